@@ -1,0 +1,85 @@
+#include "host/options.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+std::string usage() {
+    return "usage: mirtel [options] [--run PROGRAM [ARGS...]]\n"
+           "\n"
+           "Runs the course package on an emulated PC.\n"
+           "\n"
+           "  --display terminal|none  where the screen goes (default: terminal)\n"
+           "  --keys SCRIPT            type this script instead of the keyboard;\n"
+           "                           --keys @FILE reads it from FILE.\n"
+           "                           Characters are typed as they stand; <Enter>, <Esc>,\n"
+           "                           <F1>..<F12>, <Up>, <Alt+X>, <Ctrl+X>, <Shift+X> name\n"
+           "                           keys; <+Alt> and <-Alt> (also Ctrl, Shift) hold and\n"
+           "                           release a modifier; <wait N> lets N seconds pass;\n"
+           "                           <lt> and <gt> type < and >\n"
+           "  --screen-text FILE       write the screen as text to FILE at the end\n"
+           "  --screenshot FILE.png    write the screen as a picture at the end\n"
+           "  --run PROGRAM [ARGS]     run a built-in program (see --list)\n"
+           "  --list                   list the built-in programs\n"
+           "  --help                   this text\n";
+}
+
+ParsedOptions parse_options(const std::vector<std::string>& args) {
+    ParsedOptions out;
+    Options& o = out.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& dest) {
+            if (i + 1 >= args.size()) {
+                out.error = a + " needs a value";
+                return false;
+            }
+            dest = args[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--list") {
+            o.list = true;
+        } else if (a == "--display") {
+            std::string d;
+            if (!value(d)) return out;
+            if (d == "terminal") o.display = Options::Display::terminal;
+            else if (d == "none") o.display = Options::Display::none;
+            else {
+                out.error = "unknown display '" + d + "' (terminal or none)";
+                return out;
+            }
+        } else if (a == "--keys") {
+            if (!value(o.keys)) return out;
+            if (!o.keys.empty() && o.keys[0] == '@') {
+                std::ifstream f(o.keys.substr(1), std::ios::binary);
+                if (!f) {
+                    out.error = "cannot read key script " + o.keys.substr(1);
+                    return out;
+                }
+                std::ostringstream s;
+                s << f.rdbuf();
+                o.keys = s.str();
+            }
+        } else if (a == "--screen-text") {
+            if (!value(o.screen_text)) return out;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return out;
+        } else if (a == "--run") {
+            if (i + 1 >= args.size()) {
+                out.error = "--run needs a program name";
+                return out;
+            }
+            o.run.assign(args.begin() + std::ptrdiff_t(i) + 1, args.end());
+            break;
+        } else {
+            out.error = "unknown option '" + a + "'";
+            return out;
+        }
+    }
+    return out;
+}
+
+} // namespace host

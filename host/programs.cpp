@@ -1,0 +1,16 @@
+#include "host/programs.h"
+
+#include "lessons/lessons.h"
+
+#include <vector>
+
+namespace host {
+
+std::span<const pc::ProgramInfo> builtin_programs() {
+    static const std::vector<pc::ProgramInfo> table = {
+        lessons::q001, lessons::q002, lessons::q003, lessons::q004, lessons::q005,
+    };
+    return table;
+}
+
+} // namespace host

@@ -1,0 +1,11 @@
+// Every built-in program of the package.
+#pragma once
+#include "pc/programs.h"
+
+#include <span>
+
+namespace host {
+
+std::span<const pc::ProgramInfo> builtin_programs();
+
+} // namespace host

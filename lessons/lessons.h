@@ -1,0 +1,9 @@
+// The lesson programs and the directory viewer, as the machine runs them.
+#pragma once
+#include "pc/programs.h"
+
+namespace lessons {
+
+extern const pc::ProgramInfo q001, q002, q003, q004, q005;
+
+} // namespace lessons

@@ -1,0 +1,47 @@
+// Lesson 0.0.4: the same kind of title, switched between blinking and a
+// bright background at each key.
+#include "common/blink.h"
+#include "lessons/lessons.h"
+
+#include <cstring>
+
+namespace lessons {
+namespace {
+
+class program final : public pc::crt::runtime {
+  public:
+    using runtime::runtime;
+
+  protected:
+    int main(int, char**) override {
+        vbuffer = MK_FP(0xB800, 0);
+        clrscr();
+        blink_state();
+        const int n = int(std::strlen(mtitle));
+        for (int i = 0; i < n; ++i) {
+            vbuffer[10 * 160 + i * 2] = mtitle[i];
+            vbuffer[10 * 160 + i * 2 + 1] = char(0x9F);
+        }
+        getch();
+        blink_remove();
+        getch();
+        blink_state();
+        while (getch() != 27) {
+        }
+        return 0;
+    }
+
+  private:
+    void blink_remove() { common::iblink(*this); }
+    void blink_state() { common::eblink(*this); }
+
+    pc::far_ptr<char> vbuffer;
+    char mtitle[39] = " video  buffer  testing  (Enter  hit) ";
+};
+
+} // namespace
+
+const pc::ProgramInfo q004{"q004", "lesson 0.0.4: blinking and bright backgrounds",
+                           pc::make_program<program>};
+
+} // namespace lessons

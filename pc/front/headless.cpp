@@ -1,0 +1,55 @@
+#include "pc/front/headless.h"
+
+#include "pc/bda.h"
+#include "pc/machine.h"
+
+#include <chrono>
+
+namespace pc::front {
+
+u8 shift_bits(u8 mods) {
+    u8 bits = 0;
+    if (mods & keys::mod::shift) bits |= bda::shift::left_shift;
+    if (mods & keys::mod::ctrl) bits |= bda::shift::ctrl;
+    if (mods & keys::mod::alt) bits |= bda::shift::alt;
+    return bits;
+}
+
+void Headless::input(Machine& m, Wait w) {
+    Keyboard& kbd = m.keyboard();
+    // A chord's modifiers were down only while its key was pressed.
+    if (chord_) {
+        kbd.set_shift_flags(shift_bits(chord_ & ~held_), false);
+        chord_ = 0;
+    }
+    while (next_ < events_.size()) {
+        const ScriptEvent& e = events_[next_++];
+        switch (e.kind) {
+        case ScriptEvent::Kind::key: {
+            const u8 mods = u8(held_ | e.mods);
+            if (auto word = keys::bios_word(e.key, mods)) {
+                chord_ = e.mods;
+                kbd.set_shift_flags(shift_bits(e.mods), true);
+                kbd.store(*word);
+                return;
+            }
+            break; // a chord the BIOS drops: nothing arrives
+        }
+        case ScriptEvent::Kind::hold:
+        case ScriptEvent::Kind::release: {
+            const bool hold = e.kind == ScriptEvent::Kind::hold;
+            held_ = hold ? u8(held_ | e.mods) : u8(held_ & ~e.mods);
+            kbd.set_shift_flags(shift_bits(e.mods), hold);
+            if (w == Wait::poll) return;
+            break;
+        }
+        case ScriptEvent::Kind::wait:
+            m.clock().advance(std::chrono::nanoseconds(std::int64_t(e.seconds * 1e9)));
+            if (w == Wait::poll) return;
+            break;
+        }
+    }
+    throw stop_run{};
+}
+
+} // namespace pc::front

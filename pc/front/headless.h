@@ -1,0 +1,33 @@
+// The front end for scripted runs: keys come from a script, one at a time and
+// only when the program asks for input with an empty ring, as a person would
+// type them; the run ends when the program asks again after the last event.
+#pragma once
+#include "pc/front/script.h"
+#include "pc/frontend.h"
+
+#include <vector>
+
+namespace pc::front {
+
+class Headless final : public Frontend {
+  public:
+    explicit Headless(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+
+    void input(Machine& m, Wait w) override;
+    void beep(Machine&) override { ++beeps_; }
+
+    int beeps() const { return beeps_; }
+    bool finished() const { return next_ == events_.size(); }
+
+  private:
+    std::vector<ScriptEvent> events_;
+    std::size_t next_ = 0;
+    u8 held_ = 0;  // modifiers held by <+Mod>
+    u8 chord_ = 0; // modifiers of the last chord, shown until the next poll
+    int beeps_ = 0;
+};
+
+// The shift-flag bits of a set of modifiers (left Shift, Ctrl, Alt).
+u8 shift_bits(u8 mods);
+
+} // namespace pc::front

@@ -1,0 +1,104 @@
+#include "pc/front/script.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace pc::front {
+
+namespace {
+
+bool same_word(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+u8 modifier(std::string_view w) {
+    if (same_word(w, "alt")) return keys::mod::alt;
+    if (same_word(w, "ctrl")) return keys::mod::ctrl;
+    if (same_word(w, "shift")) return keys::mod::shift;
+    return 0;
+}
+
+// The inside of one <...>; false with `error` set when it means nothing.
+bool parse_tag(std::string_view tag, ScriptEvent& e, std::string& error) {
+    if (tag.size() > 1 && (tag[0] == '+' || tag[0] == '-')) {
+        e.kind = tag[0] == '+' ? ScriptEvent::Kind::hold : ScriptEvent::Kind::release;
+        e.mods = modifier(tag.substr(1));
+        if (!e.mods) error = "unknown modifier <" + std::string(tag) + ">";
+        return e.mods != 0;
+    }
+    if (tag.size() > 5 && same_word(tag.substr(0, 5), "wait ")) {
+        std::string_view num = tag.substr(5);
+        double v = 0;
+        auto [p, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+        if (ec != std::errc{} || p != num.data() + num.size() || v < 0) {
+            error = "bad wait <" + std::string(tag) + ">";
+            return false;
+        }
+        e.kind = ScriptEvent::Kind::wait;
+        e.seconds = v;
+        return true;
+    }
+    if (same_word(tag, "lt") || same_word(tag, "gt")) {
+        e.key.ch = same_word(tag, "lt") ? '<' : '>';
+        return true;
+    }
+    // Modifier prefixes, then the key itself.
+    std::string_view rest = tag;
+    for (;;) {
+        const auto plus = rest.find('+');
+        if (plus == std::string_view::npos || plus == 0 || plus + 1 == rest.size()) break;
+        const u8 m = modifier(rest.substr(0, plus));
+        if (!m) break;
+        e.mods |= m;
+        rest = rest.substr(plus + 1);
+    }
+    if (rest.size() == 1) {
+        e.key.ch = rest[0];
+        if (!keys::scan_of(e.key.ch)) {
+            error = "no such key <" + std::string(tag) + ">";
+            return false;
+        }
+        return true;
+    }
+    if (auto n = keys::named_key(rest)) {
+        e.key.named = *n;
+        return true;
+    }
+    error = "no such key <" + std::string(tag) + ">";
+    return false;
+}
+
+} // namespace
+
+ParsedScript parse_script(std::string_view text) {
+    ParsedScript out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') continue;
+        ScriptEvent e;
+        if (c == '<') {
+            const auto close = text.find('>', i + 1);
+            if (close == std::string_view::npos) {
+                out.error = "unclosed < at offset " + std::to_string(i);
+                return out;
+            }
+            if (!parse_tag(text.substr(i + 1, close - i - 1), e, out.error)) return out;
+            i = close;
+        } else {
+            e.key.ch = c;
+            if (!keys::scan_of(c)) {
+                out.error = "cannot type character code " + std::to_string(u8(c));
+                return out;
+            }
+        }
+        out.events.push_back(e);
+    }
+    return out;
+}
+
+} // namespace pc::front

@@ -1,0 +1,36 @@
+// Key scripts: what a scripted run types, holds and waits for.
+//
+//   abc            the characters, typed one after another
+//   <Enter> <F1>   named keys (Esc Tab Backspace F1-F12 Up Down Left Right
+//                  Home End PgUp PgDn Ins Del)
+//   <Alt+x>        a chord; Ctrl+, Shift+ and Alt+ combine, x a character
+//                  or a named key
+//   <+Alt> <-Alt>  hold and release a modifier (Alt, Ctrl, Shift)
+//   <wait N>       let N seconds pass on the machine's clock
+//   <lt> <gt>      the characters < and >
+// Line ends in a script are layout only; type Enter with <Enter>.
+#pragma once
+#include "pc/keys.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc::front {
+
+struct ScriptEvent {
+    enum class Kind { key, hold, release, wait };
+    Kind kind = Kind::key;
+    keys::Key key{};
+    u8 mods = 0;       // key: the chord's modifiers; hold/release: the modifier
+    double seconds = 0; // wait
+};
+
+struct ParsedScript {
+    std::vector<ScriptEvent> events;
+    std::string error; // empty when the script is good
+};
+
+ParsedScript parse_script(std::string_view text);
+
+} // namespace pc::front

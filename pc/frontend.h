@@ -1,0 +1,36 @@
+// What the machine needs of whoever sits in front of it: input when a program
+// waits for it, a look at the screen now and then, and the bell.
+#pragma once
+
+namespace pc {
+
+class Machine;
+
+class Frontend {
+  public:
+    enum class Wait {
+        poll,  // the program tests for a key (kbhit) and the ring is empty
+        block, // the program will wait until a key is in the ring
+    };
+    virtual ~Frontend() = default;
+
+    // Called only when the BIOS ring is empty. Puts what the person (or the
+    // script) has typed into the machine. With Wait::block it may wait for
+    // the host; it returns when it has delivered something.
+    virtual void input(Machine& m, Wait w) = 0;
+    // Show the screen as it stands; called at pump points, rate-limited by
+    // the machine.
+    virtual void present(Machine&) {}
+    virtual void beep(Machine&) {}
+};
+
+// Thrown from an input wait to end the whole run (a script used up, the
+// window closed). Programs do not catch it.
+struct stop_run {};
+
+// Thrown by the run time's exit() to end the running program.
+struct program_exit {
+    int code;
+};
+
+} // namespace pc

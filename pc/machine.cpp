@@ -1,0 +1,64 @@
+#include "pc/machine.h"
+
+#include "pc/bda.h"
+
+namespace pc {
+
+namespace {
+Clock make_clock(const MachineSettings& s) {
+    return s.pace == Clock::Pace::instant ? Clock::instant(s.start)
+                                          : Clock::realtime(s.clock_offset);
+}
+constexpr auto present_interval = std::chrono::milliseconds(15);
+} // namespace
+
+Machine::Machine(const MachineSettings& s)
+    : kbd_(mem_), video_(mem_), clock_(make_clock(s)) {
+    mem_.write16(bda::linear(bda::equipment), 0x0021); // colour 80x25, one disk
+    kbd_.reset();
+    video_.set_mode(3);
+}
+
+Machine::~Machine() = default;
+
+void Machine::interrupt(u8 number, Regs& r) {
+    switch (number) {
+    case 0x10: int10(r); break;
+    case 0x16: int16(r); break;
+    default: break; // an interrupt nobody hooked returns at once (IRET)
+    }
+}
+
+void Machine::pump() {
+    if (!front_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_present_ < present_interval) return;
+    last_present_ = now;
+    front_->present(*this);
+}
+
+bool Machine::poll_key() {
+    clock_.spend(poll_time);
+    if (kbd_.empty() && front_) front_->input(*this, Frontend::Wait::poll);
+    pump();
+    return !kbd_.empty();
+}
+
+void Machine::wait_key() {
+    while (kbd_.empty()) {
+        if (!front_) throw stop_run{};
+        front_->present(*this);
+        front_->input(*this, Frontend::Wait::block);
+    }
+}
+
+void Machine::busy(u32 counts) {
+    clock_.spend(busy_count_time * counts);
+    pump();
+}
+
+void Machine::beep() {
+    if (front_) front_->beep(*this);
+}
+
+} // namespace pc

@@ -1,0 +1,69 @@
+// One emulated PC: memory, BIOS devices, clock, and the front end in front of
+// it. Single-threaded: input and display refresh happen at pump points, which
+// are the BIOS and DOS calls and the busy loops.
+#pragma once
+#include "pc/clock.h"
+#include "pc/frontend.h"
+#include "pc/keyboard.h"
+#include "pc/memory.h"
+#include "pc/regs.h"
+#include "pc/video.h"
+
+#include <chrono>
+#include <memory>
+
+namespace pc {
+
+struct MachineSettings {
+    Clock::Pace pace = Clock::Pace::realtime;
+    DateTime start{1997, 12, 25, 10, 0, 0, 0, 4};  // instant clocks start here
+    Clock::centis clock_offset = 0;                // real-time clocks add this
+};
+
+class Machine final {
+  public:
+    explicit Machine(const MachineSettings& s = {});
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    Memory& memory() { return mem_; }
+    Keyboard& keyboard() { return kbd_; }
+    Video& video() { return video_; }
+    Clock& clock() { return clock_; }
+
+    void attach(Frontend* f) { front_ = f; }
+    Frontend* frontend() const { return front_; }
+
+    // Software interrupt: the BIOS and DOS services by number.
+    void interrupt(u8 number, Regs& r);
+
+    // The program tests for a key; returns true when one is in the ring.
+    bool poll_key();
+    // The program waits for a key; returns with the ring not empty.
+    void wait_key();
+    // A pump point without input: lets the front end show the screen.
+    void pump();
+    // A busy loop of `counts` iterations.
+    void busy(u32 counts);
+    void beep();
+
+    // What one iteration of a busy count and one keyboard poll are worth in
+    // time, chosen so that the counts programs use feel as they did on the
+    // machines they were written for.
+    static constexpr std::chrono::nanoseconds busy_count_time{500};
+    static constexpr std::chrono::nanoseconds poll_time{20'000};
+
+  private:
+    void int10(Regs& r);
+    void int16(Regs& r);
+
+    Memory mem_;
+    Keyboard kbd_;
+    Video video_;
+    Clock clock_;
+    Frontend* front_ = nullptr;
+    std::chrono::steady_clock::time_point last_present_{};
+};
+
+} // namespace pc

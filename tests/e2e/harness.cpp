@@ -1,0 +1,45 @@
+#include "tests/e2e/harness.h"
+
+#include "host/programs.h"
+
+#include <stdexcept>
+
+namespace e2e {
+
+std::string Run::text(int r, int c, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += char(video().cell(r, c + i).ch);
+    return s;
+}
+
+std::vector<unsigned> Run::attrs(int r, int c, int n) {
+    std::vector<unsigned> v;
+    for (int i = 0; i < n; ++i) v.push_back(video().cell(r, c + i).attr);
+    return v;
+}
+
+Run run_program(std::string_view name, std::string_view keys, std::vector<std::string> args,
+                const std::function<void(pc::Machine&)>& setup) {
+    const pc::ProgramInfo* p = pc::find_program(host::builtin_programs(), name);
+    if (!p) throw std::runtime_error("no program " + std::string(name));
+    auto script = pc::front::parse_script(keys);
+    if (!script.error.empty()) throw std::runtime_error("bad script: " + script.error);
+
+    Run run;
+    pc::MachineSettings s;
+    s.pace = pc::Clock::Pace::instant;
+    run.machine = std::make_unique<pc::Machine>(s);
+    run.front = std::make_unique<pc::front::Headless>(std::move(script.events));
+    run.machine->attach(run.front.get());
+    if (setup) setup(*run.machine);
+    args.insert(args.begin(), "C:\\" + std::string(name) + ".EXE");
+    try {
+        auto prog = p->make(*run.machine);
+        run.exit_code = prog->run(std::move(args));
+        run.ended = true;
+    } catch (const pc::stop_run&) {
+    }
+    return run;
+}
+
+} // namespace e2e

@@ -1,0 +1,31 @@
+// Runs a built-in program on a fresh machine with a key script, the way
+// `mirtel --display none --keys` does, and keeps the machine for checks.
+#pragma once
+#include "pc/front/headless.h"
+#include "pc/machine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+struct Run {
+    std::unique_ptr<pc::Machine> machine;
+    std::unique_ptr<pc::front::Headless> front;
+    int exit_code = -1;
+    bool ended = false; // the program ended by itself (not by the script running out)
+
+    pc::Video& video() { return machine->video(); }
+    // Characters of row `r` from column `c`, `n` cells.
+    std::string text(int r, int c, int n);
+    // Attribute bytes of row `r` from column `c`, `n` cells.
+    std::vector<unsigned> attrs(int r, int c, int n);
+};
+
+Run run_program(std::string_view name, std::string_view keys, std::vector<std::string> args = {},
+                const std::function<void(pc::Machine&)>& setup = {});
+
+} // namespace e2e

@@ -1,0 +1,44 @@
+#include "pc/front/script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pc::front::parse_script;
+using Kind = pc::front::ScriptEvent::Kind;
+
+TEST(Script, CharactersNamedKeysChordsHoldsAndWaits) {
+    auto s = parse_script("ab<Enter><Alt+x><Ctrl+Shift+F5><+Alt><-Ctrl><wait 2.5><lt>");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.events.size(), 9u);
+    EXPECT_EQ(s.events[0].key.ch, 'a');
+    EXPECT_EQ(s.events[2].key.named, pc::keys::Named::enter);
+    EXPECT_EQ(s.events[3].key.ch, 'x');
+    EXPECT_EQ(s.events[3].mods, pc::keys::mod::alt);
+    EXPECT_EQ(s.events[4].key.named, pc::keys::Named::f5);
+    EXPECT_EQ(s.events[4].mods, pc::keys::mod::ctrl | pc::keys::mod::shift);
+    EXPECT_EQ(s.events[5].kind, Kind::hold);
+    EXPECT_EQ(s.events[6].kind, Kind::release);
+    EXPECT_EQ(s.events[6].mods, pc::keys::mod::ctrl);
+    EXPECT_EQ(s.events[7].kind, Kind::wait);
+    EXPECT_DOUBLE_EQ(s.events[7].seconds, 2.5);
+    EXPECT_EQ(s.events[8].key.ch, '<');
+}
+
+TEST(Script, PlusAsAKeyAndLineEndsAsLayout) {
+    auto s = parse_script("<+>\n<Alt++>\r\n");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.events.size(), 2u);
+    EXPECT_EQ(s.events[0].key.ch, '+');
+    EXPECT_EQ(s.events[0].mods, 0);
+    EXPECT_EQ(s.events[1].key.ch, '+');
+    EXPECT_EQ(s.events[1].mods, pc::keys::mod::alt);
+}
+
+TEST(Script, Errors) {
+    for (const char* bad : {"<Enter", "<Hyper+x>", "<+Meta>", "<wait x>", "<wait -1>", "<F13>",
+                            "\t"})
+        EXPECT_NE(parse_script(bad).error, "") << bad;
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the sanitizer configuration and runs all tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build/test -DMIRTEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+cmake --build build/test -j"$(nproc)"
+ctest --test-dir build/test --output-on-failure -j"$(nproc)"
