@@ -10,6 +10,7 @@
 #include "pc/machine.h"
 
 #include <cstdarg>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,59 @@ struct dostime_t {
     unsigned char hour, minute, second, hsecond;
 };
 
+// File search record (dir.h): what findfirst and findnext fill in.
+struct ffblk {
+    char ff_reserved[21]; // the search state DOS keeps in the DTA
+    char ff_attrib;
+    unsigned short ff_ftime; // hour 15-11, minute 10-5, seconds/2 4-0
+    unsigned short ff_fdate; // year-1980 15-9, month 8-5, day 4-0
+    long ff_fsize;
+    char ff_name[13]; // NAME.EXT
+};
+
+// Disk free space (dos.h getdfree).
+struct dfree {
+    unsigned df_avail; // free clusters; 0xFFFF in df_sclus marks a bad drive
+    unsigned df_total;
+    unsigned df_bsec;  // bytes per sector
+    unsigned df_sclus; // sectors per cluster
+};
+
+// Packed file time stamp (io.h getftime/setftime).
+struct ftime {
+    unsigned ft_tsec : 5, ft_min : 6, ft_hour : 5, ft_day : 5, ft_month : 4, ft_year : 7;
+};
+
+// A buffered stream over a DOS handle (stdio.h).
+class stream;
+using FILE = stream;
+
+// The critical-error handler a program installs with harderr: the error
+// value (DI), AX as DOS gives it (AL the drive, AH bit 0 set on a write,
+// bit 7 set for a device other than a disk), and the device header's
+// segment and offset. It answers with hardresume(); returning answers fail.
+using harderr_handler = std::function<void(int errval, int ax, int bp, int si)>;
+
+// File attributes.
+constexpr int FA_RDONLY = 0x01, FA_HIDDEN = 0x02, FA_SYSTEM = 0x04, FA_LABEL = 0x08,
+              FA_DIREC = 0x10, FA_ARCH = 0x20;
+// EOF and SEEK_SET/SEEK_CUR/SEEK_END are the standard values of <cstdio>.
+
 class runtime {
   public:
+    // The run time's types by their C names, so that program code in any
+    // namespace finds these and not the host's.
+    using FILE = crt::FILE;
+    using REGS = crt::REGS;
+    using SREGS = crt::SREGS;
+    using ffblk = crt::ffblk;
+    using dfree = crt::dfree;
+    using ftime = crt::ftime;
+    using date = crt::date;
+    using time = crt::time;
+    using dosdate_t = crt::dosdate_t;
+    using dostime_t = crt::dostime_t;
+
     explicit runtime(Machine& m) : m_(m) {}
     virtual ~runtime() = default;
     runtime(const runtime&) = delete;
@@ -92,6 +144,49 @@ class runtime {
     void _dos_gettime(dostime_t* t);
     void disable() {}
     void enable() {}
+
+    // --- dir.h, dos.h, io.h: drives, directories and files (DOS) ---
+    int findfirst(const char* pattern, ffblk* f, int attrib); // 0, or -1
+    int findnext(ffblk* f);
+    char* getcwd(char* buf, int buflen); // "C:\WORK"
+    int chdir(const char* path);          // 0, or -1
+    int mkdir(const char* path);
+    int rmdir(const char* path);
+    int getdisk();              // 0 = A
+    int setdisk(int drive);     // returns the number of drive letters
+    void getdfree(unsigned char drive, dfree* d); // drive 0 = current, 1 = A
+    int rename(const char* from, const char* to);
+    int remove(const char* path);
+    int _creat(const char* path, int attrib); // a handle, or -1
+    int _open(const char* path, int access);
+    int _close(int handle);
+    int _read(int handle, void* buf, unsigned len);
+    int _write(int handle, const void* buf, unsigned len);
+    long lseek(int handle, long offset, int whence);
+    int _chmod(const char* path, int func, int attrib = 0); // func 0 get, 1 set
+    int getftime(int handle, ftime* t);
+    int setftime(int handle, const ftime* t);
+    int setdate(const date* d);
+    int settime(const time* t);
+    void harderr(harderr_handler h);
+    [[noreturn]] void hardresume(int axret); // 0 ignore, 1 retry, 2 abort
+    int biosprint(int cmd, int byte, int port);
+    int system(const char* command);
+
+    // --- stdio.h: streams ---
+    FILE* fopen(const char* path, const char* mode);
+    int fclose(FILE* f);
+    char* fgets(char* buf, int n, FILE* f);
+    int fputs(const char* s, FILE* f);
+    int fgetc(FILE* f);
+    int fputc(int c, FILE* f);
+    std::size_t fread(void* buf, std::size_t size, std::size_t n, FILE* f);
+    std::size_t fwrite(const void* buf, std::size_t size, std::size_t n, FILE* f);
+    int fseek(FILE* f, long offset, int whence);
+    long ftell(FILE* f);
+    int feof(FILE* f);
+    int fflush(FILE* f);
+    int fileno(FILE* f);
 
     // --- stdlib ---
     int rand();
