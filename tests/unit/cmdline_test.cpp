@@ -1,6 +1,7 @@
 #include "pc/shell/batch_reader.h"
 #include "pc/shell/cmdline.h"
 #include "pc/shell/environment.h"
+#include "pc/shell/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,36 @@ TEST(Environment, SetReplaceRemoveAndFull) {
     EXPECT_TRUE(e.set("A", ""));
     EXPECT_FALSE(e.get("A"));
     EXPECT_FALSE(e.get("PAT"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Paths, MadeWhole) {
+    const pc::shell::DriveDir cwd = [](char d) -> std::optional<std::string> {
+        if (d == 'C') return std::string("C:\\A\\B");
+        if (d == 'D') return std::string("D:\\");
+        return std::nullopt;
+    };
+    struct Row {
+        const char* in;
+        const char* out; // nullptr: no such drive
+    } rows[] = {
+        {"..\\x", "C:\\A\\X"},         {"x.txt", "C:\\A\\B\\X.TXT"}, {"\\", "C:\\"},
+        {"D:tools", "D:\\TOOLS"},       {"d:..\\..", "D:\\"},          {"C:\\..\\..\\etc", "C:\\ETC"},
+        {".", "C:\\A\\B"},              {"c:/a//b/./c\\", "C:\\A\\B\\C"}, {"E:x", nullptr},
+        {"1:x", nullptr},
+    };
+    for (auto& r : rows) {
+        const auto got = pc::shell::full_path(r.in, 'C', cwd);
+        if (r.out) EXPECT_EQ(got, std::optional<std::string>(r.out)) << r.in;
+        else EXPECT_FALSE(got) << r.in;
+    }
+    EXPECT_EQ(pc::shell::split_dir("C:\\A\\*.TXT"), (std::pair<std::string, std::string>{"C:\\A\\", "*.TXT"}));
+    EXPECT_EQ(pc::shell::split_dir("X:NAME"), (std::pair<std::string, std::string>{"X:", "NAME"}));
+    EXPECT_EQ(pc::shell::join("C:\\", "B"), "C:\\B");
+    EXPECT_EQ(pc::shell::join("C:", "B"), "C:B");
 }
 
 } // namespace
