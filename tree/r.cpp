@@ -9,6 +9,8 @@
 // choice, 1 after a cancel. The screen and the cursor are put back.
 #include "tree/tree.h"
 
+#include "common/kbuffer.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -31,7 +33,7 @@ constexpr unsigned char box_tl = 201, box_tr = 187, box_bl = 200, box_br = 188, 
 constexpr int k_esc = 27, k_enter = 13;
 constexpr int k_home = 71, k_up = 72, k_pgup = 73, k_left = 75, k_right = 77, k_end = 79,
               k_down = 80, k_pgdn = 81;
-constexpr unsigned short esc_keystroke = 0x011B;
+constexpr unsigned char esc_ascii = 0x1B, esc_scan = 0x01;
 constexpr unsigned short hidden_cursor = 0x2000; // start line bit 5: no cursor
 
 struct node {
@@ -57,8 +59,8 @@ class program final : public pc::crt::runtime {
         restore_screen();
         if (chosen) chdir(dirs[std::size_t(cho)].path.c_str());
         // The ring is emptied either way; a cancel in "1" mode leaves Esc.
-        clear_ring();
-        if (!chosen && one) store_key(esc_keystroke);
+        common::clsbuffer(*this);
+        if (!chosen && one) common::PBuffer(*this, esc_ascii, esc_scan);
         return chosen ? 0 : 1;
     }
 
@@ -83,14 +85,6 @@ class program final : public pc::crt::runtime {
         r.h.ah = 0x01;
         r.x.cx = old_shape;
         int86(0x10, &r, &r);
-    }
-
-    void clear_ring() { poke(0x40, 0x1A, peek(0x40, 0x1C)); }
-    void store_key(unsigned short w) {
-        REGS r{};
-        r.h.ah = 0x05;
-        r.x.cx = w;
-        int86(0x16, &r, &r);
     }
 
     // The tree in display order: each directory followed by its subtree,
