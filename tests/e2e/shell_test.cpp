@@ -127,16 +127,7 @@ Boot boot_on(const Tree& c, std::string first, std::string keys = "") {
     return b;
 }
 
-// The screen's rows, trailing blanks cut, blank rows left out.
-std::vector<std::string> lines(e2e::Run& r) {
-    std::vector<std::string> out;
-    for (int row = 0; row < 25; ++row) {
-        std::string t = r.text(row, 0, 80);
-        t.erase(t.find_last_not_of(' ') + 1);
-        if (!t.empty()) out.push_back(t);
-    }
-    return out;
-}
+std::vector<std::string> lines(e2e::Run& r) { return r.lines(); }
 
 std::string screen(e2e::Run& r) {
     std::string s;
