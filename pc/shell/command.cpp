@@ -130,6 +130,7 @@ void command::guarded(std::string_view line) {
 
 void command::execute(std::string_view line) {
     line = trim_left(line);
+    if (!line.empty() && line.front() == '@') line = trim_left(line.substr(1));
     if (line.empty() || line.front() == ':') return;
     const Command c = split_command(line);
     if (c.name.empty()) return;
