@@ -111,8 +111,9 @@ void command::cmd_pause() {
 
 void command::cmd_goto(std::string_view tail) {
     if (!in_batch()) return;
-    std::string label = first_word(tail).first;
-    if (!label.empty() && label.front() == ':') label.erase(0, 1);
+    const std::string word = first_word(tail).first;
+    std::string_view label = word;
+    if (!label.empty() && label.front() == ':') label.remove_prefix(1);
     Batch& b = batches_.back();
     FILE* f = fopen(b.path.c_str(), "rb");
     std::optional<u32> at;
