@@ -321,6 +321,7 @@ void fixture(Tree& t) {
     std::filesystem::permissions(t.path("ro.txt"), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
     t.file("q001.ex_", "q").file("q002.ex_", "qq").dir("mirtel").dir("sub");
+    t.file("tab.txt", "a\tb\r\n\x1Ahidden");
 }
 
 TEST(Interpreter, CopyDelRenOverAFixtureTree) {
@@ -340,8 +341,8 @@ TEST(Interpreter, CopyDelRenOverAFixtureTree) {
         {"copy a.txt b.txt", "", "1 file(s) copied",
          [](Tree& t) {
              EXPECT_EQ(t.read("b.txt"), "alpha");
-             // No work file is left beside the ten files and COMMAND.COM.
-             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.root()), {}), 11);
+             // No work file is left beside the eleven files and COMMAND.COM.
+             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.root()), {}), 12);
          }},
         {"copy a.txt ro.txt", "", "Access refused\n        0 file(s) copied",
          [](Tree& t) { EXPECT_EQ(t.read("ro.txt"), "old"); }},
@@ -377,6 +378,8 @@ TEST(Interpreter, CopyDelRenOverAFixtureTree) {
         {"ren a.txt b.txt", "", "Name already taken or file missing",
          [](Tree& t) { EXPECT_EQ(t.read("b.txt"), "beta"); }},
         {"ren a.txt sub\\a.txt", "", "Bad parameter", [](Tree& t) { EXPECT_TRUE(t.exists("a.txt")); }},
+        {"type tab.txt", "", "C:\\>type tab.txt\na       b\nC:\\>", {}},
+        {"type *.txt", "", "Bad parameter", {}},
     };
     for (const auto& fc : cases) {
         Tree t;
@@ -454,6 +457,16 @@ TEST(Interpreter, LinesAreBounded) {
     EXPECT_TRUE(shows(s, "C:\\>long\n" + std::string(80, 'z') + "\n" + std::string(127 - 5 - 80, 'z') +
                              "\nC:\\>"))
         << screen(s);
+}
+
+TEST(Interpreter, SetPathAndPrompt) {
+    Tree c;
+    auto r = e2e::boot(boot_on(c, "path ;", "path<Enter>set x=a b<Enter>set<Enter>set x=<Enter>"
+                                             "set y<Enter>prompt [$n$g]<Enter>path c:\\bin<Enter>path<Enter>"));
+    EXPECT_TRUE(shows(r, "C:\\>path\nNo search path\n"));
+    EXPECT_TRUE(shows(r, "COMSPEC=C:\\COMMAND.COM\nX=a b\n")) << screen(r);
+    EXPECT_TRUE(shows(r, "C:\\>set y\nSyntax error\n"));
+    EXPECT_TRUE(shows(r, "[C>]path\nPATH=C:\\BIN\n[C>]"));
 }
 
 TEST(Interpreter, DriveChangeCdMdRd) {
