@@ -8,6 +8,8 @@
 #include "pc/machine.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -32,6 +34,39 @@ int finish(pc::Machine& m, const host::Options& o) {
         }
     }
     return rc;
+}
+
+// The drives: those given, or C: alone, the user's own directory.
+std::vector<pc::dos::Mount> mounts(const host::Options& o, std::string& error) {
+    std::vector<pc::dos::Mount> out;
+    for (const auto& d : o.drives) {
+        if (!std::filesystem::is_directory(d.dir)) {
+            error = "drive " + std::string(1, d.letter) + ": " + d.dir + " is not a directory";
+            return {};
+        }
+        pc::dos::Mount m;
+        m.letter = d.letter;
+        m.host_dir = d.dir;
+        m.read_only = d.read_only;
+        out.push_back(m);
+    }
+    if (!out.empty()) return out;
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path dir = data && *data ? std::filesystem::path(data)
+                                : home        ? std::filesystem::path(home) / ".local/share"
+                                              : std::filesystem::temp_directory_path();
+    dir /= "mirtel/c";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot make " + dir.string() + ": " + ec.message();
+        return {};
+    }
+    pc::dos::Mount m;
+    m.host_dir = dir.string();
+    out.push_back(m);
+    return out;
 }
 
 } // namespace
@@ -62,6 +97,13 @@ int main(int argc, char** argv) {
     const bool scripted = o.display == host::Options::Display::none || !o.keys.empty();
     pc::MachineSettings settings;
     settings.pace = scripted ? pc::Clock::Pace::instant : pc::Clock::Pace::realtime;
+    std::string drive_error;
+    settings.dos.mounts = mounts(o, drive_error);
+    if (!drive_error.empty()) {
+        std::cerr << "mirtel: " << drive_error << "\n";
+        return 2;
+    }
+    settings.printer.output = o.printer;
     pc::Machine machine(settings);
 
     std::unique_ptr<pc::Frontend> front;

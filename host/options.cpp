@@ -1,5 +1,6 @@
 #include "host/options.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +21,10 @@ std::string usage() {
            "                           <lt> and <gt> type < and >\n"
            "  --screen-text FILE       write the screen as text to FILE at the end\n"
            "  --screenshot FILE.png    write the screen as a picture at the end\n"
+           "  --drive X=DIR[,ro]       drive X: is the host directory DIR (read-only with\n"
+           "                           ,ro); repeatable. Without it C: is\n"
+           "                           ~/.local/share/mirtel/c, made on first start\n"
+           "  --printer FILE           what is printed goes to FILE\n"
            "  --run PROGRAM [ARGS]     run a built-in program (see --list)\n"
            "  --list                   list the built-in programs\n"
            "  --help                   this text\n";
@@ -63,6 +68,20 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
                 s << f.rdbuf();
                 o.keys = s.str();
             }
+        } else if (a == "--drive") {
+            std::string d;
+            if (!value(d)) return out;
+            const char l = char(std::toupper(static_cast<unsigned char>(d.empty() ? 0 : d[0])));
+            if (d.size() < 3 || l < 'A' || l > 'Z' || d[1] != '=') {
+                out.error = "--drive needs LETTER=DIR, not '" + d + "'";
+                return out;
+            }
+            std::string dir = d.substr(2);
+            const bool ro = dir.size() > 3 && dir.compare(dir.size() - 3, 3, ",ro") == 0;
+            if (ro) dir.resize(dir.size() - 3);
+            o.drives.push_back({l, dir, ro});
+        } else if (a == "--printer") {
+            if (!value(o.printer)) return out;
         } else if (a == "--screen-text") {
             if (!value(o.screen_text)) return out;
         } else if (a == "--screenshot") {

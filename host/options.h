@@ -13,6 +13,13 @@ struct Options {
     std::string screen_text;   // write the page as text here at the end
     std::string screenshot;    // write the page as PNG here at the end
     std::vector<std::string> run; // built-in program and its arguments
+    struct Drive {
+        char letter;
+        std::string dir;
+        bool read_only;
+    };
+    std::vector<Drive> drives; // --drive X=DIR[,ro]; none: C: is the user's own directory
+    std::string printer;       // --printer FILE
     bool help = false;
     bool list = false;
 };
