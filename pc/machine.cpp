@@ -39,7 +39,10 @@ void Machine::interrupt(u8 number, Regs& r) {
     case 0x10: int10(r); break;
     case 0x16: int16(r); break;
     case 0x17: printer_->int17(r); break;
-    case 0x21: dos_->int21(r); break;
+    case 0x21:
+        dos_->int21(r);
+        pump();
+        break;
     default: break; // an interrupt nobody hooked returns at once (IRET)
     }
 }
