@@ -29,7 +29,12 @@ FILE* runtime::fopen(const char* path, const char* mode) {
         s->writing = plus;
         break;
     case 'w':
-        h = m_.dos().create(path, 0);
+        // As the DOS compilers' libraries do it: an existing file is opened
+        // and cut to nothing, keeping its attributes (a file made hidden
+        // with _creat stays hidden); only a missing one is created.
+        h = m_.dos().open(path, plus ? 2 : 1);
+        if (h) (void)m_.dos().write(*h, {});
+        else if (h.error() == dos::DosError::file_not_found) h = m_.dos().create(path, 0);
         s->writing = true;
         s->reading = plus;
         break;

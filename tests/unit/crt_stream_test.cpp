@@ -116,6 +116,22 @@ TEST_F(Streams, OpenModes) {
     EXPECT_EQ(c.read("rw.txt"), "q\r\n");
 }
 
+TEST_F(Streams, WriteModeEmptiesAFileButKeepsItsAttributes) {
+    // The launcher's way: create the batch file hidden, then write it as a
+    // text stream.
+    c.file("_ulfa_.bat", "an old and longer batch file");
+    boot();
+    const int h = rt->_creat("c:\\_ulfa_.bat", pc::crt::FA_HIDDEN);
+    ASSERT_GE(h, 0);
+    rt->_close(h);
+    auto* f = rt->fopen("c:\\_ulfa_.bat", "w");
+    ASSERT_NE(f, nullptr);
+    rt->fputs("@echo off\ncls", f);
+    rt->fclose(f);
+    EXPECT_EQ(c.read("_ulfa_.bat"), "@echo off\r\ncls");
+    EXPECT_EQ(rt->_chmod("C:\\_ULFA_.BAT", 0), 0x22);
+}
+
 TEST_F(Streams, BlockReadsFlagTheEndOnTheReadThatFindsIt) {
     c.file("exact.bin", std::string(40960, 'e')).file("more.bin", std::string(20481, 'm'));
     boot();
