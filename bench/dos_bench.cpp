@@ -44,15 +44,18 @@ void BM_FindOver600Files(benchmark::State& state) {
     // Mostly DOS-style names, some long ones that need aliases.
     for (int i = 0; i < 600; ++i) {
         char name[64];
-        if (i % 10 == 0) std::snprintf(name, sizeof name, "A long document name %d.text", i);
-        else std::snprintf(name, sizeof name, "f%05d.txt", i);
+        if (i % 10 == 0)
+            std::snprintf(name, sizeof name, "A long document name %d.text", i);
+        else
+            std::snprintf(name, sizeof name, "f%05d.txt", i);
         b.c.file(name, "x");
     }
     b.boot();
     std::size_t found = 0;
     for (auto _ : state) {
         pc::crt::ffblk f;
-        for (int r = b.rt->findfirst("C:\\*.*", &f, 0x17); r == 0; r = b.rt->findnext(&f)) ++found;
+        for (int r = b.rt->findfirst("C:\\*.*", &f, 0x17); r == 0; r = b.rt->findnext(&f))
+            ++found;
     }
     if (found != 600 * std::size_t(state.iterations())) state.SkipWithError("wrong count");
     state.SetItemsProcessed(std::int64_t(found));

@@ -42,7 +42,8 @@ class program final : public pc::crt::runtime {
     // strcat that stays inside the 100-byte path.
     static void append(char* path, const char* more) {
         std::size_t n = std::strlen(path);
-        while (*more && n < 99) path[n++] = *more++;
+        while (*more && n < 99)
+            path[n++] = *more++;
         path[n] = 0;
     }
 

@@ -31,7 +31,9 @@ TEST_F(Streams, TextReadTurnsCrLfIntoLfAndFlagsTheEndOnlyWhenReached) {
 }
 
 TEST_F(Streams, CtrlZEndsATextReadButNotABinaryOne) {
-    c.file("z.txt", std::string("ab\x1A" "cd", 5));
+    c.file("z.txt", std::string("ab\x1A"
+                                "cd",
+                                5));
     boot();
     auto* f = rt->fopen("Z.TXT", "r");
     EXPECT_EQ(rt->fgetc(f), 'a');
@@ -57,7 +59,8 @@ TEST_F(Streams, LoneCrStaysAndCrLfAcrossTheBufferEdgeIsOneLineEnd) {
     rt->fclose(f);
     f = rt->fopen("EDGE.TXT", "r");
     std::string got;
-    for (int ch; (ch = rt->fgetc(f)) != EOF;) got += char(ch);
+    for (int ch; (ch = rt->fgetc(f)) != EOF;)
+        got += char(ch);
     EXPECT_EQ(got, std::string(511, 'x') + "\ny");
     rt->fclose(f);
 }

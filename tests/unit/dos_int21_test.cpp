@@ -22,7 +22,8 @@ class Int21 : public DosTest {
     }
     void poke_string(u16 off, const std::string& s) {
         for (std::size_t i = 0; i <= s.size(); ++i)
-            m->memory().write8(pc::Memory::linear(buf_seg, u16(off + i)), i < s.size() ? u8(s[i]) : 0);
+            m->memory().write8(pc::Memory::linear(buf_seg, u16(off + i)),
+                               i < s.size() ? u8(s[i]) : 0);
     }
     std::string peek_string(u16 off, std::size_t n) {
         std::string s;
@@ -164,14 +165,15 @@ TEST_F(Int21, ProgramsInheritHandlesAndLeaveNoneOpen) {
     EXPECT_EQ(p.opened, 6);
     EXPECT_EQ(rt->_open("C:\\A.TXT", 0), 6); // the child's handle was closed for it
     char b = 0;
-    EXPECT_EQ(rt->_read(5, &b, 1), 1);         // the shared file position moved on
+    EXPECT_EQ(rt->_read(5, &b, 1), 1); // the shared file position moved on
     EXPECT_EQ(b, 'e');
 }
 
 TEST_F(Int21, TooManyOpenFiles) {
     boot();
     int last = 0;
-    for (int i = 0; i < 15; ++i) last = rt->_open("C:\\A.TXT", 0);
+    for (int i = 0; i < 15; ++i)
+        last = rt->_open("C:\\A.TXT", 0);
     EXPECT_EQ(last, 19);
     EXPECT_EQ(rt->_open("C:\\A.TXT", 0), -1);
     EXPECT_EQ(rt->_doserrno, 4);
