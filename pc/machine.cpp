@@ -14,9 +14,12 @@ constexpr auto present_interval = std::chrono::milliseconds(15);
 
 Machine::Machine(const MachineSettings& s)
     : kbd_(mem_), video_(mem_), clock_(make_clock(s)) {
-    mem_.write16(bda::linear(bda::equipment), 0x0021); // colour 80x25, one disk
+    const bool mono = s.adapter == Adapter::hercules;
+    if (mono) herc_ = std::make_unique<Hercules>(mem_, ports_);
+    else vga_ = std::make_unique<Vga>(mem_, ports_);
+    mem_.write16(bda::linear(bda::equipment), mono ? bda::equip::mono80 : bda::equip::colour80);
     kbd_.reset();
-    video_.set_mode(3);
+    video_.set_mode(mono ? 7 : 3);
 }
 
 Machine::~Machine() = default;

@@ -4,9 +4,13 @@
 #pragma once
 #include "pc/clock.h"
 #include "pc/frontend.h"
+#include "pc/hercules.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
+#include "pc/mouse.h"
+#include "pc/ports.h"
 #include "pc/regs.h"
+#include "pc/vga/vga.h"
 #include "pc/video.h"
 
 #include <chrono>
@@ -14,10 +18,15 @@
 
 namespace pc {
 
+// The display adapter in the PC: a VGA with a colour display, or a Hercules
+// graphics card with a monochrome one.
+enum class Adapter { vga, hercules };
+
 struct MachineSettings {
     Clock::Pace pace = Clock::Pace::realtime;
     DateTime start{1997, 12, 25, 10, 0, 0, 0, 4};  // instant clocks start here
     Clock::centis clock_offset = 0;                // real-time clocks add this
+    Adapter adapter = Adapter::vga;
 };
 
 class Machine final {
@@ -31,6 +40,14 @@ class Machine final {
     Keyboard& keyboard() { return kbd_; }
     Video& video() { return video_; }
     Clock& clock() { return clock_; }
+    PortBus& ports() { return ports_; }
+    Mouse& mouse() { return mouse_; }
+    Adapter adapter() const { return herc_ ? Adapter::hercules : Adapter::vga; }
+    // The adapter's device; the other one is absent (nullptr).
+    Vga* vga() { return vga_.get(); }
+    Hercules* hercules() { return herc_.get(); }
+    const Vga* vga() const { return vga_.get(); }
+    const Hercules* hercules() const { return herc_.get(); }
 
     void attach(Frontend* f) { front_ = f; }
     Frontend* frontend() const { return front_; }
@@ -57,8 +74,13 @@ class Machine final {
   private:
     void int10(Regs& r);
     void int16(Regs& r);
+    void set_video_mode(u8 al);
 
     Memory mem_;
+    PortBus ports_;
+    std::unique_ptr<Vga> vga_;
+    std::unique_ptr<Hercules> herc_;
+    Mouse mouse_;
     Keyboard kbd_;
     Video video_;
     Clock clock_;
