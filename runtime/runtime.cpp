@@ -14,7 +14,9 @@ std::string symbol_name(std::string_view name) {
 }
 
 Runtime::Runtime(pc::crt::runtime& dos, ArenaPlace place)
-    : dos_(dos), arena_(dos.machine().memory(), place), fixed_(arena_), vm_(arena_) {}
+    : dos_(dos), arena_(dos.machine().memory(), place), fixed_(arena_), vm_(arena_) {
+    define("__QUIT", [this] { rt_quit(); });
+}
 
 Runtime::~Runtime() = default;
 
