@@ -100,12 +100,17 @@ void h_vga_put_image(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<u8> buf) {
     const Layout l = layout(x1, y1, x2, y2);
     u16 at = 2;
     if (l.inner()) at = put_rows(h, i16(l.b1 + 1), i16(l.b2 - 1), y1, l.rows, buf, at, {8, 4, 2, 1});
+    // The edge masks; a rectangle inside one byte column holds that column
+    // twice, and both copies go back under both masks, so that no pixel
+    // outside x1..x2 is put back.
+    u8 lm = buf[0], rm = buf[1];
+    if (l.single()) lm = rm = u8(lm & rm);
     // The mask goes to the bit mask register as two byte writes.
     h.dos.outportb(pc::vga::port::gc_index, gc::bit_mask);
-    h.dos.outportb(pc::vga::port::gc_data, buf[0]);
+    h.dos.outportb(pc::vga::port::gc_data, lm);
     at = put_rows(h, l.b1, l.b1, y1, l.rows, buf, at, {8, 4, 2, 1});
     h.dos.outportb(pc::vga::port::gc_index, gc::bit_mask);
-    h.dos.outportb(pc::vga::port::gc_data, buf[1]);
+    h.dos.outportb(pc::vga::port::gc_data, rm);
     put_rows(h, l.b2, l.b2, y1, l.rows, buf, at, {8, 4, 2, 1});
     h_vga_gc(h, gc::bit_mask, 0xFF);
     // The rows leave the map mask on plane 0; all four planes again.
