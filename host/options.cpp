@@ -1,5 +1,6 @@
 #include "host/options.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -10,7 +11,11 @@ std::string usage() {
            "\n"
            "Runs the course package on an emulated PC.\n"
            "\n"
-           "  --display terminal|none  where the screen goes (default: terminal)\n"
+           "  --display terminal|window|none\n"
+           "                           where the screen goes (default: terminal); a window\n"
+           "                           shows the graphics modes too\n"
+           "  --scale N                window: each screen pixel as NxN (default: fit)\n"
+           "  --adapter vga|hercules   the display adapter of the PC (default: vga)\n"
            "  --keys SCRIPT            type this script instead of the keyboard;\n"
            "                           --keys @FILE reads it from FILE.\n"
            "                           Characters are typed as they stand; <Enter>, <Esc>,\n"
@@ -21,6 +26,17 @@ std::string usage() {
            "  --screen-text FILE       write the screen as text to FILE at the end\n"
            "  --screenshot FILE.png    write the screen as a picture at the end\n"
            "  --run PROGRAM [ARGS]     run a built-in program (see --list)\n"
+           "  --call \"CALLS\"           load the Hangul library and call its functions by\n"
+           "                           name, printing each result, e.g.\n"
+           "                           --call \"H_GRPMODE(); H_GRPINIT(); H_SETRGB(1, 63, 0, 0)\"\n"
+           "                           Calls are separated by ';'; parameters are numbers,\n"
+           "                           \"strings\", .T./.F., NIL, 0dYYYYMMDD and {arrays};\n"
+           "                           @ passes one by reference. Besides the H_ functions\n"
+           "                           the drawing operations h_fill_rect(x1,y1,x2,y2,c),\n"
+           "                           h_line, h_hline(x1,x2,y,c), h_vline(x,y1,y2,c),\n"
+           "                           h_put_pixel(x,y,c), h_get_pixel(x,y), h_scroll_up and\n"
+           "                           h_scroll_down(x1,y1,x2,y2,n,c), h_clear_screen() can\n"
+           "                           be called. With a window it waits for a key at the end.\n"
            "  --list                   list the built-in programs\n"
            "  --help                   this text\n";
 }
@@ -47,8 +63,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
             if (!value(d)) return out;
             if (d == "terminal") o.display = Options::Display::terminal;
             else if (d == "none") o.display = Options::Display::none;
+            else if (d == "window") o.display = Options::Display::window;
             else {
-                out.error = "unknown display '" + d + "' (terminal or none)";
+                out.error = "unknown display '" + d + "' (terminal, window or none)";
                 return out;
             }
         } else if (a == "--keys") {
@@ -63,6 +80,24 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
                 s << f.rdbuf();
                 o.keys = s.str();
             }
+        } else if (a == "--adapter") {
+            std::string d;
+            if (!value(d)) return out;
+            if (d == "vga" || d == "hercules") o.hercules = d == "hercules";
+            else {
+                out.error = "unknown adapter '" + d + "' (vga or hercules)";
+                return out;
+            }
+        } else if (a == "--scale") {
+            std::string d;
+            if (!value(d)) return out;
+            o.scale = std::atoi(d.c_str());
+            if (o.scale < 1 || o.scale > 8) {
+                out.error = "--scale takes 1 to 8";
+                return out;
+            }
+        } else if (a == "--call") {
+            if (!value(o.call)) return out;
         } else if (a == "--screen-text") {
             if (!value(o.screen_text)) return out;
         } else if (a == "--screenshot") {

@@ -7,12 +7,15 @@
 namespace host {
 
 struct Options {
-    enum class Display { terminal, none };
+    enum class Display { terminal, none, window };
     Display display = Display::terminal;
     std::string keys;          // key script (already read when given as a file)
     std::string screen_text;   // write the page as text here at the end
     std::string screenshot;    // write the page as PNG here at the end
     std::vector<std::string> run; // built-in program and its arguments
+    std::string call;          // calls of the Hangul library's functions
+    bool hercules = false;     // the PC has a Hercules card instead of a VGA
+    int scale = 0;             // window: pixels per screen pixel (0: fit the desktop)
     bool help = false;
     bool list = false;
 };

@@ -10,7 +10,7 @@ namespace {
 // The monochrome text timings the BIOS programs for mode 7.
 constexpr u8 text_crtc[crtc::count] = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06, 0x19, 0x19, 0x02,
                                        0x0D, 0x0B, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-constexpr Rgb ink{0xFF, 0xFF, 0xFF}, paper{0, 0, 0};
+constexpr u32 ink = 0xFFFFFF, paper = 0x000000;
 } // namespace
 
 Hercules::Hercules(Memory& m, PortBus& bus) : mem_(m), bus_(bus) {
@@ -70,7 +70,7 @@ void Hercules::render(Picture& out) const {
         const u32 line = base + (word * 2 & (bank_size - 1)) + u32(y % lines_per_row & 3) * bank_size;
         for (int x = 0; x < width; ++x) {
             const u8 b = m[(line + u32(x) / 8) & (memory_size - 1)];
-            out.set(x, y, (b >> (7 - (x & 7))) & 1 ? ink : paper);
+            out.at(x, y) = (b >> (7 - (x & 7))) & 1 ? ink : paper;
         }
     }
 }

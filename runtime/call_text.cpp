@@ -176,7 +176,7 @@ std::string run_calls(Runtime& rt, const std::vector<CallText>& calls) {
     for (const CallText& c : calls) {
         std::vector<Item> refs = c.args; // the caller's variables
         std::vector<Param> params;
-        std::string shown = symbol_name(c.name) + "(";
+        std::string shown = c.name + "(";
         for (std::size_t k = 0; k < c.args.size(); ++k) {
             shown += (k ? ", " : "") + std::string(c.by_ref[k] ? "@" : "") + to_text(c.args[k]);
             params.push_back(c.by_ref[k] ? Param::by_ref(refs[k]) : Param{refs[k]});

@@ -48,13 +48,13 @@ void Vga::dac_out(u16 port, u8 v) {
     }
 }
 
-Rgb Vga::colour(u8 index) const {
+u32 Vga::colour(u8 index) const {
     const u8 mc = attr_[attr::mode_control], cs = attr_[attr::color_select];
     u8 d = attr_[index & 0x0F];
     if (mc & attr::p54_select) d = u8((d & 0x0F) | (cs & 0x03) << 4);
     d = u8((d & 0x3F) | (cs & 0x0C) << 4);
     const auto& c = dac_[d & pel_mask_];
-    return {dac_to_8bit(c[0]), dac_to_8bit(c[1]), dac_to_8bit(c[2])};
+    return dac_rgb(c[0], c[1], c[2]);
 }
 
 } // namespace pc

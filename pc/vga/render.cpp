@@ -21,7 +21,7 @@ void Vga::render(Picture& out) const {
     height = std::clamp(height, 1, 1024);
     out.resize(width, height);
 
-    std::array<Rgb, 16> pal;
+    std::array<u32, 16> pal;
     for (int i = 0; i < 16; ++i) pal[i] = colour(u8(i));
     if (!(attr_index_ & attr::palette_source)) {
         // Palette being loaded: the display shows only the overscan colour.
@@ -37,7 +37,7 @@ void Vga::render(Picture& out) const {
             const int bit = 7 - (x & 7);
             u8 c = 0;
             for (int p = 0; p < 4; ++p) c |= u8(((planes_[p][off] >> bit) & 1) << p);
-            out.set(x, y, pal[c & enable]);
+            out.at(x, y) = pal[c & enable];
         }
     }
 }

@@ -46,7 +46,7 @@ class Vga final : public MemoryWindow, public PortDevice {
     // The attribute controller's blink/intensity bit, set by the BIOS service.
     void set_blink(bool on);
     // The 16 colours as the attribute palette and the DAC make them.
-    Rgb colour(u8 index) const;
+    u32 colour(u8 index) const;
     // A graphics screen as programmed in the CRT controller.
     void render(Picture& out) const;
 

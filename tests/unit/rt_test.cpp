@@ -228,7 +228,7 @@ TEST_F(Rt, TranscriptShowsResultsAndWhatCallsStored) {
     r.define("H_INC", [&] { r.rt_store_num(r.rt_param_num(1) + 1, 1); r.rt_ret_num(1); });
     const auto p = parse_calls("H_GETRGB(1, {0, 0, 0}); h_inc(@4); H_NONE()");
     EXPECT_EQ(run_calls(r, p.calls), "H_GETRGB(1, {0, 0, 0}) -> NIL  [2] {10, 20, 30}\n"
-                                     "H_INC(@4) -> 1  [1] 5\n"
+                                     "h_inc(@4) -> 1  [1] 5\n"
                                      "H_NONE(): undefined function H_NONE\n");
 }
 

@@ -168,13 +168,13 @@ TEST_F(Vga12, AttributeFlipFlopAndPaletteReachThePicture) {
     Picture pic;
     v.render(pic);
     // The palette source bit was left clear: the display shows the overscan.
-    EXPECT_EQ(pic.at(0, 0), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pic.at(0, 0), 0x000000u);
     p.out(vga::port::attr_index, vga::attr::palette_source);
     v.render(pic);
     EXPECT_EQ(pic.width, 640);
     EXPECT_EQ(pic.height, 480);
-    EXPECT_EQ(pic.at(0, 0), (Rgb{0, 255, 0}));
-    EXPECT_EQ(pic.at(1, 0), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pic.at(0, 0), 0x00FF00u);
+    EXPECT_EQ(pic.at(1, 0), 0x000000u);
     // A status read in the middle puts the next 3C0h write back to an index.
     p.out(vga::port::attr_index, 0x02);
     (void)p.in(vga::port::status1);
@@ -257,16 +257,16 @@ TEST_F(Herc, GraphicsGeometryAndBanksFollowTheProgramming) {
     h.render(pic);
     EXPECT_EQ(pic.width, 640);
     EXPECT_EQ(pic.height, 400);
-    EXPECT_EQ(pic.at(8, 1).r, 255);
-    EXPECT_EQ(pic.at(7, 4).r, 255);
-    EXPECT_EQ(pic.at(8, 0).r, 0);
+    EXPECT_EQ(pic.at(8, 1) & 0xFF, 0xFFu);
+    EXPECT_EQ(pic.at(7, 4) & 0xFF, 0xFFu);
+    EXPECT_EQ(pic.at(8, 0) & 0xFF, 0u);
 
     program({0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57}, 0x0A);
     h.render(pic);
     EXPECT_EQ(pic.width, 720);
     EXPECT_EQ(pic.height, 348);
-    EXPECT_EQ(pic.at(7, 4).r, 0); // 90 bytes a line now: offset 50h is line 0
-    EXPECT_EQ(pic.at(647, 0).r, 255);
+    EXPECT_EQ(pic.at(7, 4) & 0xFF, 0u); // 90 bytes a line now: offset 50h is line 0
+    EXPECT_EQ(pic.at(647, 0) & 0xFF, 0xFFu);
 
     // Without the configuration switch graphics stay off; page 1 needs its bit.
     m.ports().out(herc::port::config, 0);
