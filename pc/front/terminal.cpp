@@ -21,7 +21,7 @@ namespace pc::front {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock; // not the machine's pc::Clock
 
 constexpr int in_fd = STDIN_FILENO, out_fd = STDOUT_FILENO;
 
@@ -109,6 +109,8 @@ void die_by(int sig) {
     ::raise(sig);
 }
 
+extern "C" void put_back_at_exit() { put_back(); }
+
 extern "C" void on_stop_signal(int sig) {
     const int e = errno;
     if (guard.stop) { // the run has not ended since the first one: end it now
@@ -192,7 +194,7 @@ struct Terminal::Impl {
     TermKeys keys;
     std::vector<TermEvent> events; // decoded, not yet handled
     std::size_t next_event = 0;
-    Clock::time_point esc_deadline{};
+    Steady::time_point esc_deadline{};
     std::optional<Shown> shown;
     std::string notice;    // shown in place of the page, or empty
     std::string too_small; // the notice for a window below 80x25, or empty
@@ -225,6 +227,9 @@ std::string Terminal::Impl::start() {
         return std::string("cannot read the terminal's mode: ") + std::strerror(errno);
     if (::pipe2(guard.wake, O_CLOEXEC | O_NONBLOCK) != 0)
         return std::string("cannot make a pipe: ") + std::strerror(errno);
+    // exit() from anywhere skips our destructor, not the handlers of atexit.
+    static const bool at_exit = std::atexit(put_back_at_exit) == 0;
+    (void)at_exit;
     guard.in_use = true;
     guard.stop = 0;
     guard.redraw = 0;
@@ -242,9 +247,9 @@ std::string Terminal::Impl::start() {
     // Ask before taking over the screen; keys typed meanwhile are kept.
     ProtocolProbe probe;
     send(probe_query);
-    const auto until = Clock::now() + probe_limit;
+    const auto until = Steady::now() + probe_limit;
     while (!probe.done() && !gone && !guard.stop) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now());
         if (left.count() <= 0) break;
         pollfd p{in_fd, POLLIN, 0};
         const int r = ::poll(&p, 1, int(left.count()) + 1);
@@ -272,7 +277,7 @@ std::string Terminal::Impl::start() {
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
     send(std::string_view(guard.enter, guard.enter_len));
     keys.feed(probe.typed(), events);
-    esc_deadline = Clock::now() + esc_timeout;
+    esc_deadline = Steady::now() + esc_timeout;
     guard.redraw = 1; // measure the window before the first picture
     return {};
 }
@@ -330,7 +335,7 @@ void Terminal::Impl::read_available() {
             return;
         }
         keys.feed({buf, std::size_t(n)}, events);
-        esc_deadline = Clock::now() + esc_timeout;
+        esc_deadline = Steady::now() + esc_timeout;
         if (std::size_t(n) < sizeof buf) return;
     }
 }
@@ -339,7 +344,7 @@ void Terminal::Impl::wait_for_input() {
     int timeout = -1;
     if (keys.pending()) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(esc_deadline - Clock::now());
+            std::chrono::duration_cast<std::chrono::milliseconds>(esc_deadline - Steady::now());
         timeout = left.count() < 0 ? 0 : int(left.count()) + 1;
     }
     pollfd p[2] = {{in_fd, POLLIN, 0}, {guard.wake[0], POLLIN, 0}};
@@ -358,7 +363,7 @@ void Terminal::Impl::input(Machine& m, Frontend::Wait w) {
         if (guard.redraw) present(m);
         read_available();
         check_stop();
-        if (keys.pending() && Clock::now() >= esc_deadline) keys.timeout(events);
+        if (keys.pending() && Steady::now() >= esc_deadline) keys.timeout(events);
         while (next_event < events.size()) {
             if (delivery->deliver(kbd, events[next_event++], w == Frontend::Wait::poll)) {
                 events.erase(events.begin(), events.begin() + std::ptrdiff_t(next_event));
