@@ -22,7 +22,13 @@ std::string usage() {
            "  --screenshot FILE.png    write the screen as a picture at the end\n"
            "  --run PROGRAM [ARGS]     run a built-in program (see --list)\n"
            "  --list                   list the built-in programs\n"
-           "  --help                   this text\n";
+           "  --help                   this text\n"
+           "\n"
+           "In the terminal: where it offers the kitty keyboard protocol (kitty, foot,\n"
+           "WezTerm, Ghostty, ...), holding Alt, Ctrl or Shift works as on a PC.\n"
+           "Elsewhere F11 holds Alt and F12 holds Ctrl for the next key (press it\n"
+           "again to let go), so the Alt and Ctrl bars can be seen; Esc then a digit\n"
+           "types F1..F10 (Esc 0 = F10); Alt+key also arrives as Esc then the key.\n";
 }
 
 ParsedOptions parse_options(const std::vector<std::string>& args) {
