@@ -38,7 +38,13 @@ std::string usage() {
            "                           h_scroll_down(x1,y1,x2,y2,n,c), h_clear_screen() can\n"
            "                           be called. With a window it waits for a key at the end.\n"
            "  --list                   list the built-in programs\n"
-           "  --help                   this text\n";
+           "  --help                   this text\n"
+           "\n"
+           "In the terminal: where it offers the kitty keyboard protocol (kitty, foot,\n"
+           "WezTerm, Ghostty, ...), holding Alt, Ctrl or Shift works as on a PC.\n"
+           "Elsewhere F11 holds Alt and F12 holds Ctrl for the next key (press it\n"
+           "again to let go), so the Alt and Ctrl bars can be seen; Esc then a digit\n"
+           "types F1..F10 (Esc 0 = F10); Alt+key also arrives as Esc then the key.\n";
 }
 
 ParsedOptions parse_options(const std::vector<std::string>& args) {
