@@ -56,23 +56,14 @@ u16 h_image_size(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2) {
     return h.st.imgsize_hook ? h.st.imgsize_hook(h, x1, y1, x2, y2) : 0;
 }
 
-namespace {
 // The cursor is kept out of what is saved and of what is put back.
-template <class F> void hidden(hlib& h, F f) {
-    const bool shown = m_visible(h);
-    if (shown) m_cursor_off(h);
-    f();
-    if (shown) m_cursor_on(h);
-}
-} // namespace
-
 void h_save_rect(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<u8> record) {
-    hidden(h, [&] {
+    m_while_hidden(h, [&] {
         if (h.st.save_hook) h.st.save_hook(h, x1, y1, x2, y2, record);
     });
 }
 void h_restore_rect(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<u8> record) {
-    hidden(h, [&] {
+    m_while_hidden(h, [&] {
         if (h.st.restore_hook) h.st.restore_hook(h, x1, y1, x2, y2, record);
     });
 }

@@ -4,8 +4,6 @@
 #include "hangul/masks.h"
 #include "pc/hercules.h"
 
-#include <cstdlib>
-
 namespace hangul {
 
 namespace {
@@ -152,28 +150,7 @@ void h_herc_vline(hlib& h, i16 x, i16 y1, i16 y2, u8 colour) {
 
 void h_herc_line(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, u8 colour) {
     auto m = h_herc_mem(h);
-    const int dx = x2 - x1, dy = y2 - y1;
-    const unsigned ax = unsigned(std::abs(dx)), ay = unsigned(std::abs(dy));
-    const unsigned steps = ax >= ay ? ax : ay;
-    int x = x1, y = y1;
-    plot(m, x, y, colour);
-    unsigned ex = 0, ey = 0;
-    for (unsigned k = 0; k <= steps; ++k) {
-        ex += ax;
-        ey += ay;
-        bool moved = false;
-        if (ex > steps) {
-            ex -= steps;
-            x += dx > 0 ? 1 : -1;
-            moved = true;
-        }
-        if (ey > steps) {
-            ey -= steps;
-            y += dy > 0 ? 1 : -1;
-            moved = true;
-        }
-        if (moved) plot(m, x, y, colour);
-    }
+    h_line_walk(x1, y1, x2, y2, [&](int x, int y) { plot(m, x, y, colour); });
 }
 
 void h_herc_put_pixel(hlib& h, i16 x, i16 y, u8 colour) { plot(h_herc_mem(h), x, y, colour); }
@@ -194,10 +171,7 @@ void h_herc_fill_screen(hlib& h, u8 byte) {
 
 void h_herc_clear(hlib& h) {
     const u8 byte = h.con_bg ? 0xFF : 0x00;
-    const bool shown = m_visible(h);
-    if (shown) m_cursor_off(h);
-    h_herc_fill_screen(h, byte);
-    if (shown) m_cursor_on(h);
+    m_while_hidden(h, [&] { h_herc_fill_screen(h, byte); });
 }
 
 } // namespace hangul

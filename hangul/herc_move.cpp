@@ -1,7 +1,7 @@
 // Hercules pixel scrolls and cell shifts: bytes move line by line, the
 // next line found with the bank step.
 #include "hangul/herc.h"
-#include "hangul/masks.h"
+#include "hangul/scroll_rules.h"
 
 namespace hangul {
 
@@ -29,24 +29,7 @@ template <class Each> void walk(i16 dst_y, i16 src_y, int count, bool down, Each
     }
 }
 
-bool moves(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colour) {
-    if (n <= 0) return false;
-    if (n > y2 - y1) {
-        h_herc_fill_rect(h, x1, y1, x2, y2, colour);
-        return false;
-    }
-    return true;
-}
 
-template <class Edge> void edges(i16 x1, i16 x2, Edge edge) {
-    const i16 b1 = i16(x1 / 8), b2 = i16(x2 / 8);
-    if (b1 == b2) {
-        edge(b1, u8(h_mask_left(x1) & h_mask_right(x2)));
-        return;
-    }
-    edge(b1, h_mask_left(x1));
-    edge(b2, h_mask_right(x2));
-}
 } // namespace
 
 void h_herc_copy_up(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
@@ -78,16 +61,16 @@ void h_herc_copy_down_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask) {
 }
 
 void h_herc_scroll_up(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colour) {
-    if (!moves(h, x1, y1, x2, y2, n, colour)) return;
+    if (!scroll_moves(h, x1, y1, x2, y2, n, colour, h_herc_fill_rect)) return;
     if (x2 / 8 - x1 / 8 >= 2) h_herc_copy_up(h, i16(x1 / 8 + 1), y1, i16(x2 / 8 - 1), y2, n);
-    edges(x1, x2, [&](i16 b, u8 mask) { h_herc_copy_up_edge(h, b, y1, y2, n, mask); });
+    scroll_edges(x1, x2, [&](i16 b, u8 mask) { h_herc_copy_up_edge(h, b, y1, y2, n, mask); });
     h_herc_fill_rect(h, x1, i16(y2 - n + 1), x2, y2, colour);
 }
 
 void h_herc_scroll_down(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colour) {
-    if (!moves(h, x1, y1, x2, y2, n, colour)) return;
+    if (!scroll_moves(h, x1, y1, x2, y2, n, colour, h_herc_fill_rect)) return;
     if (x2 / 8 - x1 / 8 >= 2) h_herc_copy_down(h, i16(x1 / 8 + 1), y1, i16(x2 / 8 - 1), y2, n);
-    edges(x1, x2, [&](i16 b, u8 mask) { h_herc_copy_down_edge(h, b, y1, y2, n, mask); });
+    scroll_edges(x1, x2, [&](i16 b, u8 mask) { h_herc_copy_down_edge(h, b, y1, y2, n, mask); });
     h_herc_fill_rect(h, x1, y1, x2, i16(y1 + n - 1), colour);
 }
 
@@ -105,27 +88,12 @@ void h_herc_shift_right(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
         for (i16 b = i16(width - 2); b >= 0; --b) m[u16(line + c + b + 1)] = u8(m[u16(line + c + b)]);
 }
 
-namespace {
-// Rows outside the cell-row table would address no cell row: nothing moves.
-bool cells_ok(i16 c1, i16 r1, i16 c2, i16 r2, i16 n) {
-    return n > 0 && c1 <= c2 && 0 <= r1 && r1 <= r2 && r2 < cell_row_count;
-}
-} // namespace
-
 void h_herc_cscroll_left(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour) {
-    if (!cells_ok(c1, r1, c2, r2, n)) return;
-    for (i16 k = 0; k < n; ++k) {
-        h_herc_shift_left(h, c1, r1, i16(c2 - c1 + 1), i16(r2 - r1 + 1));
-        h_herc_fill_cols(h, c2, i16(r1 * cell_lines), c2, i16(r2 * cell_lines + 15), u8(colour));
-    }
+    cell_shift(h, c1, r1, c2, r2, n, colour, cell_row_count, true, h_herc_shift_left, h_herc_fill_cols);
 }
 
 void h_herc_cscroll_right(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour) {
-    if (!cells_ok(c1, r1, c2, r2, n)) return;
-    for (i16 k = 0; k < n; ++k) {
-        h_herc_shift_right(h, c1, r1, i16(c2 - c1 + 1), i16(r2 - r1 + 1));
-        h_herc_fill_cols(h, c1, i16(r1 * cell_lines), c1, i16(r2 * cell_lines + 15), u8(colour));
-    }
+    cell_shift(h, c1, r1, c2, r2, n, colour, cell_row_count, false, h_herc_shift_right, h_herc_fill_cols);
 }
 
 } // namespace hangul

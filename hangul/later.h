@@ -12,6 +12,13 @@ namespace hangul {
 u8 m_visible(hlib& h);
 void m_cursor_off(hlib& h);
 void m_cursor_on(hlib& h);
+// Runs `f` with the cursor hidden, and shows it again if it was shown.
+template <class F> void m_while_hidden(hlib& h, F f) {
+    const bool shown = m_visible(h);
+    if (shown) m_cursor_off(h);
+    f();
+    if (shown) m_cursor_on(h);
+}
 
 // Saved screen areas in virtual memory.
 void h_vga_save_vm(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<u8> record);

@@ -7,8 +7,6 @@
 #include "hangul/vga.h"
 #include "pc/vga/registers.h"
 
-#include <cstdlib>
-
 namespace hangul {
 
 namespace gc = pc::vga::gc;
@@ -126,32 +124,10 @@ void h_vga_line(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, u8 colour) {
     h_vga_gc(h, gc::mode, write_mode_0);
     h_vga_gc(h, gc::set_reset, colour);
     h_vga_gc(h, gc::enable_set_reset, 0x0F);
-    const int dx = x2 - x1, dy = y2 - y1;
-    const int ax = std::abs(dx), ay = std::abs(dy);
-    const int steps = ax >= ay ? ax : ay;
-    int x = x1, y = y1;
-    auto plot = [&] {
+    h_line_walk(x1, y1, x2, y2, [&](int x, int y) {
         h_vga_gc(h, gc::bit_mask, h_mask_bit(i16(x)));
         touch(m, offset(h, i16(x / 8), i16(y)), 0xFF);
-    };
-    plot();
-    int ex = 0, ey = 0;
-    for (int k = 0; k <= steps; ++k) {
-        ex += ax;
-        ey += ay;
-        bool moved = false;
-        if (ex > steps) {
-            ex -= steps;
-            x += dx > 0 ? 1 : -1;
-            moved = true;
-        }
-        if (ey > steps) {
-            ey -= steps;
-            y += dy > 0 ? 1 : -1;
-            moved = true;
-        }
-        if (moved) plot();
-    }
+    });
     h_vga_gc(h, gc::enable_set_reset, 0);
     h_vga_gc(h, gc::bit_mask, 0xFF);
 }
@@ -174,10 +150,7 @@ i16 h_vga_get_pixel(hlib& h, i16 x, i16 y) {
 
 void h_vga_clear(hlib& h) {
     const u8 colour = h.con_bg;
-    const bool shown = m_visible(h);
-    if (shown) m_cursor_off(h);
-    h_vga_fill_screen(h, colour);
-    if (shown) m_cursor_on(h);
+    m_while_hidden(h, [&] { h_vga_fill_screen(h, colour); });
 }
 
 } // namespace hangul

@@ -44,6 +44,19 @@ void end_m0(hlib& h) {
     h_vga_gc(h, gc::enable_set_reset, 0);
     h_vga_gc(h, gc::bit_mask, 0xFF);
 }
+
+// The three destination bytes of each row of a 16-wide glyph at (x, y).
+template <class Put> void wide_rows(hlib& h, i16 x, i16 y, far_ptr<u8> glyph, Put put) {
+    const int s = x & 7;
+    const u8 mask = u8(0xFF >> s);
+    u16 off = u16(y * h.st.line_bytes + x / 8);
+    for (int row = 0; row < glyph_rows; ++row, off = u16(off + h.st.line_bytes)) {
+        const u8 r0 = h_rotate_right(glyph[2 * row], s), r1 = h_rotate_right(glyph[2 * row + 1], s);
+        put(off, r0 & mask);
+        put(u16(off + 1), u8((r0 & ~mask) | (r1 & mask)));
+        put(u16(off + 2), r1 & u8(~mask));
+    }
+}
 } // namespace
 
 void h_vga_glyph8_m3(hlib& h, i16 x, i16 y, far_ptr<u8> glyph, u8 colour) {
@@ -63,30 +76,14 @@ void h_vga_glyph8_m3(hlib& h, i16 x, i16 y, far_ptr<u8> glyph, u8 colour) {
 void h_vga_glyph16_m3(hlib& h, i16 x, i16 y, far_ptr<u8> glyph, u8 colour) {
     auto m = h_vga_mem(h);
     start_m3(h, colour);
-    const int s = x & 7;
-    const u8 mask = u8(0xFF >> s);
-    u16 off = u16(y * h.st.line_bytes + x / 8);
-    for (int row = 0; row < glyph_rows; ++row, off = u16(off + h.st.line_bytes)) {
-        const u8 r0 = h_rotate_right(glyph[2 * row], s), r1 = h_rotate_right(glyph[2 * row + 1], s);
-        put3(m, off, r0 & mask);
-        put3(m, u16(off + 1), u8((r0 & ~mask) | (r1 & mask)));
-        put3(m, u16(off + 2), r1 & u8(~mask));
-    }
+    wide_rows(h, x, y, glyph, [&](u16 off, u8 bits) { put3(m, off, bits); });
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
 void h_vga_glyph16(hlib& h, i16 x, i16 y, far_ptr<u8> glyph, u8 colour) {
     auto m = h_vga_mem(h);
     start_m0(h, colour);
-    const int s = x & 7;
-    const u8 mask = u8(0xFF >> s);
-    u16 off = u16(y * h.st.line_bytes + x / 8);
-    for (int row = 0; row < glyph_rows; ++row, off = u16(off + h.st.line_bytes)) {
-        const u8 r0 = h_rotate_right(glyph[2 * row], s), r1 = h_rotate_right(glyph[2 * row + 1], s);
-        put0(h, m, off, r0 & mask);
-        put0(h, m, u16(off + 1), u8((r0 & ~mask) | (r1 & mask)));
-        put0(h, m, u16(off + 2), r1 & u8(~mask));
-    }
+    wide_rows(h, x, y, glyph, [&](u16 off, u8 bits) { put0(h, m, off, bits); });
     end_m0(h);
 }
 

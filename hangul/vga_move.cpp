@@ -2,7 +2,7 @@
 // fills the four latches, one write stores them, so a byte of all four
 // planes moves at once. Edge bytes that keep some of their pixels move
 // plane by plane under the bit mask.
-#include "hangul/masks.h"
+#include "hangul/scroll_rules.h"
 #include "hangul/vga.h"
 #include "pc/vga/registers.h"
 
@@ -46,27 +46,7 @@ void copy_edge(hlib& h, i16 b, i16 dst_y, i16 src_y) {
     }
 }
 
-// Whether the scroll has lines to move; otherwise it fills what it covers.
-bool moves(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colour) {
-    if (n <= 0) return false;
-    if (n > y2 - y1) {
-        h_vga_fill_rect(h, x1, y1, x2, y2, colour);
-        return false;
-    }
-    return true;
-}
 
-// The edge columns of a pixel scroll: both masks in one move when x1 and x2
-// share a byte, so that no pixel outside x1..x2 moves.
-template <class Edge> void edges(i16 x1, i16 x2, Edge edge) {
-    const i16 b1 = i16(x1 / 8), b2 = i16(x2 / 8);
-    if (b1 == b2) {
-        edge(b1, u8(h_mask_left(x1) & h_mask_right(x2)));
-        return;
-    }
-    edge(b1, h_mask_left(x1));
-    edge(b2, h_mask_right(x2));
-}
 } // namespace
 
 void h_vga_copy_up(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
@@ -104,16 +84,16 @@ void h_vga_copy_down_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask) {
 }
 
 void h_vga_scroll_up(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colour) {
-    if (!moves(h, x1, y1, x2, y2, n, colour)) return;
+    if (!scroll_moves(h, x1, y1, x2, y2, n, colour, h_vga_fill_rect)) return;
     if (x2 / 8 - x1 / 8 >= 2) h_vga_copy_up(h, i16(x1 / 8 + 1), y1, i16(x2 / 8 - 1), y2, n);
-    edges(x1, x2, [&](i16 b, u8 mask) { h_vga_copy_up_edge(h, b, y1, y2, n, mask); });
+    scroll_edges(x1, x2, [&](i16 b, u8 mask) { h_vga_copy_up_edge(h, b, y1, y2, n, mask); });
     h_vga_fill_rect(h, x1, i16(y2 - n + 1), x2, y2, colour);
 }
 
 void h_vga_scroll_down(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colour) {
-    if (!moves(h, x1, y1, x2, y2, n, colour)) return;
+    if (!scroll_moves(h, x1, y1, x2, y2, n, colour, h_vga_fill_rect)) return;
     if (x2 / 8 - x1 / 8 >= 2) h_vga_copy_down(h, i16(x1 / 8 + 1), y1, i16(x2 / 8 - 1), y2, n);
-    edges(x1, x2, [&](i16 b, u8 mask) { h_vga_copy_down_edge(h, b, y1, y2, n, mask); });
+    scroll_edges(x1, x2, [&](i16 b, u8 mask) { h_vga_copy_down_edge(h, b, y1, y2, n, mask); });
     h_vga_fill_rect(h, x1, y1, x2, i16(y1 + n - 1), colour);
 }
 
@@ -138,27 +118,12 @@ void h_vga_shift_right(hlib& h, i16 c, i16 r, i16 width, i16 height) {
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
-namespace {
-// Rows outside the cell-row table would address no cell row: nothing moves.
-bool cells_ok(i16 c1, i16 r1, i16 c2, i16 r2, i16 n) {
-    return n > 0 && c1 <= c2 && 0 <= r1 && r1 <= r2 && r2 < cell_row_count;
-}
-} // namespace
-
 void h_vga_cscroll_left(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour) {
-    if (!cells_ok(c1, r1, c2, r2, n)) return;
-    for (i16 k = 0; k < n; ++k) {
-        h_vga_shift_left(h, c1, r1, i16(c2 - c1 + 1), i16(r2 - r1 + 1));
-        h_vga_fill_cols(h, c2, i16(r1 * cell_lines), c2, i16(r2 * cell_lines + 15), u8(colour));
-    }
+    cell_shift(h, c1, r1, c2, r2, n, colour, cell_row_count, true, h_vga_shift_left, h_vga_fill_cols);
 }
 
 void h_vga_cscroll_right(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour) {
-    if (!cells_ok(c1, r1, c2, r2, n)) return;
-    for (i16 k = 0; k < n; ++k) {
-        h_vga_shift_right(h, c1, r1, i16(c2 - c1 + 1), i16(r2 - r1 + 1));
-        h_vga_fill_cols(h, c1, i16(r1 * cell_lines), c1, i16(r2 * cell_lines + 15), u8(colour));
-    }
+    cell_shift(h, c1, r1, c2, r2, n, colour, cell_row_count, false, h_vga_shift_right, h_vga_fill_cols);
 }
 
 } // namespace hangul
