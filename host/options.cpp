@@ -7,7 +7,7 @@
 namespace host {
 
 std::string usage() {
-    return "usage: mirtel [options] [--run PROGRAM [ARGS...]]\n"
+    return "usage: mirtel [options] [--run PROGRAM [ARGS...] | --call \"CALLS\"]\n"
            "\n"
            "Runs the course package on an emulated PC.\n"
            "\n"
