@@ -1,10 +1,13 @@
 // mirtel: boots the emulated PC and runs the package on it.
+#include "host/call_program.h"
 #include "host/options.h"
 #include "host/programs.h"
 #include "pc/front/headless.h"
 #include "pc/front/png.h"
+#include "pc/front/screen.h"
 #include "pc/front/screen_text.h"
 #include "pc/front/terminal.h"
+#include "pc/front/window.h"
 #include "pc/machine.h"
 
 #include <cstdio>
@@ -27,7 +30,7 @@ int finish(pc::Machine& m, const host::Options& o) {
         }
     }
     if (!o.screenshot.empty()) {
-        const std::string err = pc::front::write_png(m.video(), o.screenshot);
+        const std::string err = pc::front::write_png(pc::front::render_screen(m), o.screenshot);
         if (!err.empty()) {
             std::cerr << "mirtel: " << err << "\n";
             rc = 1;
@@ -83,15 +86,27 @@ int main(int argc, char** argv) {
         return 0;
     }
     const auto table = host::builtin_programs();
-    if (o.list || o.run.empty()) {
+    const bool calling = !o.call.empty();
+    if (o.list || (o.run.empty() && !calling)) {
         std::cout << "Built-in programs (mirtel --run NAME):\n";
         for (const auto& p : table) std::printf("  %-8s %s\n", p.name.data(), p.summary.data());
         return o.list ? 0 : 2;
     }
-    const pc::ProgramInfo* prog = pc::find_program(table, o.run[0]);
-    if (!prog) {
-        std::cerr << "mirtel: no built-in program '" << o.run[0] << "' (see --list)\n";
-        return 2;
+    const pc::ProgramInfo* prog = nullptr;
+    if (!calling) {
+        prog = pc::find_program(table, o.run[0]);
+        if (!prog) {
+            std::cerr << "mirtel: no built-in program '" << o.run[0] << "' (see --list)\n";
+            return 2;
+        }
+    }
+    rt::ParsedCalls calls;
+    if (calling) {
+        calls = rt::parse_calls(o.call);
+        if (!calls.error.empty()) {
+            std::cerr << "mirtel: --call: " << calls.error << "\n";
+            return 2;
+        }
     }
 
     const bool scripted = o.display == host::Options::Display::none || !o.keys.empty();
@@ -104,6 +119,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     settings.printer.output = o.printer;
+    settings.adapter = o.hercules ? pc::Adapter::hercules : pc::Adapter::vga;
     pc::Machine machine(settings);
 
     std::unique_ptr<pc::Frontend> front;
@@ -114,6 +130,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         front = std::make_unique<pc::front::Headless>(std::move(script.events));
+    } else if (o.display == host::Options::Display::window) {
+        auto win = std::make_unique<pc::front::Window>(o.scale);
+        if (const std::string err = win->open(); !err.empty()) {
+            std::cerr << "mirtel: " << err << "\n";
+            return 1;
+        }
+        front = std::move(win);
     } else {
         auto term = std::make_unique<pc::front::Terminal>();
         if (const std::string err = term->open(); !err.empty()) {
@@ -125,15 +148,27 @@ int main(int argc, char** argv) {
     machine.attach(front.get());
 
     int code = 0;
+    std::string transcript;
     try {
-        auto program = prog->make(machine);
-        std::vector<std::string> args(o.run.begin(), o.run.end());
-        code = program->run(std::move(args));
+        if (calling) {
+            host::call_program p(machine, std::move(calls.calls), !scripted);
+            struct Keep {
+                host::call_program& p;
+                std::string& out;
+                ~Keep() { out = p.transcript(); }
+            } keep{p, transcript};
+            code = p.run({"C:\\OPRAL.EXE"});
+        } else {
+            auto program = prog->make(machine);
+            std::vector<std::string> args(o.run.begin(), o.run.end());
+            code = program->run(std::move(args));
+        }
         machine.frontend()->present(machine);
     } catch (const pc::stop_run&) {
     }
     machine.attach(nullptr);
     front.reset(); // the terminal is put back before anything is printed
+    std::cout << transcript;
     const int rc = finish(machine, o);
     return rc ? rc : code;
 }

@@ -7,7 +7,7 @@
 namespace host {
 
 struct Options {
-    enum class Display { terminal, none };
+    enum class Display { terminal, none, window };
     Display display = Display::terminal;
     std::string keys;          // key script (already read when given as a file)
     std::string screen_text;   // write the page as text here at the end
@@ -20,6 +20,9 @@ struct Options {
     };
     std::vector<Drive> drives; // --drive X=DIR[,ro]; none: C: is the user's own directory
     std::string printer;       // --printer FILE
+    std::string call;          // calls of the Hangul library's functions
+    bool hercules = false;     // the PC has a Hercules card instead of a VGA
+    int scale = 0;             // window: pixels per screen pixel (0: fit the desktop)
     bool help = false;
     bool list = false;
 };

@@ -27,9 +27,10 @@ char runtime::peekb(u16 seg, u16 off) { return char(m_.memory().read8(Memory::li
 void runtime::poke(u16 seg, u16 off, int v) { m_.memory().write16(Memory::linear(seg, off), u16(v)); }
 void runtime::pokeb(u16 seg, u16 off, char v) { m_.memory().write8(Memory::linear(seg, off), u8(v)); }
 
-// No port device is wired yet: reads float high, writes go nowhere.
-unsigned char runtime::inportb(int) { return 0xFF; }
-void runtime::outportb(int, unsigned char) {}
+unsigned char runtime::inportb(int port) { return m_.ports().in(u16(port)); }
+void runtime::outportb(int port, unsigned char v) { m_.ports().out(u16(port), v); }
+int runtime::inport(int port) { return i16(m_.ports().in16(u16(port))); }
+void runtime::outport(int port, int v) { m_.ports().out16(u16(port), u16(v)); }
 
 // The date and time come from DOS (INT 21h 2Ah-2Dh), which keeps them on
 // the machine's clock.
