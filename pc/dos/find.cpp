@@ -33,8 +33,7 @@ void put32(Dos::FindState s, std::size_t at, std::uint32_t v) {
 // The label as a find shows it: a dot after the eighth character.
 std::string label_name(std::string l) {
     if (l.size() > 11) l.resize(11);
-    if (l.size() > 8) l.insert(8, ".");
-    return l;
+    return l.size() > 8 ? l.substr(0, 8) + '.' + l.substr(8) : l;
 }
 } // namespace
 
