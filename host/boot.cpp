@@ -45,14 +45,16 @@ pc::MachineSettings machine_settings(const Settings& s, const fs::path& drive_c,
     ms.dos.version = {s.dos_major, s.dos_minor};
     ms.dos.current = 'C';
     ms.printer.output = s.printer;
-    std::map<char, std::string> drives;
-    drives['C'] = drive_c.string();
-    if (!package_copy.empty()) drives['A'] = package_copy.string();
-    for (const auto& [letter, dir] : s.drives) drives[letter] = dir;
-    for (const auto& [letter, dir] : drives) {
+    ms.adapter = s.adapter == Settings::Adapter::hercules ? pc::Adapter::hercules : pc::Adapter::vga;
+    std::map<char, DriveMount> drives;
+    drives['C'] = {drive_c.string()};
+    if (!package_copy.empty()) drives['A'] = {package_copy.string()};
+    for (const auto& [letter, d] : s.drives) drives[letter] = d;
+    for (const auto& [letter, d] : drives) {
         pc::dos::Mount m;
         m.letter = letter;
-        m.host_dir = dir;
+        m.host_dir = d.dir;
+        m.read_only = d.read_only;
         ms.dos.mounts.push_back(m);
     }
     return ms;

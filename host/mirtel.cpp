@@ -1,14 +1,17 @@
 #include "host/mirtel.h"
 
 #include "host/boot.h"
+#include "host/call_program.h"
 #include "host/options.h"
 #include "host/package.h"
 #include "host/programs.h"
 #include "host/settings.h"
 #include "pc/front/headless.h"
 #include "pc/front/png.h"
+#include "pc/front/screen.h"
 #include "pc/front/screen_text.h"
 #include "pc/front/terminal.h"
+#include "pc/front/window.h"
 #include "pc/machine.h"
 #include "pc/shell/shell.h"
 
@@ -32,7 +35,7 @@ int finish(pc::Machine& m, const host::Options& o, std::ostream& err) {
         }
     }
     if (!o.screenshot.empty()) {
-        const std::string e = pc::front::write_png(m.video(), o.screenshot);
+        const std::string e = pc::front::write_png(pc::front::render_screen(m), o.screenshot);
         if (!e.empty()) {
             err << "mirtel: " << e << "\n";
             rc = 1;
@@ -73,6 +76,15 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
         err << "mirtel: no built-in program '" << o.run[0] << "' (see --list)\n";
         return 2;
     }
+    const bool calling = !o.call.empty();
+    rt::ParsedCalls calls;
+    if (calling) {
+        calls = rt::parse_calls(o.call);
+        if (!calls.error.empty()) {
+            err << "mirtel: --call: " << calls.error << "\n";
+            return 2;
+        }
+    }
 
     // Settings and drives.
     const fs::path data = o.data_dir.empty() ? default_data_dir() : fs::path(o.data_dir);
@@ -85,12 +97,16 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
         err << "mirtel: " << problem << "\n";
         return 2;
     }
-    for (const auto& [letter, dir] : settings.drives)
-        if (!fs::is_directory(dir)) {
-            err << "mirtel: drive " << letter << ": " << dir << " is not a directory\n";
+    for (const auto& [letter, d] : settings.drives)
+        if (!fs::is_directory(d.dir)) {
+            err << "mirtel: drive " << letter << ": " << d.dir << " is not a directory\n";
             return 2;
         }
-    if (problem = prepare_drive_c(data / "c"); problem.empty())
+    // Drive C: is the data directory's unless a setting mounts another one;
+    // either way it gets the interpreter's image.
+    const auto own_c = settings.drives.find('C');
+    const fs::path drive_c = own_c != settings.drives.end() ? fs::path(own_c->second.dir) : data / "c";
+    if (problem = prepare_drive_c(drive_c); problem.empty())
         problem = write_settings_template(settings_file);
     if (!problem.empty()) {
         err << "mirtel: " << problem << "\n";
@@ -104,7 +120,7 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     }
 
     const bool scripted = o.display == Options::Display::none || !o.keys.empty();
-    pc::MachineSettings ms = machine_settings(settings, data / "c", disk_a);
+    pc::MachineSettings ms = machine_settings(settings, drive_c, disk_a);
     ms.pace = scripted ? pc::Clock::Pace::instant : pc::Clock::Pace::realtime;
     pc::Machine machine(ms);
     apply_states(machine, settings);
@@ -117,6 +133,13 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
             return 2;
         }
         front = std::make_unique<pc::front::Headless>(std::move(script.events));
+    } else if (o.display == Options::Display::window) {
+        auto win = std::make_unique<pc::front::Window>(o.scale);
+        if (const std::string e = win->open(); !e.empty()) {
+            err << "mirtel: " << e << "\n";
+            return 1;
+        }
+        front = std::move(win);
     } else {
         auto term = std::make_unique<pc::front::Terminal>();
         if (const std::string e = term->open(); !e.empty()) {
@@ -128,10 +151,19 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     machine.attach(front.get());
 
     int code = 0;
+    std::string transcript;
     {
         pc::shell::Shell shell(machine, table);
         try {
-            if (prog) {
+            if (calling) {
+                call_program p(machine, std::move(calls.calls), !scripted);
+                struct Keep {
+                    call_program& p;
+                    std::string& out;
+                    ~Keep() { out = p.transcript(); }
+                } keep{p, transcript};
+                code = p.run({"C:\\OPRAL.EXE"});
+            } else if (prog) {
                 auto program = prog->make(machine);
                 std::vector<std::string> args(o.run.begin(), o.run.end());
                 args[0] = "C:\\" + args[0] + ".EXE";
@@ -145,6 +177,7 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     }
     machine.attach(nullptr);
     front.reset(); // the terminal is put back before anything is printed
+    out << transcript;
     // A program may have set the DOS date or time: keep the new offset.
     if (!scripted && machine.clock().offset() != settings.clock_offset)
         if (problem = save_clock(settings_file, machine.clock().offset()); !problem.empty())

@@ -1,6 +1,7 @@
 #include "host/options.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -9,13 +10,18 @@ namespace host {
 std::string usage() {
     return "usage: mirtel [options] [COMMAND LINE]\n"
            "       mirtel [options] --run PROGRAM [ARGS...]\n"
+           "       mirtel [options] --call \"CALLS\"\n"
            "\n"
            "Boots the emulated PC: drive C: is a directory in mirtel's data directory,\n"
            "the package disk is a fresh copy on drive A:, and the command interpreter\n"
            "runs C:\\AUTOEXEC.BAT, then COMMAND LINE (if given), then reads commands\n"
            "until EXIT. First start: mirtel a:\\setup   (installs the package).\n"
            "\n"
-           "  --display terminal|none  where the screen goes (default: terminal)\n"
+           "  --display terminal|window|none\n"
+           "                           where the screen goes (default: terminal); a window\n"
+           "                           shows the graphics modes too\n"
+           "  --scale N                window: each screen pixel as NxN (default: fit)\n"
+           "  --adapter vga|hercules   the display adapter of the PC (default: vga)\n"
            "  --keys SCRIPT            type this script instead of the keyboard;\n"
            "                           --keys @FILE reads it from FILE.\n"
            "                           Characters are typed as they stand; <Enter>, <Esc>,\n"
@@ -25,11 +31,14 @@ std::string usage() {
            "                           <lt> and <gt> type < and >\n"
            "                           A scripted run ends when the script is used up and\n"
            "                           the PC waits for a key.\n"
-           "  --drive D=DIR            mount the host directory DIR as drive D:\n"
+           "  --drive D=DIR[,ro]       mount the host directory DIR as drive D: (read-only\n"
+           "                           with ,ro); repeatable; C= replaces the data\n"
+           "                           directory's C:, A= the package disk\n"
+           "  --printer FILE           what is printed goes to FILE\n"
            "  --set KEY=VALUE          a setting for this run only; the same lines in\n"
            "                           DATA/settings hold for every run:\n"
            "                             dos=5.0|3.30|3.20|2.11   adapter=vga|hercules\n"
-           "                             drive.D=DIR              (as --drive D=DIR)\n"
+           "                             drive.D=DIR[,ro]         (as --drive D=DIR)\n"
            "                             state.D=ready|notready|writeprotect|full:BYTES|tries:N\n"
            "                             printer=FILE   printer.state=ready|notready|paperout\n"
            "  --data DIR               keep settings and drive C: in DIR\n"
@@ -39,8 +48,25 @@ std::string usage() {
            "  --screen-text FILE       write the screen as text to FILE at the end\n"
            "  --screenshot FILE.png    write the screen as a picture at the end\n"
            "  --run PROGRAM [ARGS]     run one built-in program without booting (see --list)\n"
+           "  --call \"CALLS\"           load the Hangul library and call its functions by\n"
+           "                           name, printing each result, e.g.\n"
+           "                           --call \"H_GRPMODE(); H_GRPINIT(); H_SETRGB(1, 63, 0, 0)\"\n"
+           "                           Calls are separated by ';'; parameters are numbers,\n"
+           "                           \"strings\", .T./.F., NIL, 0dYYYYMMDD and {arrays};\n"
+           "                           @ passes one by reference. Besides the H_ functions\n"
+           "                           the drawing operations h_fill_rect(x1,y1,x2,y2,c),\n"
+           "                           h_line, h_hline(x1,x2,y,c), h_vline(x,y1,y2,c),\n"
+           "                           h_put_pixel(x,y,c), h_get_pixel(x,y), h_scroll_up and\n"
+           "                           h_scroll_down(x1,y1,x2,y2,n,c), h_clear_screen() can\n"
+           "                           be called. With a window it waits for a key at the end.\n"
            "  --list                   list the built-in programs\n"
-           "  --help                   this text\n";
+           "  --help                   this text\n"
+           "\n"
+           "In the terminal: where it offers the kitty keyboard protocol (kitty, foot,\n"
+           "WezTerm, Ghostty, ...), holding Alt, Ctrl or Shift works as on a PC.\n"
+           "Elsewhere F11 holds Alt and F12 holds Ctrl for the next key (press it\n"
+           "again to let go), so the Alt and Ctrl bars can be seen; Esc then a digit\n"
+           "types F1..F10 (Esc 0 = F10); Alt+key also arrives as Esc then the key.\n";
 }
 
 namespace {
@@ -72,8 +98,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
             if (!value(v)) return out;
             if (v == "terminal") o.display = Options::Display::terminal;
             else if (v == "none") o.display = Options::Display::none;
+            else if (v == "window") o.display = Options::Display::window;
             else {
-                out.error = "unknown display '" + v + "' (terminal or none)";
+                out.error = "unknown display '" + v + "' (terminal, window or none)";
                 return out;
             }
         } else if (a == "--keys") {
@@ -95,6 +122,25 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
                 return out;
             }
             o.settings.push_back("drive." + v);
+        } else if (a == "--printer") {
+            if (!value(v)) return out;
+            o.settings.push_back("printer=" + v);
+        } else if (a == "--adapter") {
+            if (!value(v)) return out;
+            if (v != "vga" && v != "hercules") {
+                out.error = "unknown adapter '" + v + "' (vga or hercules)";
+                return out;
+            }
+            o.settings.push_back("adapter=" + v);
+        } else if (a == "--scale") {
+            if (!value(v)) return out;
+            o.scale = std::atoi(v.c_str());
+            if (o.scale < 1 || o.scale > 8) {
+                out.error = "--scale takes 1 to 8";
+                return out;
+            }
+        } else if (a == "--call") {
+            if (!value(o.call)) return out;
         } else if (a == "--set") {
             if (!value(v)) return out;
             o.settings.push_back(v);

@@ -6,16 +6,18 @@
 namespace host {
 
 struct Options {
-    enum class Display { terminal, none };
+    enum class Display { terminal, none, window };
     Display display = Display::terminal;
     std::string keys;          // key script (already read when given as a file)
     std::string screen_text;   // write the page as text here at the end
     std::string screenshot;    // write the page as PNG here at the end
     std::vector<std::string> run; // built-in program and its arguments
     std::string command;       // typed at the prompt after AUTOEXEC.BAT
-    std::vector<std::string> settings; // KEY=VALUE, from --set and --drive
+    std::vector<std::string> settings; // KEY=VALUE, from --set, --drive, --printer, --adapter
     std::string data_dir;      // settings and drive C:; empty: the XDG place
     std::string package_dir;   // the package disk; empty: beside the program
+    std::string call;          // calls of the Hangul library's functions
+    int scale = 0;             // window: pixels per screen pixel (0: fit the desktop)
     bool help = false;
     bool list = false;
 };

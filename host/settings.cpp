@@ -76,8 +76,13 @@ std::string apply_setting(Settings& s, std::string_view line) {
         return {};
     }
     if (drive_key(key, "drive.", letter)) {
-        if (value.empty()) return "drive " + std::string(1, letter) + ": needs a directory";
-        s.drives[letter] = value;
+        DriveMount m{value};
+        if (m.dir.size() > 3 && m.dir.compare(m.dir.size() - 3, 3, ",ro") == 0) {
+            m.dir.resize(m.dir.size() - 3);
+            m.read_only = true;
+        }
+        if (m.dir.empty()) return "drive " + std::string(1, letter) + ": needs a directory";
+        s.drives[letter] = m;
         return {};
     }
     if (drive_key(key, "state.", letter)) return parse_state(value, s.states[letter]);

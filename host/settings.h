@@ -4,7 +4,7 @@
 //
 //   dos=5.0             DOS version: 5.0, 3.30, 3.20 or 2.11
 //   adapter=vga         vga or hercules
-//   drive.D=DIR         mount the host directory DIR as drive D:
+//   drive.D=DIR[,ro]    mount the host directory DIR as drive D: (read-only)
 //   state.D=notready    ready, notready, writeprotect, full:BYTES, tries:N
 //   clock=CENTISECONDS  the DOS clock's offset from the host clock (kept
 //                       when a program sets the date or time)
@@ -24,10 +24,15 @@ struct DriveState {
     long long count = 0; // bytes for full, tries for ready_after
 };
 
+struct DriveMount {
+    std::string dir;
+    bool read_only = false;
+};
+
 struct Settings {
     int dos_major = 5, dos_minor = 0;
     enum class Adapter { vga, hercules } adapter = Adapter::vga;
-    std::map<char, std::string> drives; // letter (upper case) -> host directory
+    std::map<char, DriveMount> drives; // letter (upper case) -> host directory
     std::map<char, DriveState> states;
     long long clock_offset = 0;
     std::string printer;

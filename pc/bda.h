@@ -27,6 +27,13 @@ constexpr u16 char_height = 0x85;
 
 constexpr u32 linear(u16 off) { return (u32(segment) << 4) + off; }
 
+// Values of the equipment word: one disk drive and the initial video mode
+// (bits 4-5: 10 colour 80x25, 11 monochrome 80x25).
+namespace equip {
+constexpr u16 colour80 = 0x0021;
+constexpr u16 mono80 = 0x0031;
+} // namespace equip
+
 // Bits of shift_flags.
 namespace shift {
 constexpr u8 right_shift = 0x01;

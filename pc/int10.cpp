@@ -1,4 +1,5 @@
-// INT 10h, the BIOS video services of the colour text display.
+// INT 10h, the BIOS video services: the text display, the VGA's mode sets
+// and its display combination, and the Hercules card's mode 7.
 #include "pc/machine.h"
 
 namespace pc {
@@ -17,11 +18,31 @@ constexpr u8 teletype = 0x0E;
 constexpr u8 get_mode = 0x0F;
 constexpr u8 palette = 0x10;      // AL=03h: blink/intensity
 constexpr u8 palette_blink = 0x03;
+constexpr u8 display_combination = 0x1A; // AL=00h: read
+constexpr u8 keep_memory = 0x80;         // AL bit 7 of a mode set: do not clear
+// What AX=1A00h answers on a VGA: supported, and a VGA with an analogue
+// colour display active, none inactive.
+constexpr u8 dcc_supported = 0x1A;
+constexpr u8 dcc_vga_colour = 0x08;
 } // namespace int10
+
+// A BIOS for a monochrome card knows only mode 7: every mode set programs
+// it. A VGA BIOS loads the mode's register tables; it ignores a mode it has
+// no table for.
+void Machine::set_video_mode(u8 al) {
+    u8 mode = al & 0x7F;
+    if (herc_) {
+        mode = Video::mono_mode;
+        herc_->bios_text_mode();
+    } else if (vga_ && !vga_->load_mode(mode, !(al & int10::keep_memory))) {
+        return;
+    }
+    video_.set_mode(mode);
+}
 
 void Machine::int10(Regs& r) {
     switch (r.ah()) {
-    case int10::set_mode: video_.set_mode(r.al() & 0x7F); break;
+    case int10::set_mode: set_video_mode(r.al()); break;
     case int10::set_cursor_shape: video_.set_cursor_shape(r.cx()); break;
     case int10::set_cursor:
         if (r.bh() == 0) video_.set_cursor(r.dh(), r.dl());
@@ -68,7 +89,18 @@ void Machine::int10(Regs& r) {
         r.bh() = 0;
         break;
     case int10::palette:
-        if (r.al() == int10::palette_blink) video_.set_blink(r.bl() != 0);
+        if (r.al() == int10::palette_blink) {
+            video_.set_blink(r.bl() != 0);
+            if (vga_) vga_->set_blink(r.bl() != 0);
+        }
+        break;
+    case int10::display_combination:
+        // Only a VGA BIOS has this service; without one AL comes back as it went.
+        if (vga_ && r.al() == 0) {
+            r.al() = int10::dcc_supported;
+            r.bl() = int10::dcc_vga_colour;
+            r.bh() = 0;
+        }
         break;
     default: break;
     }

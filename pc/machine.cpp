@@ -16,6 +16,10 @@ constexpr auto present_interval = std::chrono::milliseconds(15);
 Machine::Machine(const MachineSettings& s)
     : kbd_(mem_), video_(mem_), clock_(make_clock(s)),
       printer_(std::make_unique<Printer>(s.dos.fs ? s.dos.fs : dos::posix_fs(), s.printer)) {
+    const bool mono = s.adapter == Adapter::hercules;
+    if (mono) herc_ = std::make_unique<Hercules>(mem_, ports_);
+    else vga_ = std::make_unique<Vga>(mem_, ports_);
+    mem_.write16(bda::linear(bda::equipment), mono ? bda::equip::mono80 : bda::equip::colour80);
     dos::Devices devs;
     devs.con_out = [this](u8 c) {
         if (c == '\a') beep();
@@ -27,9 +31,8 @@ Machine::Machine(const MachineSettings& s)
     };
     devs.printer = printer_.get();
     dos_ = std::make_unique<dos::Dos>(mem_, clock_, std::move(devs), s.dos);
-    mem_.write16(bda::linear(bda::equipment), 0x0021); // colour 80x25, one disk
     kbd_.reset();
-    video_.set_mode(3);
+    video_.set_mode(mono ? 7 : 3);
 }
 
 Machine::~Machine() = default;
@@ -39,7 +42,10 @@ void Machine::interrupt(u8 number, Regs& r) {
     case 0x10: int10(r); break;
     case 0x16: int16(r); break;
     case 0x17: printer_->int17(r); break;
-    case 0x21: dos_->int21(r); break;
+    case 0x21:
+        dos_->int21(r);
+        pump();
+        break;
     default: break; // an interrupt nobody hooked returns at once (IRET)
     }
 }

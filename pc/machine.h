@@ -5,10 +5,14 @@
 #include "pc/clock.h"
 #include "pc/dos/drives.h"
 #include "pc/frontend.h"
+#include "pc/hercules.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/printer.h"
+#include "pc/mouse.h"
+#include "pc/ports.h"
 #include "pc/regs.h"
+#include "pc/vga/vga.h"
 #include "pc/video.h"
 
 #include <chrono>
@@ -21,6 +25,9 @@ namespace pc {
 namespace dos {
 class Dos;
 }
+// The display adapter in the PC: a VGA with a colour display, or a Hercules
+// graphics card with a monochrome one.
+enum class Adapter { vga, hercules };
 
 struct MachineSettings {
     Clock::Pace pace = Clock::Pace::realtime;
@@ -28,6 +35,7 @@ struct MachineSettings {
     Clock::centis clock_offset = 0;                // real-time clocks add this
     dos::DosSettings dos{};                        // drives, DOS version
     PrinterSettings printer{};
+    Adapter adapter = Adapter::vga;
 };
 
 class Machine final {
@@ -47,6 +55,14 @@ class Machine final {
     // Runs a command line through the command interpreter (the run time's
     // system()); -1 while no interpreter is installed.
     std::function<int(std::string_view)> shell;
+    PortBus& ports() { return ports_; }
+    Mouse& mouse() { return mouse_; }
+    Adapter adapter() const { return herc_ ? Adapter::hercules : Adapter::vga; }
+    // The adapter's device; the other one is absent (nullptr).
+    Vga* vga() { return vga_.get(); }
+    Hercules* hercules() { return herc_.get(); }
+    const Vga* vga() const { return vga_.get(); }
+    const Hercules* hercules() const { return herc_.get(); }
 
     void attach(Frontend* f) { front_ = f; }
     Frontend* frontend() const { return front_; }
@@ -73,8 +89,13 @@ class Machine final {
   private:
     void int10(Regs& r);
     void int16(Regs& r);
+    void set_video_mode(u8 al);
 
     Memory mem_;
+    PortBus ports_;
+    std::unique_ptr<Vga> vga_;
+    std::unique_ptr<Hercules> herc_;
+    Mouse mouse_;
     Keyboard kbd_;
     Video video_;
     Clock clock_;

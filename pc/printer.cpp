@@ -19,9 +19,12 @@ Printer::~Printer() {
 
 u8 Printer::status() const {
     switch (state_) {
-    case State::ready: return not_busy | selected;
-    case State::not_ready: return io_error; // off line: busy, not selected
-    case State::paper_out: return paper_out | io_error;
+    case State::ready:
+        return not_busy | selected;
+    case State::not_ready:
+        return io_error; // off line: busy, not selected
+    case State::paper_out:
+        return paper_out | io_error;
     }
     return io_error;
 }
@@ -48,10 +51,17 @@ void Printer::int17(Regs& r) {
         return;
     }
     switch (r.ah()) {
-    case fn::print: r.ah() = print(r.al()); break;
-    case fn::init: r.ah() = init(); break;
-    case fn::status: r.ah() = status(); break;
-    default: break;
+    case fn::print:
+        r.ah() = print(r.al());
+        break;
+    case fn::init:
+        r.ah() = init();
+        break;
+    case fn::status:
+        r.ah() = status();
+        break;
+    default:
+        break;
     }
 }
 

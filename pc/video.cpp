@@ -7,18 +7,20 @@ namespace pc {
 namespace {
 constexpr u8 blink_bit = 0x20; // in the BIOS copy of the mode control register
 constexpr u16 default_shape = 0x0607;
+constexpr int graphics_rows = 30; // 480 lines of 16-line characters
 } // namespace
 
 void Video::set_mode(u8 mode) {
     m_.write8(bda::linear(bda::video_mode), mode);
     m_.write16(bda::linear(bda::video_columns), columns);
     m_.write16(bda::linear(bda::video_page_size), 0x1000);
-    m_.write8(bda::linear(bda::video_rows), rows - 1);
+    m_.write8(bda::linear(bda::video_rows), graphics_mode(mode) ? graphics_rows - 1 : rows - 1);
     m_.write8(bda::linear(bda::char_height), 16);
     m_.write8(bda::linear(bda::active_page), 0);
     m_.write16(bda::linear(bda::crtc_base), mode == 7 ? 0x3B4 : 0x3D4);
     for (int p = 0; p < 8; ++p) m_.write16(bda::linear(u16(bda::cursor_pos + 2 * p)), 0);
     set_cursor_shape(default_shape);
+    if (graphics_mode(mode)) return;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) put(r, c, {' ', 0x07});
     set_blink(true);
@@ -49,7 +51,7 @@ Cell Video::cell(int row, int col) const {
 }
 
 void Video::put(int row, int col, Cell c) {
-    u8* p = m_.ram(Memory::linear(text_segment, u16((row * columns + col) * 2)));
+    u8* p = m_.ram(Memory::linear(segment(), u16((row * columns + col) * 2)));
     p[0] = c.ch;
     p[1] = c.attr;
 }

@@ -1,6 +1,8 @@
-// The colour text display: the 80x25 page at B800:0000, the hardware cursor
-// and the blink/intensity switch. The page is plain memory; programs write it
-// through far pointers and the front ends read it from here.
+// The text display: the 80x25 page at B800:0000 (B000:0000 in the
+// monochrome mode 7), the hardware cursor and the blink/intensity switch.
+// The page is plain memory; programs write it through far pointers and the
+// front ends read it from here. In a graphics mode only the BIOS data area
+// is kept here; the adapter holds the picture.
 #pragma once
 #include "pc/memory.h"
 
@@ -13,15 +15,21 @@ struct Cell {
 class Video final {
   public:
     static constexpr u16 text_segment = 0xB800;
+    static constexpr u16 mono_segment = 0xB000;
+    static constexpr u8 mono_mode = 7;
     static constexpr int columns = 80, rows = 25;
     static constexpr u32 page_bytes = columns * rows * 2;
 
     explicit Video(Memory& m) : m_(m) {}
 
-    // BIOS mode set: text modes 2 and 3 clear the page to grey blanks, home
-    // the cursor and turn blinking on.
+    // BIOS mode set: text modes clear the page to grey blanks, home the
+    // cursor and turn blinking on; a graphics mode only sets the data area.
     void set_mode(u8 mode);
     u8 mode() const;
+    // BIOS modes whose screen is drawn in pixels.
+    static bool graphics_mode(u8 mode) { return mode >= 4 && mode != mono_mode; }
+    // The segment of the text page of the current mode.
+    u16 segment() const { return mode() == mono_mode ? mono_segment : text_segment; }
 
     int cursor_row() const;
     int cursor_col() const;
@@ -37,7 +45,7 @@ class Video final {
 
     Cell cell(int row, int col) const;
     void put(int row, int col, Cell c);
-    const u8* page() const { return m_.ram(Memory::linear(text_segment, 0)); }
+    const u8* page() const { return m_.ram(Memory::linear(segment(), 0)); }
 
     // BIOS scroll of a window (INT 10h 06h/07h): `lines` 0 blanks it all.
     void scroll_up(int top, int left, int bottom, int right, int lines, u8 attr);

@@ -45,11 +45,19 @@ char* runtime::getcwd(char* buf, int buflen) {
     return buf;
 }
 
-int runtime::chdir(const char* path) { return failed(m_.dos().chdir(path)) ? -1 : 0; }
-int runtime::mkdir(const char* path) { return failed(m_.dos().mkdir(path)) ? -1 : 0; }
-int runtime::rmdir(const char* path) { return failed(m_.dos().rmdir(path)) ? -1 : 0; }
+int runtime::chdir(const char* path) {
+    return failed(m_.dos().chdir(path)) ? -1 : 0;
+}
+int runtime::mkdir(const char* path) {
+    return failed(m_.dos().mkdir(path)) ? -1 : 0;
+}
+int runtime::rmdir(const char* path) {
+    return failed(m_.dos().rmdir(path)) ? -1 : 0;
+}
 
-int runtime::getdisk() { return m_.dos().current_drive(); }
+int runtime::getdisk() {
+    return m_.dos().current_drive();
+}
 
 int runtime::setdisk(int drive) {
     m_.dos().set_current_drive(drive);

@@ -27,9 +27,10 @@ char runtime::peekb(u16 seg, u16 off) { return char(m_.memory().read8(Memory::li
 void runtime::poke(u16 seg, u16 off, int v) { m_.memory().write16(Memory::linear(seg, off), u16(v)); }
 void runtime::pokeb(u16 seg, u16 off, char v) { m_.memory().write8(Memory::linear(seg, off), u8(v)); }
 
-// No port device is wired yet: reads float high, writes go nowhere.
-unsigned char runtime::inportb(int) { return 0xFF; }
-void runtime::outportb(int, unsigned char) {}
+unsigned char runtime::inportb(int port) { return m_.ports().in(u16(port)); }
+void runtime::outportb(int port, unsigned char v) { m_.ports().out(u16(port), v); }
+int runtime::inport(int port) { return i16(m_.ports().in16(u16(port))); }
+void runtime::outport(int port, int v) { m_.ports().out16(u16(port), u16(v)); }
 
 // The date and time come from DOS (INT 21h 2Ah-2Dh), which keeps them on
 // the machine's clock.
@@ -37,58 +38,62 @@ namespace {
 namespace fn {
 constexpr u8 get_date = 0x2A, set_date = 0x2B, get_time = 0x2C, set_time = 0x2D;
 }
-namespace bios {
-constexpr u8 printer = 0x17;
+namespace vec {
+constexpr u8 printer = 0x17, dos = 0x21; // BIOS printer, DOS services
+}
+} // namespace
+
+namespace {
+Regs dos_call(Machine& m, Regs r) {
+    m.interrupt(vec::dos, r);
+    return r;
+}
+Regs dos_call(Machine& m, u8 ah) {
+    Regs r;
+    r.ah() = ah;
+    return dos_call(m, r);
 }
 } // namespace
 
 void runtime::getdate(date* d) {
-    Regs r;
-    r.ah() = fn::get_date;
-    m_.interrupt(0x21, r);
-    d->da_year = r.cx();
-    d->da_mon = char(r.dh());
-    d->da_day = char(r.dl());
+    const Regs r = dos_call(m_, fn::get_date);
+    d->da_year = r.r.x.cx;
+    d->da_mon = char(r.r.h.dh);
+    d->da_day = char(r.r.h.dl);
 }
 
 void runtime::gettime(time* t) {
-    Regs r;
-    r.ah() = fn::get_time;
-    m_.interrupt(0x21, r);
-    t->ti_hour = r.ch();
-    t->ti_min = r.cl();
-    t->ti_sec = r.dh();
-    t->ti_hund = r.dl();
+    const Regs r = dos_call(m_, fn::get_time);
+    t->ti_hour = r.r.h.ch;
+    t->ti_min = r.r.h.cl;
+    t->ti_sec = r.r.h.dh;
+    t->ti_hund = r.r.h.dl;
 }
 
 void runtime::_dos_getdate(dosdate_t* d) {
-    Regs r;
-    r.ah() = fn::get_date;
-    m_.interrupt(0x21, r);
-    d->year = r.cx();
-    d->month = r.dh();
-    d->day = r.dl();
-    d->dayofweek = r.al();
+    const Regs r = dos_call(m_, fn::get_date);
+    d->year = r.r.x.cx;
+    d->month = r.r.h.dh;
+    d->day = r.r.h.dl;
+    d->dayofweek = r.r.h.al;
 }
 
 void runtime::_dos_gettime(dostime_t* t) {
-    Regs r;
-    r.ah() = fn::get_time;
-    m_.interrupt(0x21, r);
-    t->hour = r.ch();
-    t->minute = r.cl();
-    t->second = r.dh();
-    t->hsecond = r.dl();
+    const Regs r = dos_call(m_, fn::get_time);
+    t->hour = r.r.h.ch;
+    t->minute = r.r.h.cl;
+    t->second = r.r.h.dh;
+    t->hsecond = r.r.h.dl;
 }
 
+// DOS answers AL = 0 for a date or time it took, FFh for one it refused.
 int runtime::setdate(const date* d) {
     Regs r;
     r.ah() = fn::set_date;
     r.cx() = u16(d->da_year);
     r.dh() = u8(d->da_mon);
     r.dl() = u8(d->da_day);
-    m_.interrupt(0x21, r);
-    return r.al() == 0 ? 0 : -1;
+    return dos_call(m_, r).r.h.al == 0 ? 0 : -1;
 }
 
 int runtime::settime(const time* t) {
@@ -98,8 +103,7 @@ int runtime::settime(const time* t) {
     r.cl() = t->ti_min;
     r.dh() = t->ti_sec;
     r.dl() = t->ti_hund;
-    m_.interrupt(0x21, r);
-    return r.al() == 0 ? 0 : -1;
+    return dos_call(m_, r).r.h.al == 0 ? 0 : -1;
 }
 
 namespace {
@@ -131,7 +135,7 @@ int runtime::biosprint(int cmd, int byte, int port) {
     r.ah() = u8(cmd);
     r.al() = u8(byte);
     r.dx() = u16(port);
-    m_.interrupt(bios::printer, r);
+    m_.interrupt(vec::printer, r);
     return r.ah();
 }
 

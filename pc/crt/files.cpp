@@ -8,7 +8,9 @@ int runtime::rename(const char* from, const char* to) {
     return failed(m_.dos().rename(from, to)) ? -1 : 0;
 }
 
-int runtime::remove(const char* path) { return failed(m_.dos().remove(path)) ? -1 : 0; }
+int runtime::remove(const char* path) {
+    return failed(m_.dos().remove(path)) ? -1 : 0;
+}
 
 int runtime::_creat(const char* path, int attrib) {
     auto h = m_.dos().create(path, u8(attrib));
@@ -20,7 +22,9 @@ int runtime::_open(const char* path, int access) {
     return failed(h) ? -1 : *h;
 }
 
-int runtime::_close(int handle) { return failed(m_.dos().close(u16(handle))) ? -1 : 0; }
+int runtime::_close(int handle) {
+    return failed(m_.dos().close(u16(handle))) ? -1 : 0;
+}
 
 int runtime::_read(int handle, void* buf, unsigned len) {
     auto n = m_.dos().read(u16(handle), std::span<u8>(static_cast<u8*>(buf), len));

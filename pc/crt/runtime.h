@@ -143,6 +143,9 @@ class runtime {
     void pokeb(u16 seg, u16 off, char value);
     unsigned char inportb(int port);
     void outportb(int port, unsigned char value);
+    // A word: the low byte to `port`, the high byte to port + 1 (OUT DX,AX).
+    int inport(int port);
+    void outport(int port, int value);
     void getdate(date* d);
     void gettime(time* t);
     void _dos_getdate(dosdate_t* d);

@@ -29,7 +29,14 @@ FILE* runtime::fopen(const char* path, const char* mode) {
         s->writing = plus;
         break;
     case 'w':
-        h = m_.dos().create(path, 0);
+        // As the DOS compilers' libraries do it: an existing file is opened
+        // and cut to nothing, keeping its attributes (a file made hidden
+        // with _creat stays hidden); only a missing one is created.
+        h = m_.dos().open(path, plus ? 2 : 1);
+        if (h)
+            (void)m_.dos().write(*h, {});
+        else if (h.error() == dos::DosError::file_not_found)
+            h = m_.dos().create(path, 0);
         s->writing = true;
         s->reading = plus;
         break;
@@ -40,7 +47,8 @@ FILE* runtime::fopen(const char* path, const char* mode) {
         s->reading = plus;
         s->append = true;
         break;
-    default: break;
+    default:
+        break;
     }
     if (failed(h)) return nullptr;
     s->handle = *h;
@@ -50,8 +58,8 @@ FILE* runtime::fopen(const char* path, const char* mode) {
 }
 
 int runtime::fclose(FILE* f) {
-    const auto it = std::find_if(streams_.begin(), streams_.end(),
-                                 [f](const auto& p) { return p.get() == f; });
+    const auto it =
+        std::find_if(streams_.begin(), streams_.end(), [f](const auto& p) { return p.get() == f; });
     if (it == streams_.end()) return EOF;
     bool ok = !f->writing || stream_flush(*f);
     ok = !failed(m_.dos().close(f->handle)) && ok;
@@ -85,8 +93,7 @@ bool runtime::stream_flush(stream& s) {
 // Switching from reading to writing: the handle goes back to the first
 // byte not yet read, and the read-ahead is dropped.
 void runtime::stream_unread(stream& s) {
-    if (s.rend > s.rpos)
-        (void)m_.dos().seek(s.handle, -std::int32_t(s.rend - s.rpos), SEEK_CUR);
+    if (s.rend > s.rpos) (void)m_.dos().seek(s.handle, -std::int32_t(s.rend - s.rpos), SEEK_CUR);
     s.rpos = s.rend = 0;
 }
 
@@ -133,8 +140,12 @@ int runtime::stream_putc(stream& s, u8 c) {
     return c;
 }
 
-int runtime::fgetc(FILE* f) { return stream_getc(*f); }
-int runtime::fputc(int c, FILE* f) { return stream_putc(*f, u8(c)); }
+int runtime::fgetc(FILE* f) {
+    return stream_getc(*f);
+}
+int runtime::fputc(int c, FILE* f) {
+    return stream_putc(*f, u8(c));
+}
 
 char* runtime::fgets(char* buf, int n, FILE* f) {
     if (n <= 0) return nullptr;
@@ -214,7 +225,8 @@ std::size_t runtime::fwrite(const void* buf, std::size_t size, std::size_t n, FI
     const std::size_t want = size * n;
     if (f->text || want < stream::size) {
         std::size_t done = 0;
-        while (done < want && stream_putc(*f, in[done]) != EOF) ++done;
+        while (done < want && stream_putc(*f, in[done]) != EOF)
+            ++done;
         return done / size;
     }
     if (!f->writing) {
@@ -248,12 +260,15 @@ long runtime::ftell(FILE* f) {
     return long(*p) - long(f->rend - f->rpos) + long(f->wlen);
 }
 
-int runtime::feof(FILE* f) { return f->eof ? 1 : 0; }
+int runtime::feof(FILE* f) {
+    return f->eof ? 1 : 0;
+}
 
 int runtime::fflush(FILE* f) {
     if (!f) {
         bool ok = true;
-        for (auto& s : streams_) ok = stream_flush(*s) && ok;
+        for (auto& s : streams_)
+            ok = stream_flush(*s) && ok;
         return ok ? 0 : EOF;
     }
     if (f->wlen) return stream_flush(*f) ? 0 : EOF;
@@ -261,6 +276,8 @@ int runtime::fflush(FILE* f) {
     return 0;
 }
 
-int runtime::fileno(FILE* f) { return f->handle; }
+int runtime::fileno(FILE* f) {
+    return f->handle;
+}
 
 } // namespace pc::crt

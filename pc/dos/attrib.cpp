@@ -12,11 +12,14 @@ constexpr unsigned char kept = read_only | hidden | system | archive;
 
 std::uint32_t le32(std::string_view v, std::size_t at) {
     std::uint32_t x = 0;
-    for (std::size_t i = 0; i < 4; ++i) x |= std::uint32_t(static_cast<unsigned char>(v[at + i])) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        x |= std::uint32_t(static_cast<unsigned char>(v[at + i])) << (8 * i);
     return x;
 }
 
-bool unsupported(int e) { return e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS; }
+bool unsupported(int e) {
+    return e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS;
+}
 
 // What a file or directory has when nothing is stored for it.
 unsigned char plain(const HostStat& st) {
@@ -32,10 +35,14 @@ std::optional<unsigned char> parse(std::string_view v) {
         for (; i < v.size(); ++i) {
             const char c = v[i];
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else break;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                break;
             x = x * 16 + unsigned(d);
             if (x > 0xFFFF) return std::nullopt;
         }
@@ -50,11 +57,14 @@ std::optional<unsigned char> parse(std::string_view v) {
     if (nul == std::string_view::npos) return std::nullopt;
     std::size_t at = (nul + 2) & ~std::size_t(1);
     if (at + 2 > v.size()) return std::nullopt;
-    const unsigned version = static_cast<unsigned char>(v[at]) | static_cast<unsigned char>(v[at + 1]) << 8;
+    const unsigned version =
+        static_cast<unsigned char>(v[at]) | static_cast<unsigned char>(v[at + 1]) << 8;
     at = (at + 2 + 3) & ~std::size_t(3);
     at += 4; // the union level
-    if (version >= 2 && version <= 5) at += 4;
-    else if (version != 1) return std::nullopt;
+    if (version >= 2 && version <= 5)
+        at += 4;
+    else if (version != 1)
+        return std::nullopt;
     if (at + 4 > v.size()) return std::nullopt;
     return static_cast<unsigned char>(le32(v, at));
 }
@@ -70,15 +80,18 @@ unsigned char get(HostFs& fs, Drive& d, const std::string& path, const HostStat&
     std::optional<unsigned char> stored;
     if (d.xattrs) {
         auto v = fs.get_xattr(path, xattr_name);
-        if (v) stored = parse(*v);
-        else if (unsupported(v.error().code)) d.xattrs = false;
+        if (v)
+            stored = parse(*v);
+        else if (unsupported(v.error().code))
+            d.xattrs = false;
     }
     if (!d.xattrs) {
         const auto it = d.attrib_store.find({st.dev, st.ino});
         if (it != d.attrib_store.end()) stored = it->second;
     }
     unsigned char a = stored ? static_cast<unsigned char>(*stored & kept) : plain(st);
-    if (dir) a |= directory;
+    if (dir)
+        a |= directory;
     else {
         a = static_cast<unsigned char>(a & ~read_only);
         if ((st.mode & 0200) == 0) a |= read_only;
@@ -103,16 +116,20 @@ Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st,
         const unsigned char value = static_cast<unsigned char>(attr | (dir ? directory : 0));
         auto r = needs_store ? fs.set_xattr(path, xattr_name, format(value))
                              : fs.remove_xattr(path, xattr_name);
-        if (r || (!needs_store && r.error().code == ENODATA)) stored = true;
-        else if (unsupported(r.error().code)) d.xattrs = false;
+        if (r || (!needs_store && r.error().code == ENODATA))
+            stored = true;
+        else if (unsupported(r.error().code))
+            d.xattrs = false;
         else {
             if (was_ro) (void)fs.chmod(path, st.mode);
             return DosError::access_denied;
         }
     }
     if (!stored) {
-        if (needs_store) d.attrib_store[{st.dev, st.ino}] = attr;
-        else d.attrib_store.erase({st.dev, st.ino});
+        if (needs_store)
+            d.attrib_store[{st.dev, st.ino}] = attr;
+        else
+            d.attrib_store.erase({st.dev, st.ino});
     }
     if (ro) mode &= ~0222u;
     if (mode != st.mode || was_ro != ro) {
@@ -121,6 +138,8 @@ Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st,
     return {};
 }
 
-void forget(Drive& d, const HostStat& st) { d.attrib_store.erase({st.dev, st.ino}); }
+void forget(Drive& d, const HostStat& st) {
+    d.attrib_store.erase({st.dev, st.ino});
+}
 
 } // namespace pc::dos::attrib

@@ -27,8 +27,7 @@ std::string format(unsigned char attr);
 unsigned char get(HostFs& fs, Drive& d, const std::string& path, const HostStat& st);
 // Sets read-only, hidden, system and archive; the directory bit follows the
 // host object.
-Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st,
-             unsigned char attr);
+Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st, unsigned char attr);
 // The host object is gone: forget what the drive kept for it.
 void forget(Drive& d, const HostStat& st);
 

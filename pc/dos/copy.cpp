@@ -25,15 +25,19 @@ int drive_of(const Dos& dos, std::string_view p) {
     return dos.current_drive();
 }
 
-// Closes what is open and removes the partial copy; the first error wins.
+// Closes what is open and removes the partial copy. The critical-error
+// handler is not asked again while it does (an abort answer may be what
+// brought it here).
 struct Attempt {
     Dos& dos;
     int src = -1, dst = -1;
     std::string temp{};
     ~Attempt() {
+        CriticalHandler h = dos.set_critical_handler({});
         if (src >= 0) (void)dos.close(u16(src));
         if (dst >= 0) (void)dos.close(u16(dst));
         if (!temp.empty()) (void)dos.remove(temp);
+        dos.set_critical_handler(std::move(h));
     }
 };
 
@@ -80,6 +84,9 @@ Result<> copy_file(Dos& dos, std::string_view from, std::string_view to, CopyOpt
         if (*w < *n) return DosError::disk_full;
         total += *n;
     }
+    auto written = dos.seek(u16(a.dst), 0, 2);
+    if (!written) return written.error();
+    if (*written != total) return DosError::write_fault;
     if (auto s = dos.set_stamp(u16(a.dst), *stamp); !s) return s.error();
     auto c = dos.close(u16(a.dst));
     a.dst = -1;

@@ -15,12 +15,12 @@ struct CriticalError {
 
 namespace critical {
 // AH bits.
-constexpr u8 write = 0x01;       // the failed access was a write
-constexpr u8 area_shift = 1;     // bits 1-2: 0 DOS area, 1 FAT, 2 directory, 3 data
-constexpr u8 fail_ok = 0x08;     // the answers allowed
+constexpr u8 write = 0x01;   // the failed access was a write
+constexpr u8 area_shift = 1; // bits 1-2: 0 DOS area, 1 FAT, 2 directory, 3 data
+constexpr u8 fail_ok = 0x08; // the answers allowed
 constexpr u8 retry_ok = 0x10;
 constexpr u8 ignore_ok = 0x20;
-constexpr u8 not_disk = 0x80;    // a character device
+constexpr u8 not_disk = 0x80; // a character device
 // DI: the error.
 constexpr u16 write_protect = 0x00, not_ready = 0x02, general_failure = 0x0C;
 // Areas.

@@ -26,7 +26,8 @@ Dos::Dos(Memory& m, Clock& c, Devices devs, const DosSettings& s)
         last = std::max(last, l - 'A' + 1);
     }
     lastdrive_ = s.lastdrive > 0 ? std::min(s.lastdrive, 26) : std::max(last, 5);
-    for (int i = lastdrive_; i < 26; ++i) drives_[std::size_t(i)].reset();
+    for (int i = lastdrive_; i < 26; ++i)
+        drives_[std::size_t(i)].reset();
     // Each drive's starting directory, kept only where it exists.
     for (int i = 0; i < lastdrive_; ++i) {
         Drive* d = drives_[std::size_t(i)].get();
@@ -39,7 +40,8 @@ Dos::Dos(Memory& m, Clock& c, Devices devs, const DosSettings& s)
     }
     char cur = s.current;
     if (cur >= 'a' && cur <= 'z') cur = char(cur - 'a' + 'A');
-    if (cur >= 'A' && cur <= 'Z' && mounted(cur - 'A')) current_ = cur - 'A';
+    if (cur >= 'A' && cur <= 'Z' && mounted(cur - 'A'))
+        current_ = cur - 'A';
     else
         for (int i = 0; i < lastdrive_; ++i)
             if (mounted(i)) {
@@ -58,7 +60,8 @@ Dos::Dos(Memory& m, Clock& c, Devices devs, const DosSettings& s)
     proc().jft[3] = 1;
     proc().jft[4] = 2;
     int blocks = 0;
-    for (int i = 0; i < lastdrive_; ++i) blocks += mounted(i);
+    for (int i = 0; i < lastdrive_; ++i)
+        blocks += mounted(i);
     layout::write_sysvars(mem_, version_, lastdrive_, blocks);
     sync_tables();
 }
@@ -178,7 +181,8 @@ Result<> Dos::mkdir(std::string_view path) {
     if (!L) return L.error() == DosError::file_not_found ? DosError::path_not_found : L.error();
     if (p.parts.empty() || L->exists || device_named(p.parts.back()) != Device::none)
         return DosError::access_denied;
-    if (auto r = fs_->mkdir(L->path); !r) return from_errno(r.error().code, DosError::general_failure);
+    if (auto r = fs_->mkdir(L->path); !r)
+        return from_errno(r.error().code, DosError::general_failure);
     (void)fs_->set_mtime_path(L->path, host_from_stamp(stamp_from_clock(clock_.now())));
     return {};
 }
@@ -195,7 +199,8 @@ Result<> Dos::rmdir(std::string_view path) {
     if (!L->exists || L->st.kind != HostStat::Kind::dir) return DosError::path_not_found;
     if (p.parts.empty()) return DosError::access_denied;
     if (is_cwd_or_above(p)) return DosError::current_directory;
-    if (auto r = fs_->rmdir(L->entry); !r) return from_errno(r.error().code, DosError::general_failure);
+    if (auto r = fs_->rmdir(L->entry); !r)
+        return from_errno(r.error().code, DosError::general_failure);
     attrib::forget(*L->drive, L->st);
     return {};
 }
@@ -211,7 +216,8 @@ Result<> Dos::remove(std::string_view path) {
     if (L->st.kind != HostStat::Kind::file) return DosError::access_denied;
     if (attrib::get(*fs_, *L->drive, L->path, L->st) & attrib::read_only)
         return DosError::access_denied;
-    if (auto r = fs_->unlink(L->entry); !r) return from_errno(r.error().code, DosError::general_failure);
+    if (auto r = fs_->unlink(L->entry); !r)
+        return from_errno(r.error().code, DosError::general_failure);
     attrib::forget(*L->drive, L->st);
     return {};
 }
@@ -235,8 +241,9 @@ Result<> Dos::rename(std::string_view from, std::string_view to) {
     if (Lt->exists || device_named(pt->parts.back()) != Device::none)
         return DosError::access_denied;
     if (Lf->st.kind == HostStat::Kind::dir) {
-        const bool same_parent = pf->parts.size() == pt->parts.size() &&
-                                 std::equal(pf->parts.begin(), pf->parts.end() - 1, pt->parts.begin());
+        const bool same_parent =
+            pf->parts.size() == pt->parts.size() &&
+            std::equal(pf->parts.begin(), pf->parts.end() - 1, pt->parts.begin());
         if (!same_parent) return DosError::access_denied;
         if (is_cwd_or_above(*pf)) return DosError::access_denied; // some drive's current one
     } else if (Lf->st.kind != HostStat::Kind::file) {
@@ -309,7 +316,8 @@ void Dos::sync_tables() {
             v.present = true;
             v.network = d->mount.network;
             v.path = std::string(1, char('A' + i)) + ":\\";
-            for (std::size_t k = 0; k < d->cwd.size(); ++k) v.path += (k ? "\\" : "") + d->cwd[k];
+            for (std::size_t k = 0; k < d->cwd.size(); ++k)
+                v.path += (k ? "\\" : "") + d->cwd[k];
         }
         layout::write_cds(mem_, version_, i, v);
     }

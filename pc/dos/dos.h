@@ -74,8 +74,8 @@ class Dos final {
     Result<> set_attrib(std::string_view path, u8 attrib);
 
     // --- files by handle ---
-    Result<u16> open(std::string_view path, u8 access); // 0 read, 1 write, 2 both
-    Result<u16> create(std::string_view path, u8 attrib); // truncates an existing file
+    Result<u16> open(std::string_view path, u8 access);       // 0 read, 1 write, 2 both
+    Result<u16> create(std::string_view path, u8 attrib);     // truncates an existing file
     Result<u16> create_new(std::string_view path, u8 attrib); // fails on an existing one
     // A read or write moves fewer bytes than asked at the end of the file
     // and on a full disk; that is not an error, as in DOS.

@@ -15,7 +15,7 @@ namespace pc::dos {
 
 struct Mount {
     char letter = 'C';
-    std::string host_dir;  // the drive's root
+    std::string host_dir;   // the drive's root
     std::string cwd = "\\"; // its current directory at start, a DOS path
     bool read_only = false; // like a CD-ROM: writes are refused (access denied)
     std::string label{};    // volume label, at most 11 characters
@@ -38,19 +38,19 @@ struct DosSettings {
     std::vector<Mount> mounts;
     DosVersion version;
     char current = 'C';
-    int lastdrive = 0; // drive letters DOS provides; 0: E or the last mounted one
+    int lastdrive = 0;          // drive letters DOS provides; 0: E or the last mounted one
     std::shared_ptr<HostFs> fs; // null: the host's own filesystem
 };
 
 // One mounted drive as the kernel keeps it.
 struct Drive {
     Mount mount;
-    std::string root;              // the host root's real path
-    std::vector<std::string> cwd;  // current directory, DOS name components
+    std::string root;             // the host root's real path
+    std::vector<std::string> cwd; // current directory, DOS name components
     DriveState state = DriveState::ready;
-    int tries = 0;                 // not ready: this many more accesses fail, then ready
+    int tries = 0;                      // not ready: this many more accesses fail, then ready
     std::optional<std::uint64_t> quota; // bytes that may still be added
-    bool xattrs = true;            // false once the host said it has none
+    bool xattrs = true;                 // false once the host said it has none
     // Attributes kept for the host files (by device and inode) where the
     // filesystem has no extended attributes.
     std::map<std::pair<std::uint64_t, std::uint64_t>, unsigned char> attrib_store;

@@ -30,8 +30,7 @@ class FaultFs final : public HostFs {
     Host<std::vector<std::string>> list(const std::string& dir) override;
     Host<int> open(const std::string& p, int flags, unsigned mode) override;
     Host<std::size_t> read_at(int fd, void* buf, std::size_t n, std::uint64_t off) override;
-    Host<std::size_t> write_at(int fd, const void* buf, std::size_t n,
-                               std::uint64_t off) override;
+    Host<std::size_t> write_at(int fd, const void* buf, std::size_t n, std::uint64_t off) override;
     Host<HostStat> fstat(int fd) override { return real_->fstat(fd); }
     Host<> truncate(int fd, std::uint64_t size) override { return real_->truncate(fd, size); }
     Host<> set_mtime(int fd, std::int64_t secs) override;

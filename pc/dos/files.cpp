@@ -14,7 +14,9 @@ namespace {
 enum { open_existing = 0, create_always = 1, create_new_only = 2 };
 constexpr std::uint64_t max_size = 0xFFFFFFFFu; // DOS sizes are 32 bits
 
-std::string_view base_name(std::string_view dos) { return dos.substr(0, dos.find('.')); }
+std::string_view base_name(std::string_view dos) {
+    return dos.substr(0, dos.find('.'));
+}
 } // namespace
 
 Device device_named(std::string_view dos) {
@@ -22,16 +24,17 @@ Device device_named(std::string_view dos) {
     if (b == "CON") return Device::con;
     if (b == "NUL") return Device::nul;
     if (b == "PRN" || b == "LPT1" || b == "LPT2" || b == "LPT3") return Device::prn;
-    if (b == "AUX" || b == "COM1" || b == "COM2" || b == "COM3" || b == "COM4")
-        return Device::aux;
+    if (b == "AUX" || b == "COM1" || b == "COM2" || b == "COM3" || b == "COM4") return Device::aux;
     return Device::none;
 }
 
 Result<u16> Dos::new_handle(OpenFile f) {
     std::size_t slot = 0;
-    while (slot < sft_.size() && sft_[slot].refs > 0) ++slot;
+    while (slot < sft_.size() && sft_[slot].refs > 0)
+        ++slot;
     u16 h = 0;
-    while (h < proc().jft.size() && proc().jft[h] != Process::closed) ++h;
+    while (h < proc().jft.size() && proc().jft[h] != Process::closed)
+        ++h;
     if (slot == sft_.size() || h == proc().jft.size()) {
         if (f.fd >= 0) (void)fs_->close(f.fd);
         return DosError::too_many_open_files;
@@ -65,9 +68,10 @@ Result<u16> Dos::open_file(std::string_view path, u8 access, u8 attr, int how) {
         return r.error();
     }
     auto L = locate(*p);
-    if (!L) return L.error() == DosError::file_not_found && how != open_existing
-                       ? DosError::path_not_found
-                       : L.error();
+    if (!L)
+        return L.error() == DosError::file_not_found && how != open_existing
+                   ? DosError::path_not_found
+                   : L.error();
     if (p->parts.empty()) return DosError::access_denied;
     Drive& d = *L->drive;
     OpenFile f;
@@ -152,8 +156,10 @@ Result<std::size_t> Dos::read(u16 h, std::span<u8> buf) {
     }
     case Device::nul:
     case Device::prn:
-    case Device::aux: return std::size_t(0);
-    case Device::none: break;
+    case Device::aux:
+        return std::size_t(0);
+    case Device::none:
+        break;
     }
     if (auto r = ready(o.drive, false, critical::area_data); !r) return r.error();
     auto n = fs_->read_at(o.fd, buf.data(), buf.size(), o.pos);
@@ -169,7 +175,8 @@ Result<std::size_t> Dos::write(u16 h, std::span<const u8> buf) {
     switch (o.dev) {
     case Device::con:
         if (devs_.con_out)
-            for (u8 c : buf) devs_.con_out(c);
+            for (u8 c : buf)
+                devs_.con_out(c);
         return buf.size();
     case Device::prn:
         if (devs_.printer)
@@ -177,8 +184,10 @@ Result<std::size_t> Dos::write(u16 h, std::span<const u8> buf) {
                 if (devs_.printer->print(buf[i]) & Printer::time_out) return i;
         return buf.size();
     case Device::nul:
-    case Device::aux: return buf.size();
-    case Device::none: break;
+    case Device::aux:
+        return buf.size();
+    case Device::none:
+        break;
     }
     Drive& d = *drives_[std::size_t(o.drive)];
     if (d.mount.read_only) return DosError::access_denied;
@@ -186,7 +195,8 @@ Result<std::size_t> Dos::write(u16 h, std::span<const u8> buf) {
     auto st = fs_->fstat(o.fd);
     if (!st) return from_errno(st.error().code, DosError::write_fault);
     // A drive with a quota takes only as many new bytes as it has left.
-    std::size_t n = std::size_t(std::min<std::uint64_t>(buf.size(), max_size - std::min(o.pos, max_size)));
+    std::size_t n =
+        std::size_t(std::min<std::uint64_t>(buf.size(), max_size - std::min(o.pos, max_size)));
     if (d.quota) {
         const std::uint64_t limit = st->size + *d.quota;
         n = o.pos >= limit ? 0 : std::size_t(std::min<std::uint64_t>(n, limit - o.pos));
@@ -204,7 +214,8 @@ Result<std::size_t> Dos::write(u16 h, std::span<const u8> buf) {
     auto w = fs_->write_at(o.fd, buf.data(), n, o.pos);
     if (!w) {
         const int e = w.error().code;
-        if (e == ENOSPC || e == EDQUOT || e == EFBIG) return std::size_t(0); // full: nothing written
+        if (e == ENOSPC || e == EDQUOT || e == EFBIG)
+            return std::size_t(0); // full: nothing written
         return from_errno(e, DosError::write_fault);
     }
     if (d.quota && o.pos + *w > st->size) *d.quota -= std::min(*d.quota, o.pos + *w - st->size);
@@ -219,15 +230,20 @@ Result<std::uint32_t> Dos::seek(u16 h, std::int32_t offset, u8 whence) {
     if (o.dev != Device::none) return std::uint32_t(0);
     std::int64_t base;
     switch (whence) {
-    case 0: base = 0; break;
-    case 1: base = std::int64_t(o.pos); break;
+    case 0:
+        base = 0;
+        break;
+    case 1:
+        base = std::int64_t(o.pos);
+        break;
     case 2: {
         auto st = fs_->fstat(o.fd);
         if (!st) return from_errno(st.error().code, DosError::seek_error);
         base = std::int64_t(st->size);
         break;
     }
-    default: return DosError::invalid_function;
+    default:
+        return DosError::invalid_function;
     }
     const std::int64_t pos = base + offset;
     if (pos < 0 || pos > std::int64_t(max_size)) return DosError::seek_error;
@@ -247,7 +263,8 @@ Result<> Dos::flush_stamp(OpenFile& o) {
         Drive& d = *drives_[std::size_t(o.drive)];
         if (auto st = fs_->fstat(o.fd)) {
             const u8 a = attrib::get(*fs_, d, o.host, *st);
-            if (!(a & attrib::archive)) (void)attrib::set(*fs_, d, o.host, *st, u8(a | attrib::archive));
+            if (!(a & attrib::archive))
+                (void)attrib::set(*fs_, d, o.host, *st, u8(a | attrib::archive));
         }
     }
     return {};
@@ -307,7 +324,8 @@ Result<u16> Dos::dup(u16 h) {
     auto f = file(h);
     if (!f) return f.error();
     u16 to = 0;
-    while (to < proc().jft.size() && proc().jft[to] != Process::closed) ++to;
+    while (to < proc().jft.size() && proc().jft[to] != Process::closed)
+        ++to;
     if (to == proc().jft.size()) return DosError::too_many_open_files;
     proc().jft[to] = proc().jft[h];
     ++(*f)->refs;
@@ -333,11 +351,15 @@ Result<u16> Dos::device_info(u16 h) {
     constexpr u16 console_in = 0x01, console_out = 0x02, null = 0x04, fast_output = 0x10,
                   not_eof = 0x40, is_device = 0x80, not_written = 0x40;
     switch (o.dev) {
-    case Device::con: return u16(is_device | not_eof | fast_output | console_out | console_in);
-    case Device::nul: return u16(is_device | not_eof | null);
+    case Device::con:
+        return u16(is_device | not_eof | fast_output | console_out | console_in);
+    case Device::nul:
+        return u16(is_device | not_eof | null);
     case Device::prn:
-    case Device::aux: return u16(is_device | not_eof);
-    case Device::none: break;
+    case Device::aux:
+        return u16(is_device | not_eof);
+    case Device::none:
+        break;
     }
     return u16(o.drive | (o.dirty ? 0 : not_written));
 }

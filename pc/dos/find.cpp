@@ -15,7 +15,9 @@ namespace pc::dos {
 namespace {
 constexpr u8 selective = attrib::hidden | attrib::system | attrib::directory;
 
-u16 get16(Dos::FindState s, std::size_t at) { return u16(s[at] | s[at + 1] << 8); }
+u16 get16(Dos::FindState s, std::size_t at) {
+    return u16(s[at] | s[at + 1] << 8);
+}
 void put16(Dos::FindState s, std::size_t at, u16 v) {
     s[at] = u8(v);
     s[at + 1] = u8(v >> 8);
@@ -31,15 +33,16 @@ void put32(Dos::FindState s, std::size_t at, std::uint32_t v) {
 // The label as a find shows it: a dot after the eighth character.
 std::string label_name(std::string l) {
     if (l.size() > 11) l.resize(11);
-    if (l.size() > 8) l.insert(8, ".");
-    return l;
+    return l.size() > 8 ? l.substr(0, 8) + '.' + l.substr(8) : l;
 }
 } // namespace
 
 Result<FindEntry> Dos::find_first(std::string_view text, u8 mask, FindState state) {
     std::size_t cut = text.find_last_of("\\/");
-    if (cut == std::string_view::npos) cut = text.size() >= 2 && text[1] == ':' ? 2 : 0;
-    else ++cut;
+    if (cut == std::string_view::npos)
+        cut = text.size() >= 2 && text[1] == ':' ? 2 : 0;
+    else
+        ++cut;
     const std::string_view dir_text = text.substr(0, cut);
     const std::string_view name = text.substr(cut);
     auto pattern = names::canonical(name, true);
@@ -117,7 +120,7 @@ Result<FindEntry> Dos::deliver(Search& s, FindState state) {
             put16(state, dta::index, u16(i));
             return out;
         }
-        const std::string path = e.host == "." ? s.dir
+        const std::string path = e.host == "."    ? s.dir
                                  : e.host == ".." ? s.dir + "/.."
                                                   : s.dir + "/" + e.host;
         auto st = fs_->lstat(path);

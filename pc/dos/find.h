@@ -19,8 +19,8 @@ constexpr std::size_t index = 0x0D;   // word: the next entry to look at
 constexpr std::size_t slot = 0x0F;    // word: the kernel's search slot
 constexpr std::size_t serial = 0x11;  // dword: which search the slot must hold
 constexpr std::size_t reserved = 21;  // then: attribute, time, date, size, name
-constexpr std::size_t found_attrib = 0x15, found_time = 0x16, found_date = 0x18,
-                      found_size = 0x1A, found_name = 0x1E, record = 0x2B;
+constexpr std::size_t found_attrib = 0x15, found_time = 0x16, found_date = 0x18, found_size = 0x1A,
+                      found_name = 0x1E, record = 0x2B;
 } // namespace dta
 
 struct FindEntry {
@@ -33,8 +33,8 @@ struct FindEntry {
 struct Search {
     std::uint32_t serial = 0; // 0: free
     int drive = 0;
-    std::string dir;                    // host path of the directory
-    std::vector<names::Entry> items;    // matching names, in the order given
+    std::string dir;                 // host path of the directory
+    std::vector<names::Entry> items; // matching names, in the order given
     std::uint64_t last_use = 0;
 };
 

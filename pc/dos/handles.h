@@ -24,8 +24,8 @@ struct OpenFile {
     int drive = -1;
     u8 access = 0; // 0 read, 1 write, 2 read and write
     std::uint64_t pos = 0;
-    std::string host{}; // the host path it was opened by
-    bool dirty = false; // written since opened or since the program set its stamp
+    std::string host{};           // the host path it was opened by
+    bool dirty = false;           // written since opened or since the program set its stamp
     std::optional<Stamp> stamp{}; // set by the program (INT 21h 5701h)
 };
 

@@ -14,13 +14,18 @@ namespace pc::dos {
 
 namespace {
 
-Errno err() { return Errno{errno}; }
+Errno err() {
+    return Errno{errno};
+}
 
 HostStat to_stat(const struct stat& s) {
     HostStat h;
-    if (S_ISREG(s.st_mode)) h.kind = HostStat::Kind::file;
-    else if (S_ISDIR(s.st_mode)) h.kind = HostStat::Kind::dir;
-    else if (S_ISLNK(s.st_mode)) h.kind = HostStat::Kind::link;
+    if (S_ISREG(s.st_mode))
+        h.kind = HostStat::Kind::file;
+    else if (S_ISDIR(s.st_mode))
+        h.kind = HostStat::Kind::dir;
+    else if (S_ISLNK(s.st_mode))
+        h.kind = HostStat::Kind::link;
     h.size = std::uint64_t(s.st_size);
     h.mtime = s.st_mtim.tv_sec;
     h.mode = unsigned(s.st_mode & 07777);
@@ -34,7 +39,9 @@ Host<> ok_or_errno(int rc) {
     return {};
 }
 
-timespec times_for(std::int64_t secs) { return timespec{time_t(secs), 0}; }
+timespec times_for(std::int64_t secs) {
+    return timespec{time_t(secs), 0};
+}
 
 class PosixFs final : public HostFs {
   public:
@@ -75,8 +82,8 @@ class PosixFs final : public HostFs {
     Host<std::size_t> read_at(int fd, void* buf, std::size_t n, std::uint64_t off) override {
         std::size_t done = 0;
         while (done < n) {
-            const ssize_t r = ::pread(fd, static_cast<char*>(buf) + done, n - done,
-                                      off_t(off + done));
+            const ssize_t r =
+                ::pread(fd, static_cast<char*>(buf) + done, n - done, off_t(off + done));
             if (r < 0) {
                 if (errno == EINTR) continue;
                 if (done) break;
@@ -87,12 +94,11 @@ class PosixFs final : public HostFs {
         }
         return done;
     }
-    Host<std::size_t> write_at(int fd, const void* buf, std::size_t n,
-                               std::uint64_t off) override {
+    Host<std::size_t> write_at(int fd, const void* buf, std::size_t n, std::uint64_t off) override {
         std::size_t done = 0;
         while (done < n) {
-            const ssize_t r = ::pwrite(fd, static_cast<const char*>(buf) + done, n - done,
-                                       off_t(off + done));
+            const ssize_t r =
+                ::pwrite(fd, static_cast<const char*>(buf) + done, n - done, off_t(off + done));
             if (r < 0) {
                 if (errno == EINTR) continue;
                 if (done) break;
@@ -162,6 +168,8 @@ class PosixFs final : public HostFs {
 
 } // namespace
 
-std::shared_ptr<HostFs> posix_fs() { return std::make_shared<PosixFs>(); }
+std::shared_ptr<HostFs> posix_fs() {
+    return std::make_shared<PosixFs>();
+}
 
 } // namespace pc::dos

@@ -35,11 +35,14 @@ std::string asciz(Memory& m, u16 seg, u16 off) {
 }
 
 void put_asciz(Memory& m, u16 seg, u16 off, std::string_view s) {
-    for (std::size_t i = 0; i < s.size(); ++i) m.write8(Memory::linear(seg, u16(off + i)), u8(s[i]));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        m.write8(Memory::linear(seg, u16(off + i)), u8(s[i]));
     m.write8(Memory::linear(seg, u16(off + s.size())), 0);
 }
 
-void ok(Regs& r) { r.set_carry(false); }
+void ok(Regs& r) {
+    r.set_carry(false);
+}
 void fail(Regs& r, DosError e) {
     r.ax() = u16(e);
     r.set_carry(true);
@@ -75,12 +78,15 @@ void Dos::int21(Regs& r) {
         }
         r.al() = '$';
         return;
-    case fn::disk_reset: return;
+    case fn::disk_reset:
+        return;
     case fn::select_disk:
         set_current_drive(r.dl());
         r.al() = u8(lastdrive_);
         return;
-    case fn::current_disk: r.al() = u8(current_); return;
+    case fn::current_disk:
+        r.al() = u8(current_);
+        return;
     case fn::set_dta:
         dta_seg_ = ds;
         dta_off_ = dx;
@@ -97,7 +103,9 @@ void Dos::int21(Regs& r) {
         r.al() = u8(t.weekday);
         return;
     }
-    case fn::set_date: r.al() = clock_.set_date(r.cx(), r.dh(), r.dl()) ? 0 : 0xFF; return;
+    case fn::set_date:
+        r.al() = clock_.set_date(r.cx(), r.dh(), r.dl()) ? 0 : 0xFF;
+        return;
     case fn::get_time: {
         const DateTime t = clock_.now();
         r.ch() = u8(t.hour);
@@ -106,7 +114,9 @@ void Dos::int21(Regs& r) {
         r.dl() = u8(t.hundredths);
         return;
     }
-    case fn::set_time: r.al() = clock_.set_time(r.ch(), r.cl(), r.dh(), r.dl()) ? 0 : 0xFF; return;
+    case fn::set_time:
+        r.al() = clock_.set_time(r.ch(), r.cl(), r.dh(), r.dl()) ? 0 : 0xFF;
+        return;
     case fn::version:
         r.al() = u8(version_.major);
         r.ah() = u8(version_.minor);
@@ -125,12 +135,19 @@ void Dos::int21(Regs& r) {
         r.dx() = f->geometry.total_clusters;
         return;
     }
-    case fn::mkdir: failed(r, mkdir(path())); return;
-    case fn::rmdir: failed(r, rmdir(path())); return;
-    case fn::chdir: failed(r, chdir(path())); return;
+    case fn::mkdir:
+        failed(r, mkdir(path()));
+        return;
+    case fn::rmdir:
+        failed(r, rmdir(path()));
+        return;
+    case fn::chdir:
+        failed(r, chdir(path()));
+        return;
     case fn::create:
     case fn::create_new: {
-        const auto h = r.ah() == fn::create ? create(path(), u8(r.cx())) : create_new(path(), u8(r.cx()));
+        const auto h =
+            r.ah() == fn::create ? create(path(), u8(r.cx())) : create_new(path(), u8(r.cx()));
         if (!failed(r, h)) r.ax() = *h;
         return;
     }
@@ -139,23 +156,29 @@ void Dos::int21(Regs& r) {
         if (!failed(r, h)) r.ax() = *h;
         return;
     }
-    case fn::close: failed(r, close(r.bx())); return;
+    case fn::close:
+        failed(r, close(r.bx()));
+        return;
     case fn::read: {
         std::vector<u8> buf(r.cx());
         const auto n = read(r.bx(), buf);
         if (failed(r, n)) return;
-        for (std::size_t i = 0; i < *n; ++i) mem_.write8(Memory::linear(ds, u16(dx + i)), buf[i]);
+        for (std::size_t i = 0; i < *n; ++i)
+            mem_.write8(Memory::linear(ds, u16(dx + i)), buf[i]);
         r.ax() = u16(*n);
         return;
     }
     case fn::write: {
         std::vector<u8> buf(r.cx());
-        for (std::size_t i = 0; i < buf.size(); ++i) buf[i] = mem_.read8(Memory::linear(ds, u16(dx + i)));
+        for (std::size_t i = 0; i < buf.size(); ++i)
+            buf[i] = mem_.read8(Memory::linear(ds, u16(dx + i)));
         const auto n = write(r.bx(), buf);
         if (!failed(r, n)) r.ax() = u16(*n);
         return;
     }
-    case fn::remove: failed(r, remove(path())); return;
+    case fn::remove:
+        failed(r, remove(path()));
+        return;
     case fn::seek: {
         const auto p = seek(r.bx(), std::int32_t(u32(r.cx()) << 16 | dx), r.al());
         if (failed(r, p)) return;
@@ -183,7 +206,9 @@ void Dos::int21(Regs& r) {
     case fn::dup:
         if (const auto h = dup(r.bx()); !failed(r, h)) r.ax() = *h;
         return;
-    case fn::dup2: failed(r, dup2(r.bx(), r.cx())); return;
+    case fn::dup2:
+        failed(r, dup2(r.bx(), r.cx()));
+        return;
     case fn::getcwd: {
         const auto c = current_dir(r.dl() ? r.dl() - 1 : current_);
         if (!failed(r, c)) {
@@ -192,14 +217,16 @@ void Dos::int21(Regs& r) {
         }
         return;
     }
-    case fn::exit: throw program_exit{r.al()};
+    case fn::exit:
+        throw program_exit{r.al()};
     case fn::find_first:
     case fn::find_next: {
         std::array<u8, dta::record> rec{};
         for (std::size_t i = 0; i < rec.size(); ++i)
             rec[i] = mem_.read8(Memory::linear(dta_seg_, u16(dta_off_ + i)));
         FindState st(rec.data(), dta::reserved);
-        const auto e = r.ah() == fn::find_first ? find_first(path(), u8(r.cx()), st) : find_next(st);
+        const auto e =
+            r.ah() == fn::find_first ? find_first(path(), u8(r.cx()), st) : find_next(st);
         for (std::size_t i = 0; i < dta::reserved; ++i)
             mem_.write8(Memory::linear(dta_seg_, u16(dta_off_ + i)), rec[i]);
         if (failed(r, e)) return;
@@ -217,8 +244,12 @@ void Dos::int21(Regs& r) {
         r.s.es = layout::segment;
         r.bx() = layout::sysvars;
         return;
-    case fn::verify: r.al() = 0; return;
-    case fn::rename: failed(r, rename(path(), asciz(mem_, r.s.es, r.di()))); return;
+    case fn::verify:
+        r.al() = 0;
+        return;
+    case fn::rename:
+        failed(r, rename(path(), asciz(mem_, r.s.es, r.di())));
+        return;
     case fn::stamp:
         if (r.al() == 0) {
             const auto s = get_stamp(r.bx());

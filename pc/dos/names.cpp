@@ -8,12 +8,17 @@ namespace pc::dos::names {
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 std::string upper(std::string_view s) {
     std::string r(s);
-    for (char& c : r) c = upper(c);
+    for (char& c : r)
+        c = upper(c);
     return r;
 }
 
@@ -126,12 +131,13 @@ std::string alias(std::string_view host, unsigned salt) {
     std::size_t dot = host.rfind('.');
     if (dot == 0 || dot == std::string_view::npos) dot = host.size();
     std::string base = clean(host.substr(0, dot), 4);
-    if (base.empty()) base = "_";
+    if (base.empty()) base.push_back('_');
     const std::string ext = dot < host.size() ? clean(host.substr(dot + 1), 3) : std::string();
     static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::uint32_t h = hash(host, salt) % (36u * 36u * 36u);
     std::string tail(3, '0');
-    for (int i = 2; i >= 0; --i, h /= 36) tail[std::size_t(i)] = digits[h % 36];
+    for (int i = 2; i >= 0; --i, h /= 36)
+        tail[std::size_t(i)] = digits[h % 36];
     std::string r = base + '~' + tail;
     if (!ext.empty()) r += '.' + ext;
     return r;
@@ -182,7 +188,8 @@ std::optional<std::string> host_name(const std::vector<std::string>& host_names,
 
 std::string new_host_name(std::string_view dos) {
     std::string r(dos);
-    for (char& c : r) c = lower(c);
+    for (char& c : r)
+        c = lower(c);
     return r;
 }
 

@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t max_input = 127; // a path longer than DOS's own buffers
 constexpr std::size_t max_path = 66;   // "C:\" and 63: the CDS holds 67 bytes with the NUL
 
-bool separator(char c) { return c == '\\' || c == '/'; }
+bool separator(char c) {
+    return c == '\\' || c == '/';
+}
 
 bool inside(const std::string& real, const std::string& root) {
     if (real == root) return true;
@@ -25,9 +27,11 @@ bool inside(const std::string& real, const std::string& root) {
 
 DosError from_errno(int e, DosError other) {
     switch (e) {
-    case ENOENT: return DosError::file_not_found;
+    case ENOENT:
+        return DosError::file_not_found;
     case ENOTDIR:
-    case ENAMETOOLONG: return DosError::path_not_found;
+    case ENAMETOOLONG:
+        return DosError::path_not_found;
     case EACCES:
     case EPERM:
     case EEXIST:
@@ -36,14 +40,20 @@ DosError from_errno(int e, DosError other) {
     case ELOOP:
     case EROFS:
     case EBUSY:
-    case ETXTBSY: return DosError::access_denied;
+    case ETXTBSY:
+        return DosError::access_denied;
     case EMFILE:
-    case ENFILE: return DosError::too_many_open_files;
+    case ENFILE:
+        return DosError::too_many_open_files;
     case ENOSPC:
-    case EDQUOT: return DosError::disk_full;
-    case ENOMEDIUM: return DosError::not_ready;
-    case EXDEV: return DosError::not_same_device;
-    default: return other;
+    case EDQUOT:
+        return DosError::disk_full;
+    case ENOMEDIUM:
+        return DosError::not_ready;
+    case EXDEV:
+        return DosError::not_same_device;
+    default:
+        return other;
     }
 }
 
@@ -66,7 +76,8 @@ Result<Dos::Parsed> Dos::parse(std::string_view text, bool wild_last) const {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t j = i;
-        while (j < text.size() && !separator(text[j])) ++j;
+        while (j < text.size() && !separator(text[j]))
+            ++j;
         if (j > i) raw.push_back(text.substr(i, j - i));
         i = j + 1;
     }
@@ -82,7 +93,8 @@ Result<Dos::Parsed> Dos::parse(std::string_view text, bool wild_last) const {
         p.parts.push_back(std::move(*c));
     }
     std::size_t len = 3;
-    for (const auto& s : p.parts) len += s.size() + 1;
+    for (const auto& s : p.parts)
+        len += s.size() + 1;
     if (len - (p.parts.empty() ? 0 : 1) > max_path) return DosError::path_not_found;
     return p;
 }

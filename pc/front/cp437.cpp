@@ -37,6 +37,15 @@ char32_t cp437_to_unicode(u8 c) {
     return high[c - 0x7F];
 }
 
+std::optional<u8> cp437_from_unicode(char32_t u) {
+    if (u >= 0x20 && u < 0x7F) return u8(u);
+    for (int c = 0x7F; c <= 0xFF; ++c)
+        if (high[c - 0x7F] == u) return u8(c);
+    for (int c = 1; c < 0x20; ++c)
+        if (low[c] == u) return u8(c);
+    return std::nullopt;
+}
+
 void append_utf8(std::string& out, u8 c) {
     const char32_t u = cp437_to_unicode(c);
     if (u < 0x80) {

@@ -3,11 +3,15 @@
 #pragma once
 #include "pc/types.h"
 
+#include <optional>
 #include <string>
 
 namespace pc::front {
 
 char32_t cp437_to_unicode(u8 c);
+// The character byte whose glyph is `u` (printable ASCII stands for itself);
+// nullopt when code page 437 has no such glyph.
+std::optional<u8> cp437_from_unicode(char32_t u);
 // Appends the UTF-8 form of the glyph of `c` (NUL shows as a blank).
 void append_utf8(std::string& out, u8 c);
 

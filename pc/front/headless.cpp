@@ -19,24 +19,35 @@ void Headless::input(Machine& m, Wait w) {
     Keyboard& kbd = m.keyboard();
     // A chord's modifiers were down only while its key was pressed.
     if (chord_) {
-        kbd.set_shift_flags(shift_bits(chord_ & ~held_), false);
+        kbd.set_shift_flags(shift_bits(chord_), false);
         chord_ = 0;
     }
     while (next_ < events_.size()) {
-        const ScriptEvent& e = events_[next_++];
+        const ScriptEvent& e = events_[next_];
         switch (e.kind) {
         case ScriptEvent::Kind::key: {
-            const u8 mods = u8(held_ | e.mods);
-            if (auto word = keys::bios_word(e.key, mods)) {
-                chord_ = e.mods;
-                kbd.set_shift_flags(shift_bits(e.mods), true);
-                kbd.store(*word);
-                return;
+            const auto word = keys::bios_word(e.key, u8(held_ | e.mods));
+            if (!word) {
+                ++next_; // a chord the BIOS drops: nothing arrives
+                continue;
             }
-            break; // a chord the BIOS drops: nothing arrives
+            // A person presses the modifier first: programs that watch the
+            // shift flags while no key is waiting see it before the key.
+            const u8 extra = u8(e.mods & ~held_);
+            if (extra && !chord_down_) {
+                kbd.set_shift_flags(shift_bits(extra), true);
+                chord_down_ = true;
+                if (w == Wait::poll) return;
+            }
+            ++next_;
+            chord_down_ = false;
+            chord_ = extra;
+            kbd.store(*word);
+            return;
         }
         case ScriptEvent::Kind::hold:
         case ScriptEvent::Kind::release: {
+            ++next_;
             const bool hold = e.kind == ScriptEvent::Kind::hold;
             held_ = hold ? u8(held_ | e.mods) : u8(held_ & ~e.mods);
             kbd.set_shift_flags(shift_bits(e.mods), hold);
@@ -44,6 +55,7 @@ void Headless::input(Machine& m, Wait w) {
             break;
         }
         case ScriptEvent::Kind::wait:
+            ++next_;
             m.clock().advance(std::chrono::nanoseconds(std::int64_t(e.seconds * 1e9)));
             if (w == Wait::poll) return;
             break;

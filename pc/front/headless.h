@@ -1,6 +1,8 @@
 // The front end for scripted runs: keys come from a script, one at a time and
 // only when the program asks for input with an empty ring, as a person would
 // type them; the run ends when the program asks again after the last event.
+// A chord (<Alt+X>) shows its modifier at one poll, types its key at the
+// next and lets the modifier go at the one after.
 #pragma once
 #include "pc/front/script.h"
 #include "pc/frontend.h"
@@ -24,6 +26,7 @@ class Headless final : public Frontend {
     std::size_t next_ = 0;
     u8 held_ = 0;  // modifiers held by <+Mod>
     u8 chord_ = 0; // modifiers of the last chord, shown until the next poll
+    bool chord_down_ = false; // the next key's chord modifiers are already shown
     int beeps_ = 0;
 };
 

@@ -41,9 +41,9 @@ TEST(Lesson11, WithoutDosBelowTheCurrentDirectoryItSaysSo) {
     c.dir("dos").dir("work");
     auto r = run_program("q011", "xxxx<Esc>", drives(c, "\\WORK"));
     ASSERT_TRUE(r.ended);
-    EXPECT_EQ(lines(r), (std::vector<std::string>{
-                            "  Now  Path : C:\\WORK", "  C:DOS   is  New  Path",
-                            "  Chang  Path : C:\\DOS", "  Start  Path : C:\\WORK"}));
+    EXPECT_EQ(lines(r),
+              (std::vector<std::string>{"  Now  Path : C:\\WORK", "  C:DOS   is  New  Path",
+                                        "  Chang  Path : C:\\DOS", "  Start  Path : C:\\WORK"}));
 }
 
 TEST(Lesson11, StartedOnAnotherDriveOnlyDriveCMoves) {
@@ -52,9 +52,9 @@ TEST(Lesson11, StartedOnAnotherDriveOnlyDriveCMoves) {
     a.dir("games");
     auto r = run_program("q011", "xxx<Esc>", drives(c, "\\", 'A', &a, "\\GAMES"));
     ASSERT_TRUE(r.ended);
-    EXPECT_EQ(lines(r), (std::vector<std::string>{"  Now  Path : A:\\GAMES",
-                                                  "  Chang  Path : A:\\GAMES",
-                                                  "  Start  Path : A:\\GAMES"}));
+    EXPECT_EQ(lines(r),
+              (std::vector<std::string>{"  Now  Path : A:\\GAMES", "  Chang  Path : A:\\GAMES",
+                                        "  Start  Path : A:\\GAMES"}));
     EXPECT_EQ(cwd_of(r, 2), "C:\\DOS"); // step 6 restores only the starting drive
     EXPECT_EQ(r.machine->dos().current_drive(), 0);
 }

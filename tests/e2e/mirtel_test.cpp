@@ -51,6 +51,7 @@ TEST(Mirtel, SettingsLines) {
         {"dos=4.0", "unknown DOS version '4.0' (5.0, 3.30, 3.20 or 2.11)"},
         {"adapter=hercules", ""},
         {"adapter=cga", "unknown adapter 'cga' (vga or hercules)"},
+        {"drive.e=/media/cd,ro", ""},
         {"drive.d = /srv/dos", ""},
         {"drive.1=/x", "unknown setting 'drive.1'"},
         {"state.a=tries:3", ""},
@@ -63,7 +64,9 @@ TEST(Mirtel, SettingsLines) {
     host::Settings s;
     for (const auto& r : rows) EXPECT_EQ(host::apply_setting(s, r.line), r.error) << r.line;
     EXPECT_EQ(s.dos_major * 100 + s.dos_minor, 320);
-    EXPECT_EQ(s.drives.at('D'), "/srv/dos");
+    EXPECT_EQ(s.drives.at('D').dir, "/srv/dos");
+    EXPECT_TRUE(s.drives.at('E').read_only);
+    EXPECT_EQ(s.drives.at('E').dir, "/media/cd");
     EXPECT_EQ(s.states.at('A').kind, host::DriveState::Kind::ready_after);
     EXPECT_EQ(s.states.at('A').count, 3);
     EXPECT_EQ(s.clock_offset, -500);

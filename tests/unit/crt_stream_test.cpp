@@ -31,7 +31,9 @@ TEST_F(Streams, TextReadTurnsCrLfIntoLfAndFlagsTheEndOnlyWhenReached) {
 }
 
 TEST_F(Streams, CtrlZEndsATextReadButNotABinaryOne) {
-    c.file("z.txt", std::string("ab\x1A" "cd", 5));
+    c.file("z.txt", std::string("ab\x1A"
+                                "cd",
+                                5));
     boot();
     auto* f = rt->fopen("Z.TXT", "r");
     EXPECT_EQ(rt->fgetc(f), 'a');
@@ -57,7 +59,8 @@ TEST_F(Streams, LoneCrStaysAndCrLfAcrossTheBufferEdgeIsOneLineEnd) {
     rt->fclose(f);
     f = rt->fopen("EDGE.TXT", "r");
     std::string got;
-    for (int ch; (ch = rt->fgetc(f)) != EOF;) got += char(ch);
+    for (int ch; (ch = rt->fgetc(f)) != EOF;)
+        got += char(ch);
     EXPECT_EQ(got, std::string(511, 'x') + "\ny");
     rt->fclose(f);
 }
@@ -114,6 +117,22 @@ TEST_F(Streams, OpenModes) {
     EXPECT_EQ(rt->fgetc(f), '\n');
     rt->fclose(f);
     EXPECT_EQ(c.read("rw.txt"), "q\r\n");
+}
+
+TEST_F(Streams, WriteModeEmptiesAFileButKeepsItsAttributes) {
+    // The launcher's way: create the batch file hidden, then write it as a
+    // text stream.
+    c.file("_ulfa_.bat", "an old and longer batch file");
+    boot();
+    const int h = rt->_creat("c:\\_ulfa_.bat", pc::crt::FA_HIDDEN);
+    ASSERT_GE(h, 0);
+    rt->_close(h);
+    auto* f = rt->fopen("c:\\_ulfa_.bat", "w");
+    ASSERT_NE(f, nullptr);
+    rt->fputs("@echo off\ncls", f);
+    rt->fclose(f);
+    EXPECT_EQ(c.read("_ulfa_.bat"), "@echo off\r\ncls");
+    EXPECT_EQ(rt->_chmod("C:\\_ULFA_.BAT", 0), 0x22);
 }
 
 TEST_F(Streams, BlockReadsFlagTheEndOnTheReadThatFindsIt) {

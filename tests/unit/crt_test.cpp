@@ -47,8 +47,10 @@ TEST_F(Crt, KbhitDeliversOneScriptedKeyPerPoll) {
     EXPECT_EQ(rt.getch(), 'y');
 }
 
-TEST_F(Crt, ChordShowsItsModifierUntilTheNextPoll) {
+TEST_F(Crt, ChordShowsItsModifierFromThePollBeforeItsKeyToThePollAfter) {
     script("<Alt+c>z");
+    ASSERT_FALSE(rt.kbhit());
+    EXPECT_EQ(rt.bioskey(2) & 0x08, 0x08);
     ASSERT_TRUE(rt.kbhit());
     EXPECT_EQ(rt.bioskey(2) & 0x08, 0x08);
     EXPECT_EQ(rt.getch(), 0);

@@ -15,7 +15,8 @@ using Op = pc::dos::FaultFs::Op;
 
 std::string content(std::size_t n) {
     std::string s(n, 0);
-    for (std::size_t i = 0; i < n; ++i) s[i] = char('a' + i * 7 % 26);
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = char('a' + i * 7 % 26);
     return s;
 }
 
@@ -47,7 +48,7 @@ TEST(CopyFaultTable, SourceTargetAndErrorTogether) {
         std::function<void(Files&)> fault;
         std::optional<DosError> err;
         bool source_stays;
-        const char* target; // host path below its tree's root, or nullptr
+        const char* target;         // host path below its tree's root, or nullptr
         std::string target_content; // what the target holds afterwards ("" absent)
     };
     const std::string src = content(50'000);
@@ -60,36 +61,87 @@ TEST(CopyFaultTable, SourceTargetAndErrorTogether) {
         {"read error in the source", Kind::copy, "C:\\SRC.TXT", "D:\\NEW.TXT", false,
          [](Files& t) { t.fs->fail(Op::read, EIO, "src.txt"); }, DosError::read_fault, true,
          "new.txt", ""},
+        {"source medium gone on the host", Kind::copy, "C:\\SRC.TXT", "D:\\NEW.TXT", false,
+         [](Files& t) { t.fs->fail(Op::read, ENOMEDIUM, "src.txt"); }, DosError::not_ready, true,
+         "new.txt", ""},
         {"close of the copy fails", Kind::copy, "C:\\SRC.TXT", "D:\\NEW.TXT", false,
          [](Files& t) { t.fs->fail(Op::close, EIO, "~mir"); }, DosError::write_fault, true,
          "new.txt", ""},
         {"target directory refuses", Kind::copy, "C:\\SRC.TXT", "D:\\NEW.TXT", false,
-         [](Files& t) { t.fs->fail(Op::open, EACCES, t.d.root()); }, DosError::access_denied,
-         true, "new.txt", ""},
+         [](Files& t) { t.fs->fail(Op::open, EACCES, t.d.root()); }, DosError::access_denied, true,
+         "new.txt", ""},
         {"target not ready", Kind::copy, "C:\\SRC.TXT", "D:\\NEW.TXT", false,
          [](Files& t) { t.dos().set_drive_state(3, pc::dos::DriveState::not_ready); },
          DosError::not_ready, true, "new.txt", ""},
-        {"existing target kept", Kind::copy, "C:\\SRC.TXT", "D:\\OLD.TXT", false, {},
-         DosError::access_denied, true, "old.txt", "old target"},
+        {"existing target kept",
+         Kind::copy,
+         "C:\\SRC.TXT",
+         "D:\\OLD.TXT",
+         false,
+         {},
+         DosError::access_denied,
+         true,
+         "old.txt",
+         "old target"},
         {"replace, disk full: old target kept", Kind::copy, "C:\\SRC.TXT", "D:\\OLD.TXT", true,
          [](Files& t) { t.fs->space_for(1000); }, DosError::disk_full, true, "old.txt",
          "old target"},
         {"replace", Kind::copy, "C:\\SRC.TXT", "D:\\OLD.TXT", true, {}, {}, true, "old.txt", src},
-        {"onto itself", Kind::copy, "C:\\SRC.TXT", "C:\\src.txt", true, {}, DosError::access_denied,
-         true, nullptr, ""},
-        {"move across drives", Kind::move, "C:\\SRC.TXT", "D:\\NEW.TXT", false, {}, {}, false,
-         "new.txt", src},
+        {"onto itself",
+         Kind::copy,
+         "C:\\SRC.TXT",
+         "C:\\src.txt",
+         true,
+         {},
+         DosError::access_denied,
+         true,
+         nullptr,
+         ""},
+        {"move across drives",
+         Kind::move,
+         "C:\\SRC.TXT",
+         "D:\\NEW.TXT",
+         false,
+         {},
+         {},
+         false,
+         "new.txt",
+         src},
         {"move across drives, disk full", Kind::move, "C:\\SRC.TXT", "D:\\NEW.TXT", false,
          [](Files& t) { t.fs->space_for(1000); }, DosError::disk_full, true, "new.txt", ""},
-        {"move of a read-only file: copied, kept", Kind::move, "C:\\RO.TXT", "D:\\RO.TXT", false,
-         {}, DosError::access_denied, true, "ro.txt", "read only"},
-        {"move within the drive", Kind::move, "C:\\SRC.TXT", "C:\\SUB\\NEW.TXT", false, {}, {},
-         false, "sub/new.txt", src},
+        {"move of a read-only file: copied, kept",
+         Kind::move,
+         "C:\\RO.TXT",
+         "D:\\RO.TXT",
+         false,
+         {},
+         DosError::access_denied,
+         true,
+         "ro.txt",
+         "read only"},
+        {"move within the drive",
+         Kind::move,
+         "C:\\SRC.TXT",
+         "C:\\SUB\\NEW.TXT",
+         false,
+         {},
+         {},
+         false,
+         "sub/new.txt",
+         src},
         {"move within the drive, rename fails", Kind::move, "C:\\SRC.TXT", "C:\\SUB\\NEW.TXT",
-         false, [](Files& t) { t.fs->fail(Op::rename, EIO); }, DosError::general_failure,
-         true, "sub/new.txt", ""},
-        {"move within the drive, replacing", Kind::move, "C:\\SRC.TXT", "C:\\SUB\\OLD.TXT", true,
-         {}, {}, false, "sub/old.txt", src},
+         false, [](Files& t) { t.fs->fail(Op::rename, EIO); }, DosError::general_failure, true,
+         "sub/new.txt", ""},
+        {"move within the drive, replacing",
+         Kind::move,
+         "C:\\SRC.TXT",
+         "C:\\SUB\\OLD.TXT",
+         true,
+         {},
+         {},
+         false,
+         "sub/old.txt",
+         src},
     };
     for (const Case& k : cases) {
         Files t;
@@ -109,7 +161,8 @@ TEST(CopyFaultTable, SourceTargetAndErrorTogether) {
         }
         const std::string src_rel = std::string(k.from).substr(3);
         std::string lower = src_rel;
-        for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        for (char& ch : lower)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_EQ(t.c.exists(lower), k.source_stays) << k.what;
         if (k.source_stays && lower == "src.txt") {
             EXPECT_EQ(t.c.read("src.txt"), src) << k.what;

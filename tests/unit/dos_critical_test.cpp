@@ -35,9 +35,9 @@ TEST_F(Critical, RetryUntilTheDriveIsReady) {
     ASSERT_NE(rt->getcwd(buf, 100), nullptr);
     EXPECT_STREQ(buf, "D:\\");
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].errval, 2);        // drive not ready
-    EXPECT_EQ(calls[0].ax & 0xFF, 3);     // AL: drive D
-    EXPECT_EQ(calls[0].ax & 0x100, 0);    // a read
+    EXPECT_EQ(calls[0].errval, 2);           // drive not ready
+    EXPECT_EQ(calls[0].ax & 0xFF, 3);        // AL: drive D
+    EXPECT_EQ(calls[0].ax & 0x100, 0);       // a read
     EXPECT_EQ(calls[0].ax & 0x3800, 0x3800); // fail, retry and ignore allowed
 }
 

@@ -183,7 +183,8 @@ TEST_F(Confinement, LinksLeadingOutOfTheDriveAreRefused) {
     EXPECT_FALSE(d.exists("new") || d.exists("new.txt"));
     ffblk f;
     std::vector<std::string> seen;
-    for (int r = rt->findfirst("C:\\*.*", &f, 0x16); r == 0; r = rt->findnext(&f)) seen.push_back(f.ff_name);
+    for (int r = rt->findfirst("C:\\*.*", &f, 0x16); r == 0; r = rt->findnext(&f))
+        seen.push_back(f.ff_name);
     EXPECT_EQ(seen, (std::vector<std::string>{"IN", "INNER"}));
     EXPECT_EQ(rt->findfirst("C:\\INNER\\UP", &f, 0x16), -1);
 }
@@ -199,7 +200,8 @@ TEST_F(Confinement, LinksInsideTheDriveAreFollowed) {
 TEST_F(Confinement, OverLongPathsAreRefused) {
     boot();
     std::string deep = "C:";
-    while (deep.size() < 60) deep += "\\ABCDEFGH";
+    while (deep.size() < 60)
+        deep += "\\ABCDEFGH";
     EXPECT_EQ(rt->mkdir(deep.c_str()), -1);
     EXPECT_EQ(rt->_doserrno, 3);
     const std::string huge(5000, 'A');
@@ -288,10 +290,10 @@ TEST_F(ByName, RenameNeverReplacesAndDeleteRefusesReadOnlyFiles) {
         int err;        // 0: done
     };
     const Case cases[] = {
-        {"A.TXT", "B.TXT", 5},         {"A.TXT", "A.TXT", 5},   {"A.TXT", "a.txt", 5},
-        {"A.TXT", "D:\\A.TXT", 0x11},  {"GONE.TXT", "G.TXT", 2}, {"A.TXT", "NODIR\\A.TXT", 3},
-        {"A.TXT", "*.TXT", 3},         {"SUB", "OTHER\\SUB", 5}, {"A.TXT", "SUB", 5},
-        {"RO.TXT", nullptr, 5},        {"SUB", nullptr, 5},      {"GONE.TXT", nullptr, 2},
+        {"A.TXT", "B.TXT", 5},        {"A.TXT", "A.TXT", 5},    {"A.TXT", "a.txt", 5},
+        {"A.TXT", "D:\\A.TXT", 0x11}, {"GONE.TXT", "G.TXT", 2}, {"A.TXT", "NODIR\\A.TXT", 3},
+        {"A.TXT", "*.TXT", 3},        {"SUB", "OTHER\\SUB", 5}, {"A.TXT", "SUB", 5},
+        {"RO.TXT", nullptr, 5},       {"SUB", nullptr, 5},      {"GONE.TXT", nullptr, 2},
         {"*.TXT", nullptr, 2},
     };
     for (const Case& k : cases) {
@@ -479,12 +481,12 @@ TEST(DosGeometry, FitsSixteenBitCallers) {
         unsigned spc, clusters, free_clusters;
     };
     const Case cases[] = {
-        {1457664, 730112, 1, 2847, 1426},             // a 1.44 MB floppy
-        {362496, 0, 1, 708, 0},                       // 360 KB, full
-        {100'000'000, 50'000'000, 4, 48828, 24414},   // 100 MB
+        {1457664, 730112, 1, 2847, 1426},                         // a 1.44 MB floppy
+        {362496, 0, 1, 708, 0},                                   // 360 KB, full
+        {100'000'000, 50'000'000, 4, 48828, 24414},               // 100 MB
         {2'000'000'000'000, 1'000'000'000'000, 64, 65535, 65535}, // 2 TB: capped at 2 GB
-        {0, 0, 1, 1, 0},                              // never a total of 0
-        {1000, 5000, 1, 1, 1},                        // free never above total
+        {0, 0, 1, 1, 0},                                          // never a total of 0
+        {1000, 5000, 1, 1, 1},                                    // free never above total
     };
     for (const Case& k : cases) {
         const auto g = pc::dos::geometry(k.total, k.free);
@@ -525,8 +527,8 @@ TEST_F(Space, AFullDriveTakesOnlyItsQuota) {
     EXPECT_EQ(f.df_avail, 0u);
     const int h = rt->_open("A.TXT", 2);
     EXPECT_EQ(rt->_write(h, "abcdefgh", 8), 8); // overwriting takes no space
-    EXPECT_EQ(rt->_write(h, "wxyz+", 5), 5);     // 3 of the 4 new bytes
-    EXPECT_EQ(rt->_write(h, "!!", 2), 1);        // the last one: the write is cut short
+    EXPECT_EQ(rt->_write(h, "wxyz+", 5), 5);    // 3 of the 4 new bytes
+    EXPECT_EQ(rt->_write(h, "!!", 2), 1);       // the last one: the write is cut short
     EXPECT_EQ(rt->_write(h, "?", 1), 0);
     rt->_close(h);
     EXPECT_EQ(c.read("a.txt"), "abcdefghwxyz+!");

@@ -34,8 +34,10 @@ TEST(DosNames, CanonicalFormsAsDosMakesThem) {
     };
     for (const Case& c : cases) {
         const auto r = names::canonical(c.in, c.wild);
-        if (c.out) EXPECT_EQ(r.value_or("<none>"), c.out) << c.in;
-        else EXPECT_FALSE(r) << c.in << " gave " << *r;
+        if (c.out)
+            EXPECT_EQ(r.value_or("<none>"), c.out) << c.in;
+        else
+            EXPECT_FALSE(r) << c.in << " gave " << *r;
     }
 }
 
@@ -46,12 +48,20 @@ TEST(DosNames, TemplatesMatchLikeFcbSearches) {
         bool match;
     };
     const Case cases[] = {
-        {"*.*", "README", true},      {"*.*", "A.TXT", true},        {"*.*", "..", true},
-        {"*", "README", true},        {"*", "A.TXT", false},          // no dot: no extension
+        {"*.*", "README", true},
+        {"*.*", "A.TXT", true},
+        {"*.*", "..", true},
+        {"*", "README", true},
+        {"*", "A.TXT", false},           // no dot: no extension
         {"FIL*NAM.*", "FILE.TXT", true}, // text after '*' is dropped
-        {"A?.B", "A.B", true},        {"A?.B", "AB.B", true},         {"A?.B", "ABC.B", false},
-        {"*.T*", "X.TXT", true},      {"*.T*", "X.BAT", false},       {"README.TXT", "README.TXT", true},
-        {"..", ".", false},           {".", ".", true},
+        {"A?.B", "A.B", true},
+        {"A?.B", "AB.B", true},
+        {"A?.B", "ABC.B", false},
+        {"*.T*", "X.TXT", true},
+        {"*.T*", "X.BAT", false},
+        {"README.TXT", "README.TXT", true},
+        {"..", ".", false},
+        {".", ".", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(names::fcb_match(names::fcb_form(c.pattern), names::fcb_form(c.name)), c.match)
@@ -80,7 +90,8 @@ TEST(DosNames, AliasesAreStableWhateverElseTheDirectoryHolds) {
 
 TEST(DosNames, NoTwoHostNamesShareADosNameAndEachMapsBack) {
     std::vector<std::string> dir;
-    for (int i = 0; i < 1000; ++i) dir.push_back("photo from the trip " + std::to_string(i) + ".jpeg");
+    for (int i = 0; i < 1000; ++i)
+        dir.push_back("photo from the trip " + std::to_string(i) + ".jpeg");
     // Plain names that an alias could also produce, and case-only twins.
     dir.push_back("phot~000.jpe");
     dir.push_back("README.TXT");
@@ -104,7 +115,8 @@ TEST(DosNames, NoTwoHostNamesShareADosNameAndEachMapsBack) {
     std::reverse(dir.begin(), dir.end());
     const auto again = names::map_directory(dir);
     ASSERT_EQ(again.size(), map.size());
-    for (std::size_t i = 0; i < map.size(); ++i) EXPECT_EQ(again[i].host, map[i].host);
+    for (std::size_t i = 0; i < map.size(); ++i)
+        EXPECT_EQ(again[i].host, map[i].host);
 }
 
 TEST(DosNames, CharactersDosCannotShowBecomeUnderscores) {

@@ -45,7 +45,8 @@ std::vector<DriveRecord> walk(pc::crt::runtime& rt) {
 std::string cds_path(pc::crt::runtime& rt, const DriveRecord& d) {
     auto p = rt.MK_FP<char>(u16(d.seg), u16(d.off));
     std::string s;
-    for (int i = 0; i < 67 && p[i] != 0; ++i) s += char(p[i]);
+    for (int i = 0; i < 67 && p[i] != 0; ++i)
+        s += char(p[i]);
     return s;
 }
 
@@ -75,7 +76,8 @@ TEST_F(SysVars, LaidOutForEachDosVersion) {
         ASSERT_EQ(drives.size(), 5u) << k.major << "." << k.minor; // LASTDRIVE=E
         EXPECT_EQ(drives[1].off - drives[0].off, k.entry);
         const unsigned flags[] = {0, 0, 0x4000, 0xC000, 0};
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(drives[std::size_t(i)].attrib, flags[i]) << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(drives[std::size_t(i)].attrib, flags[i]) << i;
         ASSERT_EQ(rt->chdir("C:\\WORK"), 0);
         EXPECT_EQ(cds_path(*rt, drives[2]), "C:\\WORK");
         EXPECT_EQ(cds_path(*rt, drives[3]), "D:\\");

@@ -1,0 +1,89 @@
+#include "hangul/calls.h"
+
+#include "hangul/video.h"
+
+namespace hangul {
+
+namespace {
+using rt::type::numeric;
+
+i16 num(hlib& h, int n) { return h.rt.rt_param_num(n); }
+
+// A colour getter and setter: the old colour as a number (the byte
+// sign-extended); the new one only when exactly one parameter is passed.
+void colour_call(hlib& h, u8& colour) {
+    const u8 old = colour;
+    if (h.rt.rt_param_count() == 1) colour = u8(num(h, 1));
+    h.rt.rt_ret_num(i16(std::int8_t(old)));
+}
+
+void cell_shift(hlib& h, void (*shift)(hlib&, i16, i16, i16, i16, i16, u16)) {
+    const u16 colour = (h.rt.rt_param_type(6) & numeric) ? u16(num(h, 6)) : h.con_bg;
+    shift(h, num(h, 2), num(h, 1), num(h, 4), num(h, 3), num(h, 5), colour);
+}
+} // namespace
+
+void H_GRPMODE(hlib& h) {
+    h_video_detect(h);
+    h_set_video_mode(h, 1);
+}
+void H_GRPINIT(hlib& h) { h_install_drivers(h); }
+void H_OUTINIT(hlib& h) { f_install_output(h); }
+void H_TEXTMODE(hlib& h) { h_set_video_mode(h, 0); }
+
+void H_SETRGB(hlib& h) { h_dac_set(h, num(h, 1), u8(num(h, 2)), u8(num(h, 3)), u8(num(h, 4))); }
+
+void H_GETRGB(hlib& h) {
+    const auto words = h.rt.rt_mem_alloc(6);
+    if (!words) return;
+    const far_ptr<u16> rgb = h.dos.MK_FP<u16>(words.seg(), words.off());
+    const i16 colour = num(h, 1);
+    if (colour >= 0 && colour <= 15) {
+        h_dac_get(h, colour, rgb, rgb + 1, rgb + 2);
+        for (int i = 0; i < 3; ++i) h.rt.rt_store_num(u16(rgb[i]), 2, i + 1);
+    }
+    h.rt.rt_mem_free(words);
+}
+
+void H_F1COLOR(hlib& h) { colour_call(h, h.text_fg); }
+void H_B1COLOR(hlib& h) { colour_call(h, h.text_bg); }
+void H_F2COLOR(hlib& h) { colour_call(h, h.con_fg); }
+void H_B2COLOR(hlib& h) { colour_call(h, h.con_bg); }
+
+void H_SETPAGE(hlib& h) { h.rt.rt_ret_num(i16(h_planes(h))); }
+
+void H_IMGSIZE4(hlib& h) {
+    h.rt.rt_ret_long(h_image_size(h, num(h, 1), num(h, 2), num(h, 3), num(h, 4)));
+}
+
+void H_X1(hlib& h) { h.rt.rt_ret_num(h_scr_x1(h)); }
+void H_Y1(hlib& h) { h.rt.rt_ret_num(h_scr_y1(h)); }
+void H_X2(hlib& h) { h.rt.rt_ret_num(h_scr_x2(h)); }
+void H_Y2(hlib& h) { h.rt.rt_ret_num(h_scr_y2(h)); }
+void H_WINX1(hlib& h) { h.rt.rt_ret_num(h_win_x1(h)); }
+void H_WINY1(hlib& h) { h.rt.rt_ret_num(h_win_y1(h)); }
+void H_WINX2(hlib& h) { h.rt.rt_ret_num(h_win_x2(h)); }
+void H_WINY2(hlib& h) { h.rt.rt_ret_num(h_win_y2(h)); }
+
+void H_SCRLEFT(hlib& h) { cell_shift(h, h_cscroll_left); }
+void H_SCRRIGHT(hlib& h) { cell_shift(h, h_cscroll_right); }
+
+void h_define_calls(hlib& h) {
+    struct Entry {
+        const char* name;
+        void (*f)(hlib&);
+    };
+    static constexpr Entry table[] = {
+        {"H_GRPMODE", H_GRPMODE}, {"H_GRPINIT", H_GRPINIT}, {"H_OUTINIT", H_OUTINIT},
+        {"H_TEXTMODE", H_TEXTMODE}, {"H_SETRGB", H_SETRGB},   {"H_GETRGB", H_GETRGB},
+        {"H_F1COLOR", H_F1COLOR}, {"H_B1COLOR", H_B1COLOR}, {"H_F2COLOR", H_F2COLOR},
+        {"H_B2COLOR", H_B2COLOR}, {"H_SETPAGE", H_SETPAGE}, {"H_IMGSIZE4", H_IMGSIZE4},
+        {"H_X1", H_X1},           {"H_Y1", H_Y1},           {"H_X2", H_X2},
+        {"H_Y2", H_Y2},           {"H_WINX1", H_WINX1},     {"H_WINY1", H_WINY1},
+        {"H_WINX2", H_WINX2},     {"H_WINY2", H_WINY2},     {"H_SCRLEFT", H_SCRLEFT},
+        {"H_SCRRIGHT", H_SCRRIGHT},
+    };
+    for (const Entry& e : table) h.rt.define(e.name, [&h, f = e.f] { f(h); });
+}
+
+} // namespace hangul

@@ -1,0 +1,27 @@
+// The library as a DOS program's code: its state object, passed to every
+// routine. It draws through the C run time (software interrupts, ports and
+// far pointers into video memory) and talks to the shell through the
+// shell's run time.
+#pragma once
+#include "hangul/state.h"
+#include "pc/crt/runtime.h"
+#include "runtime/runtime.h"
+
+namespace hangul {
+
+struct hlib {
+    hlib(pc::crt::runtime& d, rt::Runtime& r) : dos(d), rt(r) {}
+    hlib(const hlib&) = delete;
+    hlib& operator=(const hlib&) = delete;
+
+    pc::crt::runtime& dos;
+    rt::Runtime& rt;
+
+    h_state_rec st{}; // all zero at load: every slot null
+    u8 con_fg = 15, con_bg = 0, text_fg = 0, text_bg = 15;
+    u16 herc_flag = 0;
+    h_text_rec text;
+    h_mouse_rec mouse;
+};
+
+} // namespace hangul

@@ -1,0 +1,93 @@
+// The Hangul console library's state: the record `h_state_rec` with its
+// driver table of routine slots, and the small globals beside it. A routine
+// slot holds a plain function over the library; null until an installer
+// fills it.
+#pragma once
+#include "pc/memory.h"
+
+namespace hangul {
+
+using pc::far_ptr;
+using pc::i16;
+using pc::i32;
+using pc::u16;
+using pc::u32;
+using pc::u8;
+
+struct hlib;
+
+// The far routines of the driver table, by the arguments they take.
+using fill_fn = void (*)(hlib&, i16 x1, i16 y1, i16 x2, i16 y2, u16 colour);
+using clear_fn = void (*)(hlib&);
+using hline_fn = void (*)(hlib&, i16 x1, i16 x2, i16 y, u8 colour);
+using vline_fn = void (*)(hlib&, i16 x, i16 y1, i16 y2, u8 colour);
+using line_fn = void (*)(hlib&, i16 x1, i16 y1, i16 x2, i16 y2, u8 colour);
+using putpix_fn = void (*)(hlib&, i16 x, i16 y, u8 colour);
+using getpix_fn = i16 (*)(hlib&, i16 x, i16 y);
+// Pixel scrolls (x1, y1, x2, y2) and cell shifts (c1, r1, c2, r2).
+using scroll_fn = void (*)(hlib&, i16 a1, i16 b1, i16 a2, i16 b2, i16 n, u16 colour);
+using save_fn = void (*)(hlib&, i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<u8> record);
+using imgsize_fn = u16 (*)(hlib&, i16 x1, i16 y1, i16 x2, i16 y2);
+using glyph_fn = void (*)(hlib&, i16 x, i16 y, far_ptr<u8> glyph, u8 colour);
+using block_fn = void (*)(hlib&, i16 x, i16 y, far_ptr<u8> bitmap, i16 width, i16 rows,
+                          u8 colour);
+using routine_fn = void (*)(hlib&);
+
+// Values of `adapter_setting`.
+namespace setting {
+constexpr u16 vga = 0, herc720 = 5, herc640 = 6;
+}
+
+struct h_state_rec {
+    u16 line_bytes;
+    i16 scr_x2, scr_x1, scr_y2, scr_y1;
+    fill_fn fill_hook;
+    clear_fn clear_hook;
+    u8 hline_pat[16];
+    u8 vline_pat[16];
+    far_ptr<u8> eng_font, final_font, medial_font, initial_font;
+    hline_fn hline_hook;
+    vline_fn vline_hook;
+    line_fn line_hook;
+    glyph_fn narrow_out, wide_out, cur_narrow_out, cur_wide_out;
+    putpix_fn putpix_hook;
+    getpix_fn getpix_hook;
+    far_ptr<u8> initial_idx, medial_idx, final_idx;
+    scroll_fn scrollup_hook, scrolldn_hook;
+    u16 screen_mode;
+    routine_fn jamo_init_hook;
+    far_ptr<u8> initial_sets, medial_sets, final_sets;
+    far_ptr<u8> symbol_cache, hanja_cache;
+    save_fn save_hook, restore_hook;
+    imgsize_fn imgsize_hook;
+    far_ptr<u8> mark_img[4];
+    far_ptr<u8> user_font;
+    u16 initial_size, medial_size, final_size, eng_size;
+    u8 last_code[2];
+    scroll_fn cleft_hook, cright_hook;
+    u16 medial_code, final_code;
+    far_ptr<u8> pair_tab, dbl_initial_tab, cvowel_tab, cfinal_tab;
+    routine_fn key_step_hook;
+    u16 initial_code;
+    i16 win_x1, win_x2, win_y1, win_y2;
+    u16 ks_mode;
+    u16 adapter_setting;
+    u16 color_count;
+    u8 fill_pat_a[16];
+    u8 fill_pat_b[16];
+    block_fn block_out;
+};
+
+// The part of the text record that the video set-ups reach; the text
+// renderer adds the rest.
+struct h_text_rec {
+    u16 planes = 4;
+};
+
+// The mouse switches of the mouse state; the mouse support adds the rest.
+struct h_mouse_rec {
+    u8 ms_present = 0, ms_enabled = 0;
+    u8 visible = 0;
+};
+
+} // namespace hangul

@@ -1,0 +1,156 @@
+// VGA fills, lines, pixels and the clear. Fills and lines colour all four
+// planes with one write: write mode 2 (the processor byte is the colour) or
+// the set/reset registers; a byte with only some pixels to change is read
+// first so that the latches hold the others.
+#include "hangul/later.h"
+#include "hangul/masks.h"
+#include "hangul/vga.h"
+#include "pc/vga/registers.h"
+
+namespace hangul {
+
+namespace gc = pc::vga::gc;
+namespace seq = pc::vga::seq;
+namespace port = pc::vga::port;
+
+constexpr u16 vga_segment = 0xA000;
+constexpr u8 write_mode_0 = 0, write_mode_2 = 2;
+
+void h_vga_gc(hlib& h, u8 index, u8 value) { h.dos.outport(port::gc_index, index | value << 8); }
+void h_vga_map_mask(hlib& h, u8 planes) {
+    h.dos.outport(port::seq_index, seq::map_mask | planes << 8);
+}
+far_ptr<u8> h_vga_mem(hlib& h) { return h.dos.MK_FP<u8>(vga_segment, 0); }
+
+namespace {
+u16 offset(hlib& h, i16 b, i16 y) { return u16(y * h.st.line_bytes + b); }
+
+// Read (to load the latches), then write: the bit mask decides what changes.
+void touch(far_ptr<u8> m, u16 off, u8 v) {
+    (void)u8(m[off]);
+    m[off] = v;
+}
+} // namespace
+
+void h_vga_hfill_bytes(hlib& h, i16 b1, i16 b2, i16 y, u8 colour) {
+    auto m = h_vga_mem(h);
+    h_vga_gc(h, gc::mode, write_mode_2);
+    h_vga_gc(h, gc::bit_mask, 0xFF);
+    const u16 off = offset(h, b1, y);
+    for (int k = 0; k <= b2 - b1; ++k) m[u16(off + k)] = colour;
+    h_vga_gc(h, gc::mode, write_mode_0);
+}
+
+void h_vga_hedge(hlib& h, i16 b, i16 y, u8 colour, u8 mask) {
+    h_vga_vline_bit(h, b, y, y, colour, mask);
+}
+
+void h_vga_vline_bit(hlib& h, i16 b, i16 y1, i16 y2, u8 colour, u8 mask) {
+    auto m = h_vga_mem(h);
+    h_vga_gc(h, gc::mode, write_mode_2);
+    h_vga_gc(h, gc::bit_mask, mask);
+    u16 off = offset(h, b, y1);
+    for (i16 y = y1; y <= y2; ++y, off = u16(off + h.st.line_bytes)) touch(m, off, colour);
+    h_vga_gc(h, gc::bit_mask, 0xFF);
+    h_vga_gc(h, gc::mode, write_mode_0);
+}
+
+void h_vga_fill_cols(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, u8 colour) {
+    for (i16 y = y1; y <= y2; ++y) h_vga_hfill_bytes(h, b1, b2, y, colour);
+}
+
+void h_vga_fill_screen(hlib& h, u8 colour) {
+    auto words = h.dos.MK_FP<u16>(vga_segment, 0);
+    auto bytes = h_vga_mem(h);
+    const u32 count = u32((h.st.scr_x2 + 1) / 8) * u32(h.st.scr_y2 + 1);
+    h_vga_gc(h, gc::mode, write_mode_2);
+    h_vga_gc(h, gc::bit_mask, 0xFF);
+    const u16 pair = u16(colour | colour << 8);
+    for (u32 k = 0; k < count / 2; ++k) words[long(k)] = pair;
+    if (count & 1) bytes[long(count - 1)] = colour;
+    h_vga_gc(h, gc::mode, write_mode_0);
+}
+
+void h_vga_fill_rect(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, u16 colour) {
+    auto m = h_vga_mem(h);
+    h_vga_gc(h, gc::set_reset, u8(colour));
+    h_vga_gc(h, gc::enable_set_reset, 0x0F);
+    i16 col = i16(x1 / 8);
+    if (x1 & 7) {
+        u8 mask = h_mask_left(x1);
+        x1 = i16((x1 | 7) + 1);
+        if (x2 < x1) mask &= h_mask_right(x2);
+        h_vga_gc(h, gc::bit_mask, mask);
+        for (i16 y = y1; y <= y2; ++y) touch(m, offset(h, col, y), 0xFF);
+        ++col;
+    }
+    if (x2 >= x1) {
+        const i16 count = i16(x2 - x1 + 1);
+        if (count >= 8) {
+            h_vga_gc(h, gc::bit_mask, 0xFF);
+            for (i16 y = y1; y <= y2; ++y) {
+                const u16 off = offset(h, col, y);
+                for (i16 k = 0; k < count / 8; ++k) m[u16(off + k)] = 0xFF;
+            }
+            col = i16(col + count / 8);
+        }
+        if ((x2 + 1) & 7) {
+            h_vga_gc(h, gc::bit_mask, h_mask_right(x2));
+            for (i16 y = y1; y <= y2; ++y) touch(m, offset(h, col, y), 0xFF);
+        }
+    }
+    h_vga_gc(h, gc::enable_set_reset, 0);
+    h_vga_gc(h, gc::bit_mask, 0xFF);
+}
+
+void h_vga_hline(hlib& h, i16 x1, i16 x2, i16 y, u8 colour) {
+    const u8 lm = h_mask_left(x1), rm = h_mask_right(x2);
+    const i16 b1 = i16(x1 / 8), b2 = i16(x2 / 8);
+    if (b1 == b2) {
+        h_vga_hedge(h, b1, y, colour, lm & rm);
+        return;
+    }
+    h_vga_hedge(h, b1, y, colour, lm);
+    if (b2 - b1 >= 2) h_vga_hfill_bytes(h, i16(b1 + 1), i16(b2 - 1), y, colour);
+    h_vga_hedge(h, b2, y, colour, rm);
+}
+
+void h_vga_vline(hlib& h, i16 x, i16 y1, i16 y2, u8 colour) {
+    h_vga_vline_bit(h, i16(x / 8), y1, y2, colour, h_mask_bit(x));
+}
+
+void h_vga_line(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, u8 colour) {
+    auto m = h_vga_mem(h);
+    h_vga_gc(h, gc::mode, write_mode_0);
+    h_vga_gc(h, gc::set_reset, colour);
+    h_vga_gc(h, gc::enable_set_reset, 0x0F);
+    h_line_walk(x1, y1, x2, y2, [&](int x, int y) {
+        h_vga_gc(h, gc::bit_mask, h_mask_bit(i16(x)));
+        touch(m, offset(h, i16(x / 8), i16(y)), 0xFF);
+    });
+    h_vga_gc(h, gc::enable_set_reset, 0);
+    h_vga_gc(h, gc::bit_mask, 0xFF);
+}
+
+void h_vga_put_pixel(hlib& h, i16 x, i16 y, u8 colour) {
+    h_vga_vline_bit(h, i16(x / 8), y, y, colour, h_mask_bit(x));
+}
+
+i16 h_vga_get_pixel(hlib& h, i16 x, i16 y) {
+    auto m = h_vga_mem(h);
+    const u16 off = offset(h, i16(x / 8), y);
+    const u8 bit = h_mask_bit(x);
+    i16 colour = 0;
+    for (int p = 3; p >= 0; --p) {
+        h_vga_gc(h, gc::read_map, u8(p));
+        colour = i16(colour << 1 | ((m[off] & bit) ? 1 : 0));
+    }
+    return colour;
+}
+
+void h_vga_clear(hlib& h) {
+    const u8 colour = h.con_bg;
+    m_while_hidden(h, [&] { h_vga_fill_screen(h, colour); });
+}
+
+} // namespace hangul

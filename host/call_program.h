@@ -1,0 +1,32 @@
+// The DOS program behind `mirtel --call`: it loads the Hangul library with
+// the shell's run time, runs the given calls of library functions by name
+// and keeps their transcript. Beside the library's callable functions it
+// offers a few of its drawing operations under their own names, for
+// trying the drivers by hand.
+#pragma once
+#include "pc/crt/runtime.h"
+#include "runtime/call_text.h"
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+class call_program final : public pc::crt::runtime {
+  public:
+    // `hold`: wait for a key after the calls, so that a window shows the result.
+    call_program(pc::Machine& m, std::vector<rt::CallText> calls, bool hold)
+        : runtime(m), calls_(std::move(calls)), hold_(hold) {}
+
+    const std::string& transcript() const { return transcript_; }
+
+  protected:
+    int main(int, char**) override;
+
+  private:
+    std::vector<rt::CallText> calls_;
+    bool hold_;
+    std::string transcript_;
+};
+
+} // namespace host

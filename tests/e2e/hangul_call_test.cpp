@@ -1,0 +1,71 @@
+// `mirtel --call`: the library loaded on a fresh PC, its functions called by
+// name from the call language, the screen read back as the display shows it.
+#include "host/call_program.h"
+#include "pc/front/headless.h"
+#include "pc/front/screen.h"
+#include "pc/machine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CallRun {
+    pc::Machine m;
+    std::string transcript;
+    int code = -1;
+    explicit CallRun(const char* calls, pc::Adapter a = pc::Adapter::vga) : m(settings(a)) {
+        pc::front::Headless none({});
+        m.attach(&none);
+        auto parsed = rt::parse_calls(calls);
+        EXPECT_EQ(parsed.error, "");
+        host::call_program p(m, std::move(parsed.calls), false);
+        code = p.run({"C:\\OPRAL.EXE"});
+        transcript = p.transcript();
+        m.attach(nullptr);
+    }
+    static pc::MachineSettings settings(pc::Adapter a) {
+        pc::MachineSettings s;
+        s.pace = pc::Clock::Pace::instant;
+        s.adapter = a;
+        return s;
+    }
+};
+
+TEST(HangulCall, DrawsOnTheVgaAndReportsEachCall) {
+    CallRun r("H_GRPMODE(); H_GRPINIT(); H_SETRGB(1, 63, 0, 0); h_fill_rect(10, 10, 20, 20, 1);"
+              "h_get_pixel(15, 15); H_GETRGB(1, {0, 0, 0})");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.transcript, "H_GRPMODE() -> NIL\n"
+                            "H_GRPINIT() -> NIL\n"
+                            "H_SETRGB(1, 63, 0, 0) -> NIL\n"
+                            "h_fill_rect(10, 10, 20, 20, 1) -> NIL\n"
+                            "h_get_pixel(15, 15) -> 1\n"
+                            "H_GETRGB(1, {0, 0, 0}) -> NIL  [2] {63, 0, 0}\n");
+    const pc::front::Image img = pc::front::render_screen(r.m);
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 480);
+    EXPECT_EQ(img.at(15, 15), 0xFF0000u);
+    EXPECT_EQ(img.at(21, 15), 0x000000u);
+}
+
+TEST(HangulCall, HerculesGraphicsAndTextModeOnTheScreen) {
+    CallRun r("H_GRPMODE(); H_GRPINIT(); h_hline(0, 7, 1, 1)", pc::Adapter::hercules);
+    pc::front::Image img = pc::front::render_screen(r.m);
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 400);
+    EXPECT_EQ(img.at(3, 1), 0xFFFFFFu);
+    EXPECT_EQ(img.at(3, 0), 0x000000u);
+    CallRun t("H_GRPMODE(); H_TEXTMODE()", pc::Adapter::hercules);
+    img = pc::front::render_screen(t.m);
+    EXPECT_EQ(img.width, 640); // the text page, 80x25 cells of 8x16
+    EXPECT_EQ(img.height, 400);
+    EXPECT_EQ(t.m.video().mode(), 7);
+}
+
+TEST(HangulCall, AQuitEndsTheRunAfterWhatRanSoFar) {
+    CallRun r("H_X2(); H_GRPMODE(); H_GRPMODE(); H_X2()");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.transcript, "H_X2() -> 0\nH_GRPMODE() -> NIL\n(the run ended)\n");
+}
+
+} // namespace
