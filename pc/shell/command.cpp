@@ -12,6 +12,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <exception>
 
 namespace pc::shell {
 
@@ -252,7 +253,14 @@ void command::run_image(const std::string& path, std::string_view tail) {
     }
     std::vector<std::string> argv{path};
     for (auto& a : program_args(tail)) argv.push_back(std::move(a));
-    errorlevel_ = shell_.run(*p, std::move(argv), env_) & 0xFF;
+    try {
+        errorlevel_ = shell_.run(*p, std::move(argv), env_) & 0xFF;
+    } catch (const std::exception& e) {
+        // A program that breaks down ends alone; the PC goes on.
+        printf(msg::crashed, path.c_str(), e.what());
+        putchar('\n');
+        errorlevel_ = 0xFF;
+    }
 }
 
 void command::say(const char* text) {

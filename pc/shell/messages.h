@@ -34,6 +34,7 @@ constexpr const char* files_copied = "%9d file(s) copied";
 constexpr const char* dos_exe = "%s is a real DOS program; this PC runs only its own";
 constexpr const char* no_image = "%s is not a program";
 constexpr const char* not_built = "%s: the program %s is not part of this build";
+constexpr const char* crashed = "%s stopped: %s";
 constexpr const char* no_comspec = "Cannot start the command interpreter named by COMSPEC";
 
 } // namespace pc::shell::msg

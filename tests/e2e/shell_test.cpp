@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -102,7 +103,17 @@ class install_program final : public pc::crt::runtime {
     }
 };
 
+// A program that breaks down.
+class boom_program final : public pc::crt::runtime {
+  public:
+    using runtime::runtime;
+
+  protected:
+    int main(int, char**) override { throw std::runtime_error("boom"); }
+};
+
 const std::vector<pc::ProgramInfo> test_programs = {
+    {"boom", "", pc::make_program<boom_program>},
     {"install", "", pc::make_program<install_program>},
     {"long", "", pc::make_program<long_program>},
     {"args", "", pc::make_program<args_program>},
@@ -289,7 +300,8 @@ TEST(Interpreter, ImagesRunByContentAndOthersGetAMessage) {
     c.file("copied.com", image("args"))
         .file("real.exe", std::string("MZ\x90\0\3\0\0\0", 8))
         .file("text.exe", "hello\r\n")
-        .file("later.exe", image("opral2"));
+        .file("later.exe", image("opral2"))
+        .file("boom.exe", image("boom"));
     struct Row {
         const char* line;
         const char* shown;
@@ -298,6 +310,7 @@ TEST(Interpreter, ImagesRunByContentAndOthersGetAMessage) {
         {"real", "C:\\REAL.EXE is a real DOS program; this PC runs only its own"},
         {"text", "C:\\TEXT.EXE is not a program"},
         {"later", "C:\\LATER.EXE: the program opral2 is not part of this build"},
+        {"boom", "C:\\BOOM.EXE stopped: boom\nC:\\>"},
     };
     for (const auto& row : rows) {
         auto r = e2e::boot(boot_on(c, row.line));
