@@ -78,7 +78,7 @@ class command final : public crt::runtime {
     void cmd_type(std::string_view tail);
     enum class CopyResult { done, failed, stop };
     CopyResult copy_file(const std::string& from, const std::string& to);
-    std::vector<std::string> matches(const std::string& spec, int attrib);
+    std::vector<std::string> matches(const std::string& mask, int attrib);
 
     // dirs.cpp
     void cmd_cd(std::string_view tail);

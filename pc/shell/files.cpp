@@ -59,21 +59,21 @@ bool ends_in_dir(std::string_view s) {
 
 // A name that ends in a separator, or names a directory (`dir`), stands for
 // all the files in it.
-std::string as_files(const std::string& spec, bool dir) {
-    if (ends_in_dir(spec)) return spec + "*.*";
-    if (dir) return join(spec, "*.*");
-    return spec;
+std::string as_files(const std::string& mask, bool dir) {
+    if (ends_in_dir(mask)) return mask + "*.*";
+    if (dir) return join(mask, "*.*");
+    return mask;
 }
 } // namespace
 
 // The files (never directories) a name or pattern matches, as paths with
 // the directory part the user gave. Collected before anything is done with
 // them, so that a command never meets the files it makes.
-std::vector<std::string> command::matches(const std::string& spec, int attrib) {
+std::vector<std::string> command::matches(const std::string& mask, int attrib) {
     std::vector<std::string> out;
-    const std::string dir = split_dir(spec).first;
+    const std::string dir = split_dir(mask).first;
     ffblk f;
-    for (int r = findfirst(spec.c_str(), &f, attrib); r == 0; r = findnext(&f))
+    for (int r = findfirst(mask.c_str(), &f, attrib); r == 0; r = findnext(&f))
         if (!(f.ff_attrib & FA_DIREC)) out.push_back(dir + f.ff_name);
     return out;
 }
@@ -82,19 +82,19 @@ std::vector<std::string> command::matches(const std::string& spec, int attrib) {
 void command::cmd_dir(std::string_view tail) {
     const Words w = words(tail);
     if (w.args.size() > 1) return say(msg::bad_param);
-    std::string spec = w.args.empty() ? std::string("*.*") : w.args[0];
-    if (ends_in_dir(spec) || is_dir(spec)) spec = as_files(spec, !ends_in_dir(spec));
-    else if (split_dir(spec).second.find('.') == std::string::npos) spec += ".*";
+    std::string mask = w.args.empty() ? std::string("*.*") : w.args[0];
+    if (ends_in_dir(mask) || is_dir(mask)) mask = as_files(mask, !ends_in_dir(mask));
+    else if (split_dir(mask).second.find('.') == std::string::npos) mask += ".*";
     const bool wide = w.switches.find('W') != std::string::npos;
     const bool paged = w.switches.find('P') != std::string::npos;
 
-    const auto where = full(split_dir(spec).first.empty() ? "." : split_dir(spec).first);
+    const auto where = full(split_dir(mask).first.empty() ? "." : split_dir(mask).first);
     if (!where) return say(msg::no_drive);
     const char drive = (*where)[0];
     ffblk f;
-    const std::string label_spec = std::string(1, drive) + ":\\*.*";
+    const std::string label_mask = std::string(1, drive) + ":\\*.*";
     std::string label;
-    if (findfirst(label_spec.c_str(), &f, FA_LABEL) == 0 && (f.ff_attrib & FA_LABEL))
+    if (findfirst(label_mask.c_str(), &f, FA_LABEL) == 0 && (f.ff_attrib & FA_LABEL))
         for (const char* p = f.ff_name; *p; ++p)
             if (*p != '.') label += *p;
     putchar('\n');
@@ -110,7 +110,7 @@ void command::cmd_dir(std::string_view tail) {
             lines = 0;
         }
     };
-    for (int r = findfirst(spec.c_str(), &f, FA_DIREC); r == 0; r = findnext(&f)) {
+    for (int r = findfirst(mask.c_str(), &f, FA_DIREC); r == 0; r = findnext(&f)) {
         ++count;
         const bool is_d = f.ff_attrib & FA_DIREC;
         if (!is_d) bytes += (unsigned long)f.ff_fsize;
@@ -230,15 +230,15 @@ void command::cmd_del(std::string_view tail) {
     if (w.args.empty()) return say(msg::missing_param);
     if (w.args.size() > 1) return say(msg::bad_param);
     const std::string& arg = w.args[0];
-    const std::string spec = as_files(arg, !has_wildcards(arg) && is_dir(arg));
-    const auto [dir, name] = split_dir(spec);
+    const std::string mask = as_files(arg, !has_wildcards(arg) && is_dir(arg));
+    const auto [dir, name] = split_dir(mask);
     if (name == "*.*" || name == "*") {
         const auto where = full(dir.empty() ? "." : dir);
         char q[160];
         std::snprintf(q, sizeof q, msg::delete_all, where ? where->c_str() : dir.c_str());
         if (!ask_yes(q)) return;
     }
-    const auto files = matches(spec, 0);
+    const auto files = matches(mask, 0);
     if (files.empty()) return say(msg::not_found);
     for (const auto& f : files)
         if (remove(f.c_str()) != 0) {

@@ -57,14 +57,14 @@ void command::cmd_cls() {
 // $P path, $N drive, $G >, $L <, $B |, $Q =, $$ $, $_ new line, $T time,
 // $D date, $V version, $H backspace, $E escape.
 std::string command::prompt_text() {
-    const std::string spec = env_.get("PROMPT").value_or(std::string(default_prompt));
+    const std::string mask = env_.get("PROMPT").value_or(std::string(default_prompt));
     std::string out;
-    for (std::size_t i = 0; i < spec.size(); ++i) {
-        if (spec[i] != '$' || i + 1 == spec.size()) {
-            out += spec[i];
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] != '$' || i + 1 == mask.size()) {
+            out += mask[i];
             continue;
         }
-        const char c = char(std::toupper(static_cast<unsigned char>(spec[++i])));
+        const char c = char(std::toupper(static_cast<unsigned char>(mask[++i])));
         char buf[40];
         switch (c) {
         case 'P': {
