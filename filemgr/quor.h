@@ -100,6 +100,8 @@ class quor final : public pc::crt::runtime {
     u8 delay_time = 1;
 
     void i_cfg();
+    void cfg_line(const char* mtemp);
+    void move_f(const char* mtemp, int mode);
 
     // --- start-up and main loop (ulfa.cpp) ---
     std::array<char, 4000> last_screen = {};
@@ -122,7 +124,23 @@ class quor final : public pc::crt::runtime {
     void ending();
     void startting(const char* msave);
 
+    // --- dialog toolkit (dialog.cpp) ---
+    void str_disp(int mx, int my, const char* mdisp, const char* matt, int rcolor);
+    void box_disp(int posx1, int posy1, int posx2, int posy2, const char* mtitle, int bc, int tc);
+    int box_rest(const char* mem, int left, int top, int right, int bottom);
+    int ask_yn(const char* title);
+    void message(const char* mess_str);
+    int file_edit(char* resu, const char* file_name, const char* title);
+    int date_time_edit(char* resu, int mode);
+
   private:
+    // The dialogs' busy count after each key while the demonstration feeds
+    // them (old_ran above 3).
+    void demo_pause();
+    // A key as the dialogs read it: the character, or the scan code after a
+    // 0 prefix; `ext` says which.
+    int dialog_key(bool& ext);
+
     // Cells of the text page (0-based row and column).
     void put_ch(int row, int col, char c) { vbuffer[row * 160 + col * 2] = c; }
     void put_at(int row, int col, int a) { vbuffer[row * 160 + col * 2 + 1] = char(a); }
@@ -155,6 +173,11 @@ class quor final : public pc::crt::runtime {
 
     pc::far_ptr<char> vbuffer;
 };
+
+// Whether a filter can travel in the restart line of the launch batch file:
+// at most 12 characters, none of them a blank or a character the command
+// interpreter reads as redirection, a pipe or a parameter.
+bool restart_safe(const char* filter);
 
 extern const pc::ProgramInfo program;
 

@@ -8,6 +8,7 @@
 #include "common/kbuffer.h"
 
 #include <cstring>
+#include <vector>
 
 namespace filemgr {
 
@@ -97,7 +98,7 @@ int quor::start_args(int pnum, char** pstr) {
     // The filter names files of the current directory only: with a drive or
     // a path in it the list would show files the commands do not act on.
     const char* f = pstr[1];
-    if (!std::strpbrk(f, ":\\/")) {
+    if (!std::strpbrk(f, ":\\/") && restart_safe(f)) {
         std::strncpy(find_file, f, 12);
         find_file[12] = 0;
     }
@@ -216,15 +217,15 @@ int quor::enter_key(char* home_path) {
     if (i < 0 || i >= mtot) return 0;
     const u8 a = mattrib[i];
     if (!(a & at_direc) && a != at_drive) {
-        if (is_program(mname[i])) {
-            ulfa_exe(k_enter, p_path, mname[i], find_file, dstart, pos_x, pos_y, 1);
-            return launched;
-        }
+        if (is_program(mname[i]))
+            return ulfa_exe(k_enter, p_path, mname[i], find_file, dstart, pos_x, pos_y, 1) == 1
+                       ? launched
+                       : 0;
         for (int k = 0; k <= cmp_num; ++k)
-            if (!std::memcmp(cmp_exe[k], mname[i] + 9, 3) && std::strcmp(act_exe[k], "*")) {
-                ulfa_exe(0, act_exe[k], mname[i], find_file, dstart, pos_x, pos_y, 1);
-                return launched;
-            }
+            if (!std::memcmp(cmp_exe[k], mname[i] + 9, 3) && std::strcmp(act_exe[k], "*"))
+                return ulfa_exe(0, act_exe[k], mname[i], find_file, dstart, pos_x, pos_y, 1) == 1
+                           ? launched
+                           : 0;
         return 0;
     }
     if (a == at_drive) {
@@ -441,16 +442,18 @@ int quor::iact() {
                     continue;
                 }
                 if (mkey >= k_ctrl_f2 && mkey <= k_ctrl_f9) {
-                    ulfa_exe(mkey, func_file[mkey - 79], mname[i], find_file, dstart, pos_x, pos_y,
-                             1);
-                    return launched;
+                    if (ulfa_exe(mkey, func_file[mkey - 79], mname[i], find_file, dstart, pos_x,
+                                 pos_y, 1) == 1)
+                        return launched;
+                    continue;
                 }
                 alt_ctr_resu = ctr_f(mkey, mname[i], mattrib[i], mfsize[i], i);
             } else {
                 if (mkey >= k_alt_f2 && mkey <= k_alt_f9) {
-                    ulfa_exe(mkey, func_file[mkey - 97], mname[i], find_file, dstart, pos_x, pos_y,
-                             1);
-                    return launched;
+                    if (ulfa_exe(mkey, func_file[mkey - 97], mname[i], find_file, dstart, pos_x,
+                                 pos_y, 1) == 1)
+                        return launched;
+                    continue;
                 }
                 alt_ctr_resu = alt_f(mkey, mname[i], mattrib[i], mfsize[i], i);
                 if (alt_ctr_resu == need_redraw) {
@@ -508,11 +511,12 @@ int quor::iact() {
             break;
         }
 
-        if (wide_key && mkey >= k_f2 && mkey <= k_f9) {
+        // A launch whose batch file could not be written has said so; the
+        // file manager then stays.
+        if (wide_key && mkey >= k_f2 && mkey <= k_f9 &&
             ulfa_exe(mkey, func_file[mkey - k_f2], mname[cur_index()], find_file, dstart, pos_x,
-                     pos_y, 1);
+                     pos_y, 1) == 1)
             return launched;
-        }
         if (cur_index() < 0) pos_x = col_first, pos_y = grid_top;
         // The view may have paged back (the list shrank): the grid, bar
         // included, is then new, so the bar is not moved.
@@ -548,8 +552,62 @@ int quor::iact() {
 
 // --- routines that come with the help box and the screen effects ---
 
-// The help box of C:\PEMO.EXP is not there yet.
-void quor::help_box() {}
+// The help box: the lines of C:\PEMO.EXP that begin with '*', on green, with
+// the letters under the masks' '1' in yellow. The file is read without text
+// translation, so a line shorter than 60 bytes shows its line-end bytes;
+// the cut after the 60th byte removes them from longer lines. The help ends
+// at the first line without '*', at the end of the file (a last line
+// without a line end is not shown) and when the box is full.
+void quor::help_box() {
+    static constexpr char help_name[] = "c:\\pemo.exp";
+    static constexpr char mask_keys[] =
+        "  11111111                  11111111111                 ";
+    static constexpr char mask_none[] =
+        "                                                        ";
+    static constexpr char mask_late[] =
+        "   1111111                                              ";
+    constexpr int help_rows = 18, first_row = 4, text_col = 10, cut = 60;
+
+    FILE* f = fopen(help_name, "rb");
+    if (!f) {
+        // A missing help file is created empty.
+        if (FILE* g = fopen(help_name, "wb")) fclose(g);
+        f = fopen(help_name, "rb");
+    }
+    if (!f) {
+        message("Cannot create C:\\PEMO.EXP");
+        return;
+    }
+
+    std::vector<char> save(std::size_t(64 * 24 * 2));
+    gettext(9, 1, 72, 24, save.data());
+    box_disp(1, 9, 23, 71, "                        Quor   Help            ", 0x2F, 0xF0);
+    char help_disp[100];
+    for (int n = 0; n < help_rows; ++n) {
+        help_disp[0] = 0;
+        fgets(help_disp, 64, f);
+        help_disp[cut] = 0;
+        if (feof(f) || help_disp[0] != '*') break;
+        const char* mask = n == 5 ? mask_none : n >= 12 ? mask_late : mask_keys;
+        str_disp(text_col, n + first_row, help_disp + 1, mask, 14);
+    }
+    if (getch() == 0) getch();
+    fclose(f);
+
+    bool key = false;
+    for (int step = 0; step < 2001; ++step) {
+        if (kbhit()) {
+            key = true;
+            break;
+        }
+        machine().busy(100);
+        box_rest(save.data(), 9, 1, 72, 24);
+    }
+    if (key) getch();
+    puttext(9, 1, 72, 24, save.data());
+}
+
+
 // One idle action of the saver: not there yet.
 void quor::screen_saver() {}
 // The title box of a fresh start: not there yet.
