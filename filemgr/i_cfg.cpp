@@ -78,10 +78,12 @@ void quor::cfg_line(const char* mtemp) {
         int m = 0;
         while (mtemp[8 + m] != ' ' && mtemp[8 + m] != '\n' && mtemp[8 + m] != 0)
             ++m;
-        // A command that would not leave room for " *" and the terminator
-        // in its entry is not run at all rather than run cut short: the
-        // entry then only colours.
-        if (m == 0 || m > entry_len - 2) {
+        // A colour-only line ending in CR LF has only its CR there: it
+        // stays colour-only rather than run the file itself. A command that
+        // would not leave room for " *" and the terminator in its entry is
+        // not run at all rather than run cut short: the entry then only
+        // colours.
+        if (m == 0 || (m == 1 && mtemp[8] == '\r') || m > entry_len - 2) {
             std::strcpy(act_exe[n], "*");
             return;
         }
