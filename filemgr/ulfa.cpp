@@ -5,7 +5,7 @@
 #include "filemgr/quor.h"
 
 #include "common/blink.h"
-#include "common/keybuf.h"
+#include "common/kbuffer.h"
 
 #include <cstring>
 

@@ -1,4 +1,5 @@
 // Lesson 0.0.1: one character straight into video memory, top left.
+#include "lessons/lesson.h"
 #include "lessons/lessons.h"
 
 namespace lessons {
@@ -14,8 +15,7 @@ class program final : public pc::crt::runtime {
         clrscr();
         vbuffer[0] = 'A';
         vbuffer[1] = 0x0F;
-        while (getch() != 27) {
-        }
+        read_until_esc(*this);
         return 0;
     }
 

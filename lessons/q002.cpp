@@ -1,5 +1,6 @@
 // Lesson 0.0.2: the same character in the middle of the page, at row 10,
 // column 15: offset 10 * 160 + 15 * 2.
+#include "lessons/lesson.h"
 #include "lessons/lessons.h"
 
 namespace lessons {
@@ -15,8 +16,7 @@ class program final : public pc::crt::runtime {
         clrscr();
         vbuffer[0x065E] = 'A';
         vbuffer[0x065F] = 0x0F;
-        while (getch() != 27) {
-        }
+        read_until_esc(*this);
         return 0;
     }
 

@@ -1,8 +1,7 @@
 // Lesson 0.0.3: a title written with an attribute byte per character. The
 // blink setting is left alone, so attribute 9Fh blinks on a usual adapter.
+#include "lessons/lesson.h"
 #include "lessons/lessons.h"
-
-#include <cstring>
 
 namespace lessons {
 namespace {
@@ -15,13 +14,8 @@ class program final : public pc::crt::runtime {
     int main(int, char**) override {
         vbuffer = MK_FP(0xB800, 0);
         clrscr();
-        const int n = int(std::strlen(mtitle));
-        for (int i = 0; i < n; ++i) {
-            vbuffer[10 * 160 + i * 2] = mtitle[i];
-            vbuffer[10 * 160 + i * 2 + 1] = char(0x9F);
-        }
-        while (getch() != 27) {
-        }
+        text_row(vbuffer, 10, mtitle, char(0x9F));
+        read_until_esc(*this);
         return 0;
     }
 

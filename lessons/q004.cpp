@@ -1,9 +1,8 @@
 // Lesson 0.0.4: the same kind of title, switched between blinking and a
 // bright background at each key.
 #include "common/blink.h"
+#include "lessons/lesson.h"
 #include "lessons/lessons.h"
-
-#include <cstring>
 
 namespace lessons {
 namespace {
@@ -17,17 +16,12 @@ class program final : public pc::crt::runtime {
         vbuffer = MK_FP(0xB800, 0);
         clrscr();
         blink_state();
-        const int n = int(std::strlen(mtitle));
-        for (int i = 0; i < n; ++i) {
-            vbuffer[10 * 160 + i * 2] = mtitle[i];
-            vbuffer[10 * 160 + i * 2 + 1] = char(0x9F);
-        }
+        text_row(vbuffer, 10, mtitle, char(0x9F));
         getch();
         blink_remove();
         getch();
         blink_state();
-        while (getch() != 27) {
-        }
+        read_until_esc(*this);
         return 0;
     }
 

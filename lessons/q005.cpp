@@ -1,6 +1,7 @@
 // Lesson 0.0.5: the title row and the key row of a directory tool, each drawn
 // from a bar of 80 characters and a bar of 80 attribute bytes.
 #include "common/blink.h"
+#include "lessons/lesson.h"
 #include "lessons/lessons.h"
 
 #include <cstring>
@@ -30,8 +31,7 @@ class program final : public pc::crt::runtime {
             vbuffer[i * 2] = ' ';
             vbuffer[i * 2 + 1] = char(0x9F);
         }
-        while (getch() != 27) {
-        }
+        read_until_esc(*this);
         blink_state();
         return 0;
     }
