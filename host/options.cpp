@@ -1,14 +1,19 @@
 #include "host/options.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
 namespace host {
 
 std::string usage() {
-    return "usage: mirtel [options] [--run PROGRAM [ARGS...]]\n"
+    return "usage: mirtel [options] [COMMAND LINE]\n"
+           "       mirtel [options] --run PROGRAM [ARGS...]\n"
            "\n"
-           "Runs the course package on an emulated PC.\n"
+           "Boots the emulated PC: drive C: is a directory in mirtel's data directory,\n"
+           "the package disk is a fresh copy on drive A:, and the command interpreter\n"
+           "runs C:\\AUTOEXEC.BAT, then COMMAND LINE (if given), then reads commands\n"
+           "until EXIT. First start: mirtel a:\\setup   (installs the package).\n"
            "\n"
            "  --display terminal|none  where the screen goes (default: terminal)\n"
            "  --keys SCRIPT            type this script instead of the keyboard;\n"
@@ -18,16 +23,34 @@ std::string usage() {
            "                           keys; <+Alt> and <-Alt> (also Ctrl, Shift) hold and\n"
            "                           release a modifier; <wait N> lets N seconds pass;\n"
            "                           <lt> and <gt> type < and >\n"
+           "                           A scripted run ends when the script is used up and\n"
+           "                           the PC waits for a key.\n"
+           "  --drive D=DIR            mount the host directory DIR as drive D:\n"
+           "  --set KEY=VALUE          a setting for this run only:\n"
+           "                             dos=5.0|3.30|3.20|2.11   adapter=vga|hercules\n"
+           "                             state.D=ready|notready|writeprotect|full:BYTES|tries:N\n"
+           "                             printer=FILE\n"
+           "  --data DIR               keep settings and drive C: in DIR\n"
+           "                           (default: $XDG_DATA_HOME/mirtel)\n"
+           "  --package DIR            the package disk to copy to A:\n"
+           "                           (default: the package folder beside mirtel)\n"
            "  --screen-text FILE       write the screen as text to FILE at the end\n"
            "  --screenshot FILE.png    write the screen as a picture at the end\n"
-           "  --run PROGRAM [ARGS]     run a built-in program (see --list)\n"
+           "  --run PROGRAM [ARGS]     run one built-in program without booting (see --list)\n"
            "  --list                   list the built-in programs\n"
            "  --help                   this text\n";
 }
 
+namespace {
+bool drive_mount(const std::string& v) {
+    return v.size() > 2 && std::isalpha(static_cast<unsigned char>(v[0])) && v[1] == '=';
+}
+} // namespace
+
 ParsedOptions parse_options(const std::vector<std::string>& args) {
     ParsedOptions out;
     Options& o = out.options;
+    std::vector<std::string> words;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& dest) {
@@ -38,17 +61,17 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
             dest = args[++i];
             return true;
         };
+        std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--list") {
             o.list = true;
         } else if (a == "--display") {
-            std::string d;
-            if (!value(d)) return out;
-            if (d == "terminal") o.display = Options::Display::terminal;
-            else if (d == "none") o.display = Options::Display::none;
+            if (!value(v)) return out;
+            if (v == "terminal") o.display = Options::Display::terminal;
+            else if (v == "none") o.display = Options::Display::none;
             else {
-                out.error = "unknown display '" + d + "' (terminal or none)";
+                out.error = "unknown display '" + v + "' (terminal or none)";
                 return out;
             }
         } else if (a == "--keys") {
@@ -63,6 +86,20 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
                 s << f.rdbuf();
                 o.keys = s.str();
             }
+        } else if (a == "--drive") {
+            if (!value(v)) return out;
+            if (!drive_mount(v)) {
+                out.error = "--drive needs LETTER=DIRECTORY, not '" + v + "'";
+                return out;
+            }
+            o.settings.push_back("drive." + v);
+        } else if (a == "--set") {
+            if (!value(v)) return out;
+            o.settings.push_back(v);
+        } else if (a == "--data") {
+            if (!value(o.data_dir)) return out;
+        } else if (a == "--package") {
+            if (!value(o.package_dir)) return out;
         } else if (a == "--screen-text") {
             if (!value(o.screen_text)) return out;
         } else if (a == "--screenshot") {
@@ -74,11 +111,18 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
             }
             o.run.assign(args.begin() + std::ptrdiff_t(i) + 1, args.end());
             break;
-        } else {
+        } else if (a == "--") {
+            words.insert(words.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
+            break;
+        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
             out.error = "unknown option '" + a + "'";
             return out;
+        } else {
+            words.insert(words.end(), args.begin() + std::ptrdiff_t(i), args.end());
+            break;
         }
     }
+    for (const auto& w : words) o.command += (o.command.empty() ? "" : " ") + w;
     return out;
 }
 

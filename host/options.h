@@ -1,6 +1,5 @@
 // The command line of mirtel.
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,10 @@ struct Options {
     std::string screen_text;   // write the page as text here at the end
     std::string screenshot;    // write the page as PNG here at the end
     std::vector<std::string> run; // built-in program and its arguments
+    std::string command;       // typed at the prompt after AUTOEXEC.BAT
+    std::vector<std::string> settings; // KEY=VALUE, from --set and --drive
+    std::string data_dir;      // settings and drive C:; empty: the XDG place
+    std::string package_dir;   // the package disk; empty: beside the program
     bool help = false;
     bool list = false;
 };

@@ -1,0 +1,105 @@
+#include "host/package.h"
+
+#include "pc/image.h"
+
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+const std::array<PackedProgram, 20> packed_programs = {{
+    {"q001.ex_", "q001"}, {"q002.ex_", "q002"}, {"q003.ex_", "q003"}, {"q004.ex_", "q004"},
+    {"q005.ex_", "q005"}, {"q011.ex_", "q011"}, {"q012.ex_", "q012"}, {"q021.ex_", "q021"},
+    {"q022.ex_", "q022"}, {"q023.ex_", "q023"}, {"q031.ex_", "q031"}, {"q032.ex_", "q032"},
+    {"q041.ex_", "q041"}, {"q042.ex_", "q042"}, {"q051.ex_", "q051"}, {"q052.ex_", "q052"},
+    {"q000.ex_", "q000"}, {"q.ex_", "quor"},     {"r.ex_", "r"},       {"opral.ex_", "opral"},
+}};
+
+namespace {
+
+constexpr std::string_view installer = "install";
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool write_file(const fs::path& p, std::string_view bytes) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(f);
+}
+
+std::string image_for(std::string_view program, std::span<const pc::ProgramInfo> table) {
+    const pc::ProgramInfo* p = pc::find_program(table, program);
+    return pc::image::make(program, p ? p->summary : "not built yet");
+}
+
+bool holds_ext(const fs::path& dir, std::string_view ext) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file() && lower(e.path().extension().string()) == ext) return true;
+    return false;
+}
+
+// The lesson programs whose texts and sources the menu shell shows.
+constexpr std::string_view lesson_names[] = {"q000", "q001", "q002", "q003", "q004", "q005",
+                                             "q011", "q012", "q021", "q022", "q023", "q031",
+                                             "q032", "q041", "q042", "q051", "q052"};
+
+} // namespace
+
+std::string write_package_disk(const fs::path& dir, const fs::path& files,
+                               std::span<const pc::ProgramInfo> table) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return "cannot make " + dir.string() + ": " + ec.message();
+
+    bool ok = write_file(dir / "install.exe", image_for(installer, table));
+    for (const auto& p : packed_programs) ok = ok && write_file(dir / p.file, image_for(p.program, table));
+    if (!ok) return "cannot write the program images into " + dir.string();
+
+    if (fs::is_directory(files)) {
+        for (const auto& e : fs::directory_iterator(files, ec)) {
+            if (!e.is_regular_file() || e.path().filename() == "README.md") continue;
+            fs::copy_file(e.path(), dir / lower(e.path().filename().string()),
+                          fs::copy_options::overwrite_existing, ec);
+            if (ec) return "cannot copy " + e.path().string() + ": " + ec.message();
+        }
+    }
+
+    // Placeholders for what the package/ folder does not hold yet. Empty
+    // configuration and help files make the file manager use its defaults.
+    for (std::string_view name : {"quor.cfg", "pemo.exp"})
+        if (!fs::exists(dir / name) && !write_file(dir / name, ""))
+            return "cannot write " + std::string(name);
+    struct Kind {
+        std::string_view ext, what;
+    } kinds[] = {{".ttt", "explanation"}, {".ccc", "program text"}, {".c", "program source"}};
+    for (const auto& k : kinds) {
+        if (holds_ext(dir, k.ext)) continue;
+        for (std::string_view l : lesson_names) {
+            const std::string text = "The " + std::string(k.what) + " of lesson " + std::string(l) +
+                                     " is not written yet.\r\n";
+            if (!write_file(dir / (std::string(l) + std::string(k.ext)), text))
+                return "cannot write the lesson files";
+        }
+    }
+    return {};
+}
+
+std::string fresh_copy(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::is_directory(from)) return "no package disk at " + from.string();
+    fs::remove_all(to, ec);
+    if (ec) return "cannot clear " + to.string() + ": " + ec.message();
+    fs::create_directories(to, ec);
+    if (!ec) fs::copy(from, to, fs::copy_options::recursive, ec);
+    if (ec) return "cannot copy the package disk to " + to.string() + ": " + ec.message();
+    return {};
+}
+
+} // namespace host

@@ -1,0 +1,47 @@
+// mirtel's settings: a text file of KEY=VALUE lines in its data directory,
+// and `--set KEY=VALUE` for one run (tests use it for the DOS version, the
+// adapter and drive states).
+//
+//   dos=5.0             DOS version: 5.0, 3.30, 3.20 or 2.11
+//   adapter=vga         vga or hercules
+//   drive.D=DIR         mount the host directory DIR as drive D:
+//   state.D=notready    ready, notready, writeprotect, full:BYTES, tries:N
+//   clock=CENTISECONDS  the DOS clock's offset from the host clock (kept
+//                       when a program sets the date or time)
+//   printer=FILE        where printer output goes
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+struct DriveState {
+    enum class Kind { ready, not_ready, write_protected, full, ready_after };
+    Kind kind = Kind::ready;
+    long long count = 0; // bytes for full, tries for ready_after
+};
+
+struct Settings {
+    int dos_major = 5, dos_minor = 0;
+    enum class Adapter { vga, hercules } adapter = Adapter::vga;
+    std::map<char, std::string> drives; // letter (upper case) -> host directory
+    std::map<char, DriveState> states;
+    long long clock_offset = 0;
+    std::string printer;
+};
+
+// One KEY=VALUE; an error text, empty when it was applied.
+std::string apply_setting(Settings& s, std::string_view line);
+// Reads the settings file; a missing file is no error. Blank lines and lines
+// starting with '#' are skipped.
+std::string load_settings(Settings& s, const std::filesystem::path& file);
+// Writes the lines that a run can change (the clock) back into the file,
+// keeping every other line as it stands.
+std::string save_clock(const std::filesystem::path& file, long long clock_offset);
+
+// $XDG_DATA_HOME/mirtel, or ~/.local/share/mirtel.
+std::filesystem::path default_data_dir();
+
+} // namespace host

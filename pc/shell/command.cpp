@@ -1,0 +1,269 @@
+// The interpreter's loop: the prompt, reading a line, telling internal
+// commands from programs, finding programs and running their images.
+#include "pc/shell/command.h"
+
+#include "pc/image.h"
+#include "pc/shell/batch_reader.h"
+#include "pc/shell/cmdline.h"
+#include "pc/shell/messages.h"
+#include "pc/shell/paths.h"
+#include "pc/shell/shell.h"
+
+#include <array>
+#include <cctype>
+#include <cstring>
+
+namespace pc::shell {
+
+namespace {
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim_left(std::string_view s) {
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+// An internal command's name is matched on its own or followed straight by
+// '.' or '\', as in "cd..", "cd\" and "echo.".
+bool names(const std::string& typed, std::string_view word) {
+    if (typed.size() < word.size() || !same_text(std::string_view(typed).substr(0, word.size()), word))
+        return false;
+    return typed.size() == word.size() || typed[word.size()] == '.' || typed[word.size()] == '\\';
+}
+
+constexpr std::array<std::string_view, 3> program_exts = {".COM", ".EXE", ".BAT"};
+} // namespace
+
+command::command(Machine& m, Shell& shell) : runtime(m), shell_(shell), env_(shell.environment()) {}
+
+int command::main(int argc, char** argv) {
+    bool primary = false, once = false, keep = false;
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = upper(argv[i]);
+        if (a == "/P") {
+            primary = true;
+        } else if (a == "/C" || a == "/K") {
+            (a == "/C" ? once : keep) = true;
+            for (int k = i + 1; k < argc; ++k) line += std::string(k > i + 1 ? " " : "") + argv[k];
+            break;
+        }
+    }
+    if (line.size() > max_line) line.resize(max_line);
+    if (primary) {
+        if (!env_.get("COMSPEC")) env_.set("COMSPEC", comspec_path);
+        const std::string autoexec = "C:\\AUTOEXEC.BAT";
+        if (exists(autoexec, FA_HIDDEN | FA_SYSTEM | FA_RDONLY)) {
+            start_batch(autoexec, autoexec, "", false);
+            run_batches();
+        }
+    }
+    if (once || keep) {
+        guarded(line);
+        run_batches();
+        if (once) return errorlevel_;
+    }
+    interactive();
+    return errorlevel_;
+}
+
+int command::spawn(std::string_view line) {
+    const std::string cs = env_.get("COMSPEC").value_or(std::string(comspec_path));
+    std::array<u8, image::head_size> head{};
+    std::size_t n = 0;
+    if (FILE* f = fopen(cs.c_str(), "rb")) {
+        n = fread(head.data(), 1, head.size(), f);
+        fclose(f);
+    }
+    const image::Kind k = image::identify({head.data(), n});
+    auto p = k.type == image::Kind::Type::program ? shell_.make(k.program) : nullptr;
+    if (!p) {
+        say(msg::no_comspec);
+        return -1;
+    }
+    return shell_.run(*p, {cs, "/C", std::string(line)}, env_);
+}
+
+void command::interactive() {
+    while (!exit_) {
+        show_prompt();
+        const std::string line = read_line();
+        said_ = !trim_left(line).empty();
+        guarded(line);
+        run_batches();
+    }
+}
+
+void command::run_batches() {
+    while (!batches_.empty() && !exit_) step_batch();
+}
+
+std::string command::read_line() {
+    char buf[max_line + 1];
+    gets_line(buf, sizeof buf);
+    return buf;
+}
+
+void command::show_prompt() {
+    if (!echo_) return;
+    if (said_) putchar('\n');
+    said_ = false;
+    const std::string p = prompt_text();
+    for (char c : p) putchar(static_cast<unsigned char>(c));
+}
+
+void command::guarded(std::string_view line) {
+    try {
+        execute(line);
+    } catch (const program_exit&) {
+        // The user answered Abort to a critical error in one of our own
+        // DOS calls: the command stops, and so do the batch files.
+        end_batches();
+    }
+}
+
+void command::execute(std::string_view line) {
+    line = trim_left(line);
+    if (line.empty() || line.front() == ':') return;
+    const Command c = split_command(line);
+    if (c.name.empty()) return;
+    if (c.name.size() == 2 && c.name[1] == ':' && std::isalpha(static_cast<unsigned char>(c.name[0])) &&
+        trim_left(c.tail).empty()) {
+        change_drive(char(std::toupper(static_cast<unsigned char>(c.name[0]))));
+        return;
+    }
+    if (internal(c.name, c.tail)) return;
+    external(c.name, c.tail, false);
+}
+
+bool command::internal(const std::string& name, std::string_view tail) {
+    using Fn = void (command::*)(std::string_view);
+    struct Entry {
+        std::string_view word;
+        Fn fn;
+    };
+    static const Entry table[] = {
+        {"CD", &command::cmd_cd},       {"CHDIR", &command::cmd_cd},
+        {"MD", &command::cmd_md},       {"MKDIR", &command::cmd_md},
+        {"RD", &command::cmd_rd},       {"RMDIR", &command::cmd_rd},
+        {"DIR", &command::cmd_dir},     {"COPY", &command::cmd_copy},
+        {"DEL", &command::cmd_del},     {"ERASE", &command::cmd_del},
+        {"REN", &command::cmd_ren},     {"RENAME", &command::cmd_ren},
+        {"TYPE", &command::cmd_type},   {"SET", &command::cmd_set},
+        {"PATH", &command::cmd_path},   {"PROMPT", &command::cmd_prompt},
+        {"ECHO", &command::cmd_echo},   {"GOTO", &command::cmd_goto},
+        {"IF", &command::cmd_if},       {"CALL", &command::cmd_call},
+    };
+    for (const auto& e : table) {
+        if (!names(name, e.word)) continue;
+        const std::string full_tail = name.substr(e.word.size()) + std::string(tail);
+        (this->*e.fn)(full_tail);
+        return true;
+    }
+    // The commands that take no arguments.
+    const std::string n = upper(name);
+    if (n == "REM") return true;
+    if (n == "VER") cmd_ver();
+    else if (n == "CLS") cmd_cls();
+    else if (n == "PAUSE") cmd_pause();
+    else if (n == "SHIFT") cmd_shift();
+    else if (n == "EXIT") exit_ = true;
+    else return false;
+    return true;
+}
+
+void command::external(const std::string& name, std::string_view tail, bool call) {
+    const auto path = has_wildcards(name) ? std::nullopt : lookup(name);
+    if (!path) {
+        say(msg::bad_command);
+        return;
+    }
+    if (path->size() >= 4 && same_text(std::string_view(*path).substr(path->size() - 4), ".BAT"))
+        start_batch(*path, name, tail, call);
+    else
+        run_image(*path, tail);
+}
+
+// The current directory first, then each directory of PATH; in each, the
+// name as given when it has an extension (which must be one of the three),
+// else with .COM, .EXE and .BAT in that order. A name with a drive or a
+// directory is looked for there only. Hidden files count: the file
+// manager's batch file is hidden.
+std::optional<std::string> command::lookup(const std::string& name) {
+    const auto [dir, base] = split_dir(name);
+    if (base.empty()) return std::nullopt;
+    std::vector<std::string> candidates;
+    if (const auto dot = base.find('.'); dot != std::string::npos) {
+        const std::string ext = upper(base.substr(dot));
+        bool ok = false;
+        for (auto e : program_exts) ok = ok || ext == e;
+        if (!ok) return std::nullopt;
+        candidates.push_back(base);
+    } else {
+        for (auto e : program_exts) candidates.push_back(base + std::string(e));
+    }
+    std::vector<std::string> dirs{dir};
+    if (dir.empty()) {
+        const std::string path = env_.get("PATH").value_or("");
+        std::size_t i = 0;
+        while (i <= path.size()) {
+            const auto semi = std::min(path.find(';', i), path.size());
+            const std::string d = path.substr(i, semi - i);
+            if (!trim_left(d).empty()) dirs.push_back(d);
+            i = semi + 1;
+        }
+    }
+    for (const auto& d : dirs)
+        for (const auto& c : candidates) {
+            const std::string p = join(d, c);
+            if (exists(p, FA_HIDDEN | FA_SYSTEM | FA_RDONLY))
+                if (auto f = full(p)) return f;
+        }
+    return std::nullopt;
+}
+
+void command::run_image(const std::string& path, std::string_view tail) {
+    std::array<u8, image::head_size> head{};
+    std::size_t n = 0;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) {
+        say(msg::read_fault);
+        return;
+    }
+    n = fread(head.data(), 1, head.size(), f);
+    fclose(f);
+    const image::Kind k = image::identify({head.data(), n});
+    if (k.type == image::Kind::Type::dos_executable) return sayf(msg::dos_exe, path.c_str());
+    if (k.type == image::Kind::Type::nothing) return sayf(msg::no_image, path.c_str());
+    auto p = shell_.make(k.program);
+    if (!p) {
+        printf(msg::not_built, path.c_str(), k.program.c_str());
+        putchar('\n');
+        return;
+    }
+    std::vector<std::string> argv{path};
+    for (auto& a : program_args(tail)) argv.push_back(std::move(a));
+    errorlevel_ = shell_.run(*p, std::move(argv), env_) & 0xFF;
+}
+
+void command::say(const char* text) {
+    puts(text);
+}
+
+void command::sayf(const char* fmt, const char* arg) {
+    printf(fmt, arg);
+    putchar('\n');
+}
+
+bool command::ask_yes(const std::string& question) {
+    for (;;) {
+        printf("%s ", question.c_str());
+        char buf[8];
+        gets_line(buf, sizeof buf);
+        const char c = char(std::toupper(static_cast<unsigned char>(buf[0])));
+        if (c == 'Y') return true;
+        if (c == 'N') return false;
+    }
+}
+
+} // namespace pc::shell

@@ -1,0 +1,81 @@
+// Drives and directories: CD, MD, RD, the drive change, and the path helpers
+// every command uses.
+#include "pc/shell/cmdline.h"
+#include "pc/shell/command.h"
+#include "pc/shell/messages.h"
+#include "pc/shell/paths.h"
+
+namespace pc::shell {
+
+namespace {
+constexpr int cwd_size = 100;
+}
+
+std::optional<std::string> command::drive_dir(char letter) {
+    const int cur = getdisk();
+    const int want = letter - 'A';
+    char buf[cwd_size];
+    if (want != cur) {
+        setdisk(want);
+        if (getdisk() != want) return std::nullopt;
+    }
+    const char* ok = getcwd(buf, sizeof buf);
+    if (want != cur) setdisk(cur);
+    if (!ok) return std::nullopt;
+    return std::string(buf);
+}
+
+std::optional<std::string> command::full(std::string_view path) {
+    return full_path(path, char('A' + getdisk()), [this](char d) { return drive_dir(d); });
+}
+
+bool command::is_dir(std::string_view path) {
+    const auto f = full(path);
+    if (!f) return false;
+    if (f->size() == 3) return drive_dir((*f)[0]).has_value(); // a root
+    ffblk b;
+    return findfirst(f->c_str(), &b, FA_DIREC | FA_HIDDEN | FA_SYSTEM) == 0 && (b.ff_attrib & FA_DIREC);
+}
+
+bool command::exists(const std::string& path, int attrib) {
+    if (has_wildcards(path)) return false;
+    ffblk b;
+    return findfirst(path.c_str(), &b, attrib) == 0 && !(b.ff_attrib & FA_DIREC);
+}
+
+void command::change_drive(char letter) {
+    const int old = getdisk();
+    setdisk(letter - 'A');
+    char buf[cwd_size];
+    // DOS reads the drive when it becomes current; one that cannot be read
+    // (after the critical-error question) leaves the old drive current.
+    if (getdisk() != letter - 'A' || !getcwd(buf, sizeof buf)) {
+        setdisk(old);
+        say(msg::no_drive);
+    }
+}
+
+void command::cmd_cd(std::string_view tail) {
+    const std::string arg = first_word(tail).first;
+    if (arg.empty() || (arg.size() == 2 && arg[1] == ':')) {
+        const auto d = drive_dir(arg.empty() ? char('A' + getdisk()) : char(std::toupper(arg[0])));
+        if (d) say(d->c_str());
+        else say(msg::no_drive);
+        return;
+    }
+    if (chdir(arg.c_str()) != 0) say(msg::no_dir);
+}
+
+void command::cmd_md(std::string_view tail) {
+    const std::string arg = first_word(tail).first;
+    if (arg.empty()) return say(msg::missing_param);
+    if (mkdir(arg.c_str()) != 0) say(msg::md_fault);
+}
+
+void command::cmd_rd(std::string_view tail) {
+    const std::string arg = first_word(tail).first;
+    if (arg.empty()) return say(msg::missing_param);
+    if (rmdir(arg.c_str()) != 0) say(msg::rd_fault);
+}
+
+} // namespace pc::shell

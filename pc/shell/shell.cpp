@@ -1,0 +1,45 @@
+#include "pc/shell/shell.h"
+
+#include "pc/shell/command.h"
+
+namespace pc::shell {
+
+Shell::Shell(Machine& m, std::span<const ProgramInfo> programs) : m_(m), programs_(programs) {
+    Environment first;
+    first.set("COMSPEC", comspec_path);
+    envs_.push_back(std::move(first));
+}
+
+Shell::~Shell() = default;
+
+std::unique_ptr<crt::runtime> Shell::make(std::string_view name) {
+    if (name == interpreter_name) return std::make_unique<command>(m_, *this);
+    const ProgramInfo* p = find_program(programs_, name);
+    return p ? p->make(m_) : nullptr;
+}
+
+int Shell::run(crt::runtime& p, std::vector<std::string> argv, const Environment& env) {
+    envs_.push_back(env);
+    struct Pop {
+        std::vector<Environment>& e;
+        ~Pop() { e.pop_back(); }
+    } pop{envs_};
+    return p.run(std::move(argv));
+}
+
+int Shell::boot(std::string_view first) {
+    command c(m_, *this);
+    std::vector<std::string> argv{std::string(comspec_path), "/P"};
+    if (!first.empty()) {
+        argv.push_back("/K");
+        argv.push_back(std::string(first));
+    }
+    return run(c, std::move(argv), environment());
+}
+
+int Shell::system(std::string_view line) {
+    command c(m_, *this);
+    return c.spawn(line);
+}
+
+} // namespace pc::shell

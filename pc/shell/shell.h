@@ -1,0 +1,54 @@
+// The command interpreters of one machine and what they share: the table of
+// built-in programs that images name, the environment each running program
+// was given, and the run time's system(), which starts the interpreter
+// named by COMSPEC with "/C" and the command line.
+#pragma once
+#include "pc/programs.h"
+#include "pc/shell/environment.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc::shell {
+
+// The interpreter's own image name and where the boot puts it.
+constexpr std::string_view interpreter_name = "command";
+constexpr std::string_view comspec_path = "C:\\COMMAND.COM";
+
+class Shell final {
+  public:
+    Shell(Machine& m, std::span<const ProgramInfo> programs);
+    ~Shell();
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // The first interpreter: C:\AUTOEXEC.BAT, then `first` as if typed at
+    // the prompt, then commands from the keyboard until EXIT. Returns the
+    // exit code of the last program run.
+    int boot(std::string_view first = {});
+
+    // COMSPEC /C line. The exit code of what the line ran, or -1 when the
+    // interpreter cannot be started.
+    int system(std::string_view line);
+
+    // A fresh program object: "command" is the interpreter, other names come
+    // from the table. nullptr for a name nobody built.
+    std::unique_ptr<crt::runtime> make(std::string_view name);
+
+    // Runs `p` with a copy of `env` as its environment.
+    int run(crt::runtime& p, std::vector<std::string> argv, const Environment& env);
+
+    // The environment of the program running now.
+    const Environment& environment() const { return envs_.back(); }
+    Machine& machine() { return m_; }
+
+  private:
+    Machine& m_;
+    std::span<const ProgramInfo> programs_;
+    std::vector<Environment> envs_;
+};
+
+} // namespace pc::shell
