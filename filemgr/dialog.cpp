@@ -17,8 +17,8 @@ constexpr int k_home = 71, k_up = 72, k_left = 75, k_right = 77, k_end = 79, k_d
 constexpr char ch_vert = char(179), ch_horiz = char(196);
 constexpr char ch_ul = char(218), ch_ur = char(191), ch_ll = char(192), ch_lr = char(217);
 
-constexpr int box_at = 0x6F, title_at = 0xF0, shadow_at = 0x08, button_at = 0x07,
-              hot_at = 0x6E, field_at = 0x7F, field_cur_at = 0x8F, error_at = 0x4F;
+constexpr int box_at = 0x6F, title_at = 0xF0, shadow_at = 0x08, button_at = 0x07, hot_at = 0x6E,
+              field_at = 0x7F, field_cur_at = 0x8F, error_at = 0x4F;
 constexpr int hot_colour = 14, message_colour = 15;
 
 constexpr u32 demo_count = 2'000'000, dissolve_count = 10'000;
@@ -56,7 +56,8 @@ void quor::str_disp(int mx, int my, const char* mdisp, const char* matt, int rco
     }
 }
 
-void quor::box_disp(int posx1, int posy1, int posx2, int posy2, const char* mtitle, int bc, int tc) {
+void quor::box_disp(int posx1, int posy1, int posx2, int posy2, const char* mtitle, int bc,
+                    int tc) {
     for (int r = posx1; r < posx2; ++r)
         for (int c = posy1; c < posy2; ++c) {
             put_ch(r, c, ' ');

@@ -100,10 +100,13 @@ int quor::ulfa_exe(int mkey, char* exe_path, const char* exe_file, const char* f
     if (ok) _close(h);
     FILE* f = ok ? fopen(bat, "w") : nullptr;
     if (f) {
-        for (const char* s : {"@echo off", "\n", "cls", "\n", cmd.c_str(), "\n", "pause", "\n",
-                              restart.c_str()})
+        for (const char* s :
+             {"@echo off", "\n", "cls", "\n", cmd.c_str(), "\n", "pause", "\n", restart.c_str()})
             if (*s && fputs(s, f) == EOF) ok = false;
         if (fclose(f) == EOF) ok = false;
+        // The text stream's create may have put the attributes back to
+        // normal; the batch file stays hidden.
+        if (ok) _chmod(bat, 1, pc::crt::FA_HIDDEN | pc::crt::FA_ARCH);
     } else {
         ok = false;
     }

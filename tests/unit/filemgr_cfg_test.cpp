@@ -28,19 +28,22 @@ struct Config : ::testing::Test {
 
 TEST_F(Config, BuiltInBarsHaveOnlyF9Labelled) {
     const std::string bar(q.func_top, 80);
-    EXPECT_EQ(bar.substr(0, 12), "F2        \xB3" "3");
+    EXPECT_EQ(bar.substr(0, 12), "F2        \xB3"
+                                 "3");
     EXPECT_EQ(label(q.func_top, 7), "KW      ");
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(label(q.alt_top, k), "        ") << k;
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(label(q.alt_top, k), "        ") << k;
     EXPECT_EQ(q.func_top[80], 0);
     EXPECT_EQ(q.cmp_num, -1);
     EXPECT_EQ(q.delay_time, 1);
-    for (const auto& f : q.func_file) EXPECT_STREQ(f, "");
+    for (const auto& f : q.func_file)
+        EXPECT_STREQ(f, "");
 }
 
 TEST_F(Config, FunctionKeyLines) {
     const struct {
         std::string line;
-        int mode;            // the command's index: F2 0, Alt-F2 8, Ctrl-F2 16
+        int mode; // the command's index: F2 0, Alt-F2 8, Ctrl-F2 16
         const char* command;
         const char* label;
     } cases[] = {
@@ -71,8 +74,8 @@ TEST_F(Config, FunctionKeyLines) {
 
 TEST_F(Config, IgnoredLinesChangeNothing) {
     const std::string before_bar(q.func_top, 81);
-    lines({"!F1 [Help]HELP;\r\n", "!FA [x]X;\r\n", "; a comment\r\n", "` SPEED 05\r\n",
-           "\r\n", "*F2 [x]x;\r\n"});
+    lines({"!F1 [Help]HELP;\r\n", "!FA [x]X;\r\n", "; a comment\r\n", "` SPEED 05\r\n", "\r\n",
+           "*F2 [x]x;\r\n"});
     EXPECT_EQ(std::string(q.func_top, 81), before_bar);
     EXPECT_EQ(q.delay_time, 1);
     EXPECT_EQ(q.cmp_num, -1);
@@ -91,8 +94,8 @@ TEST_F(Config, AssociationLines) {
         int colour;
         std::string command;
     } cases[] = {
-        {"+TXT 14 EDIT.EXE\r\n", "TXT", 14, "EDIT.EXE *"},  // the CR gives way to the blank
-        {"+TXT 14 EDIT.EXE\n", "TXT", 14, "EDIT.EX *"},     // no CR: the last letter does
+        {"+TXT 14 EDIT.EXE\r\n", "TXT", 14, "EDIT.EXE *"}, // the CR gives way to the blank
+        {"+TXT 14 EDIT.EXE\n", "TXT", 14, "EDIT.EX *"},    // no CR: the last letter does
         {"+DOC 11 VIEW.EXE the viewer\r\n", "DOC", 11, "VIEW.EX *"},
         {"+BAK 08 \r\n", "BAK", 8, "*"},
         {"+BAK 08\r\n", "BAK", 8, "*"}, // only the CR after the colour: colour only
@@ -125,14 +128,16 @@ TEST_F(Config, ExtensionListedTwiceHasTwoEntries) {
 
 TEST_F(Config, AssociationTableStopsAtAHundred) {
     std::vector<std::string> ls;
-    for (int i = 0; i < 105; ++i) ls.push_back("+X" + std::to_string(100 + i).substr(1) + " 05 P.EXE\r\n");
+    for (int i = 0; i < 105; ++i)
+        ls.push_back("+X" + std::to_string(100 + i).substr(1) + " 05 P.EXE\r\n");
     lines(ls);
     EXPECT_EQ(q.cmp_num, 99);
     EXPECT_EQ(std::string(q.cmp_exe[99], 3), "X99");
 }
 
 TEST_F(Config, FunctionKeyCommandLongerThanItsEntryIsNotKept) {
-    lines({"!F2 [Long]" + std::string(49, 'b') + ";\r\n", "!F3 [Long]" + std::string(50, 'c') + ";\r\n"});
+    lines({"!F2 [Long]" + std::string(49, 'b') + ";\r\n",
+           "!F3 [Long]" + std::string(50, 'c') + ";\r\n"});
     EXPECT_EQ(std::string(q.func_file[0]), std::string(49, 'b'));
     EXPECT_STREQ(q.func_file[1], "");
     EXPECT_EQ(label(q.func_top, 1), "Long    ");
@@ -143,8 +148,8 @@ TEST_F(Config, BackgroundAndSaverDelay) {
         std::string line;
         int back_ground, delay;
     } cases[] = {
-        {"$ BLUE\r\n", 0x10, 1},    {"$ RED\r\n", 0, 1},       {"$BLUE\r\n", 0, 1},
-        {"` TIME00\r\n", 0, 0},     {"` TIME05\r\n", 0, 5},    {"` TIME12\r\n", 0, 12},
+        {"$ BLUE\r\n", 0x10, 1}, {"$ RED\r\n", 0, 1},    {"$BLUE\r\n", 0, 1},
+        {"` TIME00\r\n", 0, 0},  {"` TIME05\r\n", 0, 5}, {"` TIME12\r\n", 0, 12},
         {"` time05\r\n", 0, 1},
     };
     for (const auto& c : cases) {

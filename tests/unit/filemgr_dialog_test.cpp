@@ -1,8 +1,8 @@
-// The file manager's boxes and editors on a bare machine: a front end that
-// types keys only when a box waits for one, and keeps a copy of the page at
-// each wait, so a test sees the box as the user did and then the page after.
+// The file manager's boxes and editors on a bare machine, typed at by a
+// front end that keeps the page at each wait, so a test sees the box as the
+// user did and then the page after.
 #include "filemgr/quor.h"
-#include "pc/keys.h"
+#include "tests/support/typist.h"
 
 #include <gtest/gtest.h>
 
@@ -14,45 +14,7 @@
 
 namespace {
 
-constexpr pc::u32 page = 0xB8000;
-
-// Keys for getch: plain characters and extended keys (0 and a scan code).
-// Polls (kbhit) find nothing unless `poll_key_at` says at which poll a
-// waiting key shows up.
-struct Typist final : pc::Frontend {
-    std::deque<pc::u16> words;
-    std::vector<std::string> seen; // the page at every wait for a key
-    long polls = 0, poll_key_at = -1;
-
-    void input(pc::Machine& m, Wait w) override {
-        if (w == Wait::poll) {
-            if (++polls == poll_key_at && !words.empty()) {
-                seen.push_back(page_of(m));
-                give(m);
-            }
-            return;
-        }
-        seen.push_back(page_of(m));
-        if (words.empty()) throw pc::stop_run{};
-        give(m);
-    }
-    static std::string page_of(pc::Machine& m) {
-        std::string s;
-        for (pc::u32 a = 0; a < 4000; ++a) s += char(m.memory().read8(page + a));
-        return s;
-    }
-    void give(pc::Machine& m) {
-        m.keyboard().store(words.front());
-        words.pop_front();
-    }
-};
-
-// Key words: a character, or a scan code with ASCII 0.
-pc::u16 ch(char c) { return pc::u8(c); }
-pc::u16 ext(int scan) { return pc::u16(scan << 8); }
-constexpr int s_home = 71, s_up = 72, s_left = 75, s_right = 77, s_end = 79, s_down = 80,
-              s_ins = 82, s_del = 83;
-const pc::u16 enter = 13, esc = 27, bksp = 8;
+using namespace testing_support;
 
 struct Dialogs : ::testing::Test {
     pc::Machine m{pc::MachineSettings{pc::Clock::Pace::instant}};
@@ -69,22 +31,21 @@ struct Dialogs : ::testing::Test {
     }
     void keys(std::initializer_list<pc::u16> w) { t.words.insert(t.words.end(), w); }
     void text(std::string_view s) {
-        for (char c : s) t.words.push_back(ch(c));
+        for (char c : s)
+            t.words.push_back(ch(c));
     }
-    std::string snapshot() {
-        std::string s;
-        for (pc::u32 a = 0; a < 4000; ++a) s += char(m.memory().read8(page + a));
-        return s;
-    }
+    std::string snapshot() { return Typist::page_of(m); }
     // Row r, columns c to c+n-1 of a page copy: characters, or attributes.
     static std::string chars(const std::string& p, int r, int c, int n) {
         std::string s;
-        for (int k = 0; k < n; ++k) s += p[std::size_t(r * 160 + (c + k) * 2)];
+        for (int k = 0; k < n; ++k)
+            s += p[std::size_t(r * 160 + (c + k) * 2)];
         return s;
     }
     static std::vector<int> attrs(const std::string& p, int r, int c, int n) {
         std::vector<int> v;
-        for (int k = 0; k < n; ++k) v.push_back(pc::u8(p[std::size_t(r * 160 + (c + k) * 2 + 1)]));
+        for (int k = 0; k < n; ++k)
+            v.push_back(pc::u8(p[std::size_t(r * 160 + (c + k) * 2 + 1)]));
         return v;
     }
     std::string now(int r, int c, int n) { return chars(snapshot(), r, c, n); }
@@ -94,7 +55,8 @@ struct Dialogs : ::testing::Test {
 // --- drawing ---
 
 TEST_F(Dialogs, StrDispWritesTheTerminatorCellAndMasksOnlyTheForeground) {
-    for (int c = 5; c < 10; ++c) m.memory().write8(page + 2 * 160 + c * 2 + 1, 0x4A);
+    for (int c = 5; c < 10; ++c)
+        m.memory().write8(page + 2 * 160 + c * 2 + 1, 0x4A);
     q.str_disp(5, 2, "abc", "1 11", 14);
     EXPECT_EQ(now(2, 5, 4), std::string("abc") + '\0');
     EXPECT_EQ(now_attrs(2, 5, 5), (std::vector<int>{0x4E, 0x4A, 0x4E, 0x4E, 0x4A}));
@@ -116,15 +78,18 @@ TEST_F(Dialogs, BoxHasFrameTitleRowAndShadowAndCutsALongTitle) {
     const std::string p = snapshot();
     // Rows 2 to 6, columns 10 to 19.
     EXPECT_EQ(chars(p, 2, 10, 10), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-    EXPECT_EQ(chars(p, 3, 10, 10), "\xB3" "01234567\xB3");
+    EXPECT_EQ(chars(p, 3, 10, 10), "\xB3"
+                                   "01234567\xB3");
     EXPECT_EQ(chars(p, 4, 10, 10), "\xB3        \xB3");
     EXPECT_EQ(chars(p, 6, 10, 10), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
-    EXPECT_EQ(attrs(p, 3, 10, 10), (std::vector<int>{0x6F, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0,
-                                                      0xF0, 0xF0, 0x6F}));
+    EXPECT_EQ(attrs(p, 3, 10, 10),
+              (std::vector<int>{0x6F, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0x6F}));
     EXPECT_EQ(attrs(p, 2, 10, 1)[0], 0x6F);
     // The shadow: column 20 from row 3, row 7 from column 11; characters kept.
-    for (int r = 3; r <= 7; ++r) EXPECT_EQ(attrs(p, r, 20, 1)[0], 0x08) << r;
-    for (int c = 11; c <= 20; ++c) EXPECT_EQ(attrs(p, 7, c, 1)[0], 0x08) << c;
+    for (int r = 3; r <= 7; ++r)
+        EXPECT_EQ(attrs(p, r, 20, 1)[0], 0x08) << r;
+    for (int c = 11; c <= 20; ++c)
+        EXPECT_EQ(attrs(p, 7, c, 1)[0], 0x08) << c;
     EXPECT_EQ(chars(p, 7, 11, 10), chars(before, 7, 11, 10));
     EXPECT_EQ(chars(p, 3, 20, 5), chars(before, 3, 20, 5));
     EXPECT_EQ(attrs(p, 2, 20, 1), attrs(before, 2, 20, 1)); // no shadow beside the top row
@@ -141,7 +106,8 @@ TEST_F(Dialogs, DissolveStepCopiesOneSavedCellToItsScreenCell) {
     // A saved 3x2 rectangle of distinct cells, put back at columns 5-7 of
     // rows 1-2 (1-based), one cell a call, column drawn before row.
     std::string saved;
-    for (int k = 0; k < 6; ++k) saved += {char('0' + k), char(0x30 + k)};
+    for (int k = 0; k < 6; ++k)
+        saved += {char('0' + k), char(0x30 + k)};
     filemgr::quor probe{m};
     for (int n = 0; n < 40; ++n) {
         const int x = int(long(probe.rand()) * 3 / 32768), y = int(long(probe.rand()) * 2 / 32768);
@@ -164,10 +130,14 @@ TEST_F(Dialogs, EveryBoxLeavesThePageAsItFoundIt) {
     } boxes[] = {
         {"ask_yn", {ext(s_up), enter}, [&] { q.ask_yn(" Delete? "); }},
         {"message", {ch('x')}, [&] { q.message("Disk full"); }},
-        {"file_edit", {ch('a'), ext(s_end), bksp, enter}, [&] { q.file_edit(resu, "X.TXT", " New "); }},
+        {"file_edit",
+         {ch('a'), ext(s_end), bksp, enter},
+         [&] { q.file_edit(resu, "X.TXT", " New "); }},
         {"date", {ch('2'), esc}, [&] { q.date_time_edit(date, 1); }},
         {"time", {ch('2'), enter}, [&] { q.date_time_edit(time, 2); }},
-        {"exe_edit", {ch('d'), ch('i'), ch('r'), esc}, [&] { q.exe_edit("C:\\WORK", "*.*", 0, 1, 3); }},
+        {"exe_edit",
+         {ch('d'), ch('i'), ch('r'), esc},
+         [&] { q.exe_edit("C:\\WORK", "*.*", 0, 1, 3); }},
     };
     for (const auto& b : boxes) {
         t.words.assign(b.keys.begin(), b.keys.end());
@@ -233,7 +203,8 @@ TEST_F(Dialogs, MessageWithoutAKeyDissolvesThenClosesReadingNothing) {
     EXPECT_TRUE(t.seen.empty());
     // 2,001 dissolve steps drew two numbers each.
     filemgr::quor fresh{m};
-    for (int n = 0; n < 2 * 2001; ++n) fresh.rand();
+    for (int n = 0; n < 2 * 2001; ++n)
+        fresh.rand();
     EXPECT_EQ(q.rand(), fresh.rand());
 }
 
@@ -254,8 +225,8 @@ TEST_F(Dialogs, MessageShowsItsTextInWhiteOnRed) {
     const auto& p = t.seen[0];
     EXPECT_EQ(chars(p, 9, 21, 30), "         Error   Message      ");
     EXPECT_EQ(chars(p, 11, 25, 10), std::string("Disk full") + '\0');
-    EXPECT_EQ(attrs(p, 11, 24, 11), (std::vector<int>{0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F,
-                                                       0x4F, 0x4F, 0x4F, 0x4F}));
+    EXPECT_EQ(attrs(p, 11, 24, 11),
+              (std::vector<int>{0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F, 0x4F}));
     EXPECT_EQ(attrs(p, 13, 21, 1)[0], 0x08);
 }
 
@@ -324,17 +295,22 @@ TEST_F(Dialogs, DateTimeEditOvertypesAndStepsOverSeparators) {
         const char* result;
         int ret;
     } cases[] = {
-        {"1997-12-25", 1, {ch('2'), ch('0'), ch('0'), ch('1'), ch('x'), ch('9'), enter},
-         "2001-92-25", 1},
+        {"1997-12-25",
+         1,
+         {ch('2'), ch('0'), ch('0'), ch('1'), ch('x'), ch('9'), enter},
+         "2001-92-25",
+         1},
         {"10:00:00", 2, {ext(s_right), ext(s_right), ch('5'), ch('5'), enter}, "10:50:00", 1},
         // K and M move like Left and Right and are then written.
         {"1997-12-25", 1, {ext(s_right), ext(s_right), ch('K'), enter}, "1K97-12-25", 1},
         {"10:00:00", 2, {ch('M'), enter}, "1M:00:00", 1},
         // The last position keeps taking the typed characters.
-        {"10:00:00", 2,
+        {"10:00:00",
+         2,
          {ext(s_right), ext(s_right), ext(s_right), ext(s_right), ext(s_right), ext(s_right),
           ext(s_right), ext(s_right), ch('1'), ch('2'), enter},
-         "10:00:02", 1},
+         "10:00:02",
+         1},
         {"10:00:00", 2, {ext(s_left), ch('9'), esc}, "90:00:00", -1},
     };
     for (const auto& c : cases) {
@@ -371,8 +347,12 @@ TEST_F(Dialogs, CommandLineEditorKeys) {
     } cases[] = {
         {{ch('d'), ch('I'), ch('r')}, "C:\\WORK>dIr         ", 11},
         {{ch('a'), ch('b'), ch('c'), ext(s_home), ch('x')}, "C:\\WORK>xbc         ", 9},
-        {{ch('a'), ch('b'), ch('c'), ext(s_home), ext(s_ins), ch('x')}, "C:\\WORK>xabc        ", -1},
-        {{ch('a'), ch('b'), ch('c'), ext(s_left), ext(s_left), ext(s_del)}, "C:\\WORK>ac          ", 9},
+        {{ch('a'), ch('b'), ch('c'), ext(s_home), ext(s_ins), ch('x')},
+         "C:\\WORK>xabc        ",
+         -1},
+        {{ch('a'), ch('b'), ch('c'), ext(s_left), ext(s_left), ext(s_del)},
+         "C:\\WORK>ac          ",
+         9},
         {{ch('a'), ch('b'), bksp}, "C:\\WORK>a           ", 9},
         {{bksp, ext(s_left)}, "C:\\WORK>            ", 8}, // nothing before the prompt
         {{ch('a'), ch(' '), ch('b'), ext(s_home), ext(s_end)}, "C:\\WORK>a b         ", 10},
@@ -398,7 +378,8 @@ TEST_F(Dialogs, CommandLineEditorKeys) {
 TEST_F(Dialogs, CommandLineEditorAtColumn78OverwritesAndInsertDropsColumn78) {
     // Fill to the end: the cursor stops at 78, which keeps being overwritten.
     t.words.clear();
-    for (int k = 0; k < 75; ++k) t.words.push_back(ch(char('a' + k % 26)));
+    for (int k = 0; k < 75; ++k)
+        t.words.push_back(ch(char('a' + k % 26)));
     text("XY");
     t.words.push_back(esc);
     t.seen.clear();
@@ -409,7 +390,8 @@ TEST_F(Dialogs, CommandLineEditorAtColumn78OverwritesAndInsertDropsColumn78) {
 
     // Insert in the middle of a full row shifts the rest; column 78 is lost.
     t.words.clear();
-    for (int k = 0; k < 75; ++k) t.words.push_back(ch(char('a' + k % 26)));
+    for (int k = 0; k < 75; ++k)
+        t.words.push_back(ch(char('a' + k % 26)));
     keys({ext(s_home), ext(s_ins), ch('Z'), esc});
     t.seen.clear();
     q.exe_edit("C:\\", "*.*", 0, 1, 3);
