@@ -9,6 +9,7 @@ namespace host {
 std::span<const pc::ProgramInfo> builtin_programs() {
     static const std::vector<pc::ProgramInfo> table = {
         lessons::q001, lessons::q002, lessons::q003, lessons::q004, lessons::q005,
+        lessons::q011, lessons::q012,
     };
     return table;
 }

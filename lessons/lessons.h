@@ -5,5 +5,6 @@
 namespace lessons {
 
 extern const pc::ProgramInfo q001, q002, q003, q004, q005;
+extern const pc::ProgramInfo q011, q012;
 
 } // namespace lessons

@@ -1,6 +1,7 @@
 #include "pc/machine.h"
 
 #include "pc/bda.h"
+#include "pc/dos/dos.h"
 
 namespace pc {
 
@@ -13,7 +14,19 @@ constexpr auto present_interval = std::chrono::milliseconds(15);
 } // namespace
 
 Machine::Machine(const MachineSettings& s)
-    : kbd_(mem_), video_(mem_), clock_(make_clock(s)) {
+    : kbd_(mem_), video_(mem_), clock_(make_clock(s)),
+      printer_(std::make_unique<Printer>(s.dos.fs ? s.dos.fs : dos::posix_fs(), s.printer)) {
+    dos::Devices devs;
+    devs.con_out = [this](u8 c) {
+        if (c == '\a') beep();
+        else video_.teletype(c);
+    };
+    devs.con_in = [this] {
+        wait_key();
+        return u8(*kbd_.take());
+    };
+    devs.printer = printer_.get();
+    dos_ = std::make_unique<dos::Dos>(mem_, clock_, std::move(devs), s.dos);
     mem_.write16(bda::linear(bda::equipment), 0x0021); // colour 80x25, one disk
     kbd_.reset();
     video_.set_mode(3);
@@ -25,6 +38,8 @@ void Machine::interrupt(u8 number, Regs& r) {
     switch (number) {
     case 0x10: int10(r); break;
     case 0x16: int16(r); break;
+    case 0x17: printer_->int17(r); break;
+    case 0x21: dos_->int21(r); break;
     default: break; // an interrupt nobody hooked returns at once (IRET)
     }
 }

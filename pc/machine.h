@@ -3,21 +3,31 @@
 // are the BIOS and DOS calls and the busy loops.
 #pragma once
 #include "pc/clock.h"
+#include "pc/dos/drives.h"
 #include "pc/frontend.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
+#include "pc/printer.h"
 #include "pc/regs.h"
 #include "pc/video.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 namespace pc {
+
+namespace dos {
+class Dos;
+}
 
 struct MachineSettings {
     Clock::Pace pace = Clock::Pace::realtime;
     DateTime start{1997, 12, 25, 10, 0, 0, 0, 4};  // instant clocks start here
     Clock::centis clock_offset = 0;                // real-time clocks add this
+    dos::DosSettings dos{};                        // drives, DOS version
+    PrinterSettings printer{};
 };
 
 class Machine final {
@@ -31,6 +41,12 @@ class Machine final {
     Keyboard& keyboard() { return kbd_; }
     Video& video() { return video_; }
     Clock& clock() { return clock_; }
+    dos::Dos& dos() { return *dos_; }
+    Printer& printer() { return *printer_; }
+
+    // Runs a command line through the command interpreter (the run time's
+    // system()); -1 while no interpreter is installed.
+    std::function<int(std::string_view)> shell;
 
     void attach(Frontend* f) { front_ = f; }
     Frontend* frontend() const { return front_; }
@@ -62,6 +78,8 @@ class Machine final {
     Keyboard kbd_;
     Video video_;
     Clock clock_;
+    std::unique_ptr<Printer> printer_;
+    std::unique_ptr<dos::Dos> dos_;
     Frontend* front_ = nullptr;
     std::chrono::steady_clock::time_point last_present_{};
 };

@@ -2,16 +2,18 @@
 // through the BIOS teletype, input is DOS buffered line input with echo.
 #include "pc/crt/runtime.h"
 
+#include "pc/dos/dos.h"
+
 #include <cctype>
 #include <cstdio>
 
 namespace pc::crt {
 
+// Standard output is DOS handle 1, which starts out as CON (the BIOS
+// teletype, the bell for 07h). Text mode: LF goes out as CR LF.
 void runtime::stdout_char(u8 c) {
-    // Text-mode stdout: LF goes out as CR LF.
     if (c == '\n') stdout_char('\r');
-    if (c == '\a') m_.beep();
-    else m_.video().teletype(c);
+    (void)m_.dos().write(1, std::span<const u8>(&c, 1));
 }
 
 int runtime::vprint(const char* fmt, va_list ap, bool console) {

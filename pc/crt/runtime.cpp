@@ -1,15 +1,49 @@
 // Program start and end, and the stdlib part of the run time.
 #include "pc/crt/runtime.h"
 
+#include "pc/crt/stream.h"
+#include "pc/dos/dos.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace pc::crt {
 
+runtime::runtime(Machine& m) : m_(m) {}
+runtime::~runtime() = default;
+
+// What DOS does when a program ends, however it ends: its streams are
+// flushed and closed, the handles it left open are closed, and its
+// critical-error handler is taken out again.
+struct runtime::scope {
+    runtime& rt;
+    ~scope() { rt.finish(); }
+};
+
+void runtime::finish() {
+    // Nothing may ask the person anything now: a drive that fails while the
+    // last buffers are written fails the write.
+    m_.dos().set_critical_handler({});
+    for (auto& s : streams_) {
+        if (s->writing) stream_flush(*s);
+        (void)m_.dos().close(s->handle);
+    }
+    streams_.clear();
+    m_.dos().set_critical_handler(std::move(outer_critical_));
+    critical_hooked_ = false;
+    harderr_ = {};
+    if (process_ >= 0) m_.dos().end_process(process_);
+    process_ = -1;
+}
+
 int runtime::run(std::vector<std::string> argv) {
     std::vector<char*> ptrs;
     for (auto& a : argv) ptrs.push_back(a.data());
     ptrs.push_back(nullptr);
+    process_ = m_.dos().begin_process();
+    outer_critical_ = m_.dos().set_critical_handler({});
+    m_.dos().set_critical_handler(outer_critical_);
+    scope end{*this};
     try {
         return main(int(argv.size()), ptrs.data());
     } catch (const program_exit& e) {

@@ -7,10 +7,13 @@
 // functions below keep the names and argument orders of the classic DOS
 // compilers' libraries so that program code reads as it was written.
 #pragma once
+#include "pc/dos/critical.h"
+#include "pc/dos/result.h"
 #include "pc/machine.h"
 
 #include <cstdarg>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,8 @@ using FILE = stream;
 // value (DI), AX as DOS gives it (AL the drive, AH bit 0 set on a write,
 // bit 7 set for a device other than a disk), and the device header's
 // segment and offset. It answers with hardresume(); returning answers fail.
+// DOS calls it from inside the failing call; it stays installed until the
+// program ends.
 using harderr_handler = std::function<void(int errval, int ax, int bp, int si)>;
 
 // File attributes.
@@ -90,8 +95,8 @@ class runtime {
     using dosdate_t = crt::dosdate_t;
     using dostime_t = crt::dostime_t;
 
-    explicit runtime(Machine& m) : m_(m) {}
-    virtual ~runtime() = default;
+    explicit runtime(Machine& m);
+    virtual ~runtime();
     runtime(const runtime&) = delete;
     runtime& operator=(const runtime&) = delete;
 
@@ -146,6 +151,8 @@ class runtime {
     void enable() {}
 
     // --- dir.h, dos.h, io.h: drives, directories and files (DOS) ---
+    // Failing calls return -1 (or NULL) and leave the DOS error code in
+    // _doserrno.
     int findfirst(const char* pattern, ffblk* f, int attrib); // 0, or -1
     int findnext(ffblk* f);
     char* getcwd(char* buf, int buflen); // "C:\WORK"
@@ -153,25 +160,25 @@ class runtime {
     int mkdir(const char* path);
     int rmdir(const char* path);
     int getdisk();              // 0 = A
-    int setdisk(int drive);     // returns the number of drive letters
+    int setdisk(int drive);     // returns the number of drive letters; a bad drive: no change
     void getdfree(unsigned char drive, dfree* d); // drive 0 = current, 1 = A
     int rename(const char* from, const char* to);
     int remove(const char* path);
     int _creat(const char* path, int attrib); // a handle, or -1
-    int _open(const char* path, int access);
+    int _open(const char* path, int access); // DOS access code: 0 read, 1 write, 2 both
     int _close(int handle);
     int _read(int handle, void* buf, unsigned len);
     int _write(int handle, const void* buf, unsigned len);
     long lseek(int handle, long offset, int whence);
-    int _chmod(const char* path, int func, int attrib = 0); // func 0 get, 1 set
+    int _chmod(const char* path, int func, int attrib = 0); // func 0 get, 1 set; the attributes
     int getftime(int handle, ftime* t);
     int setftime(int handle, const ftime* t);
-    int setdate(const date* d);
+    int setdate(const date* d); // 0, or -1 when DOS refuses the date
     int settime(const time* t);
     void harderr(harderr_handler h);
     [[noreturn]] void hardresume(int axret); // 0 ignore, 1 retry, 2 abort
     int biosprint(int cmd, int byte, int port);
-    int system(const char* command);
+    int system(const char* command); // through Machine::shell; -1 without one
 
     // --- stdio.h: streams ---
     FILE* fopen(const char* path, const char* mode);
@@ -188,6 +195,8 @@ class runtime {
     int fflush(FILE* f);
     int fileno(FILE* f);
 
+    int _doserrno = 0; // DOS error code of the last failing call
+
     // --- stdlib ---
     int rand();
     void srand(unsigned seed) { rand_seed_ = seed; }
@@ -198,7 +207,19 @@ class runtime {
     virtual int main(int argc, char** argv) = 0;
 
   private:
+    struct scope;
     int vprint(const char* fmt, va_list ap, bool console);
+    void finish();
+    template <class T> bool failed(const dos::Result<T>& r) {
+        if (r) return false;
+        _doserrno = int(r.error());
+        return true;
+    }
+    int stream_getc(stream& s);
+    int stream_putc(stream& s, u8 c);
+    bool stream_fill(stream& s);
+    bool stream_flush(stream& s);
+    void stream_unread(stream& s);
     void stdout_char(u8 c);
     void con_char(u8 c);
     int stdin_char();
@@ -210,6 +231,11 @@ class runtime {
     std::string stdin_line_;
     std::size_t stdin_pos_ = 0;
     bool stdin_eol_ = true;
+    std::vector<std::unique_ptr<stream>> streams_;
+    harderr_handler harderr_;
+    bool critical_hooked_ = false;
+    dos::CriticalHandler outer_critical_; // the handler before the program's
+    int process_ = -1;
 };
 
 // Number conversions of the run time (stdlib.h).

@@ -20,6 +20,11 @@ std::vector<unsigned> Run::attrs(int r, int c, int n) {
 
 Run run_program(std::string_view name, std::string_view keys, std::vector<std::string> args,
                 const std::function<void(pc::Machine&)>& setup) {
+    return run_program(name, keys, pc::dos::DosSettings{}, std::move(args), setup);
+}
+
+Run run_program(std::string_view name, std::string_view keys, const pc::dos::DosSettings& drives,
+                std::vector<std::string> args, const std::function<void(pc::Machine&)>& setup) {
     const pc::ProgramInfo* p = pc::find_program(host::builtin_programs(), name);
     if (!p) throw std::runtime_error("no program " + std::string(name));
     auto script = pc::front::parse_script(keys);
@@ -28,11 +33,12 @@ Run run_program(std::string_view name, std::string_view keys, std::vector<std::s
     Run run;
     pc::MachineSettings s;
     s.pace = pc::Clock::Pace::instant;
+    s.dos = drives;
     run.machine = std::make_unique<pc::Machine>(s);
     run.front = std::make_unique<pc::front::Headless>(std::move(script.events));
     run.machine->attach(run.front.get());
     if (setup) setup(*run.machine);
-    args.insert(args.begin(), "C:\\" + std::string(name) + ".EXE");
+    args.insert(args.begin(), std::string(1, drives.current) + ":\\" + std::string(name) + ".EXE");
     try {
         auto prog = p->make(*run.machine);
         run.exit_code = prog->run(std::move(args));

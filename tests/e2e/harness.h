@@ -28,4 +28,10 @@ struct Run {
 Run run_program(std::string_view name, std::string_view keys, std::vector<std::string> args = {},
                 const std::function<void(pc::Machine&)>& setup = {});
 
+// The same over drives: each mount a host directory (a test's tree as C:,
+// for example) with its current directory, and the current drive.
+Run run_program(std::string_view name, std::string_view keys, const pc::dos::DosSettings& drives,
+                std::vector<std::string> args = {},
+                const std::function<void(pc::Machine&)>& setup = {});
+
 } // namespace e2e

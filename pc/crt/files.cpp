@@ -1,0 +1,66 @@
+// io.h and stdio.h calls by name and by handle, over the DOS kernel.
+#include "pc/crt/runtime.h"
+#include "pc/dos/dos.h"
+
+namespace pc::crt {
+
+int runtime::rename(const char* from, const char* to) {
+    return failed(m_.dos().rename(from, to)) ? -1 : 0;
+}
+
+int runtime::remove(const char* path) { return failed(m_.dos().remove(path)) ? -1 : 0; }
+
+int runtime::_creat(const char* path, int attrib) {
+    auto h = m_.dos().create(path, u8(attrib));
+    return failed(h) ? -1 : *h;
+}
+
+int runtime::_open(const char* path, int access) {
+    auto h = m_.dos().open(path, u8(access & 0x07));
+    return failed(h) ? -1 : *h;
+}
+
+int runtime::_close(int handle) { return failed(m_.dos().close(u16(handle))) ? -1 : 0; }
+
+int runtime::_read(int handle, void* buf, unsigned len) {
+    auto n = m_.dos().read(u16(handle), std::span<u8>(static_cast<u8*>(buf), len));
+    return failed(n) ? -1 : int(*n);
+}
+
+int runtime::_write(int handle, const void* buf, unsigned len) {
+    auto n = m_.dos().write(u16(handle), std::span<const u8>(static_cast<const u8*>(buf), len));
+    return failed(n) ? -1 : int(*n);
+}
+
+long runtime::lseek(int handle, long offset, int whence) {
+    auto p = m_.dos().seek(u16(handle), std::int32_t(offset), u8(whence));
+    return failed(p) ? -1L : long(*p);
+}
+
+int runtime::_chmod(const char* path, int func, int attrib) {
+    if (func == 0) {
+        auto a = m_.dos().get_attrib(path);
+        return failed(a) ? -1 : *a;
+    }
+    return failed(m_.dos().set_attrib(path, u8(attrib))) ? -1 : attrib;
+}
+
+int runtime::getftime(int handle, ftime* t) {
+    auto s = m_.dos().get_stamp(u16(handle));
+    if (failed(s)) return -1;
+    t->ft_tsec = s->time & 0x1F;
+    t->ft_min = (s->time >> 5) & 0x3F;
+    t->ft_hour = s->time >> 11;
+    t->ft_day = s->date & 0x1F;
+    t->ft_month = (s->date >> 5) & 0x0F;
+    t->ft_year = s->date >> 9;
+    return 0;
+}
+
+int runtime::setftime(int handle, const ftime* t) {
+    const dos::Stamp s{u16(t->ft_year << 9 | t->ft_month << 5 | t->ft_day),
+                       u16(t->ft_hour << 11 | t->ft_min << 5 | t->ft_tsec)};
+    return failed(m_.dos().set_stamp(u16(handle), s)) ? -1 : 0;
+}
+
+} // namespace pc::crt

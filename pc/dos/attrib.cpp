@@ -1,0 +1,126 @@
+#include "pc/dos/attrib.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace pc::dos::attrib {
+
+namespace {
+
+constexpr unsigned char kept = read_only | hidden | system | archive;
+
+std::uint32_t le32(std::string_view v, std::size_t at) {
+    std::uint32_t x = 0;
+    for (std::size_t i = 0; i < 4; ++i) x |= std::uint32_t(static_cast<unsigned char>(v[at + i])) << (8 * i);
+    return x;
+}
+
+bool unsupported(int e) { return e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS; }
+
+// What a file or directory has when nothing is stored for it.
+unsigned char plain(const HostStat& st) {
+    return st.kind == HostStat::Kind::dir ? 0 : archive;
+}
+
+} // namespace
+
+std::optional<unsigned char> parse(std::string_view v) {
+    if (v.size() >= 3 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+        unsigned x = 0;
+        std::size_t i = 2;
+        for (; i < v.size(); ++i) {
+            const char c = v[i];
+            int d;
+            if (c >= '0' && c <= '9') d = c - '0';
+            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            else break;
+            x = x * 16 + unsigned(d);
+            if (x > 0xFFFF) return std::nullopt;
+        }
+        if (i == 2) return std::nullopt;
+        return static_cast<unsigned char>(x);
+    }
+    // Samba's blob: a NUL-terminated hex text (empty from version 4 on),
+    // padded to an even length, a 16-bit version, the version again as a
+    // 32-bit union level, then the version's fields. Versions 2 and later
+    // begin with a 32-bit flags word before the attribute.
+    const std::size_t nul = v.find('\0');
+    if (nul == std::string_view::npos) return std::nullopt;
+    std::size_t at = (nul + 2) & ~std::size_t(1);
+    if (at + 2 > v.size()) return std::nullopt;
+    const unsigned version = static_cast<unsigned char>(v[at]) | static_cast<unsigned char>(v[at + 1]) << 8;
+    at = (at + 2 + 3) & ~std::size_t(3);
+    at += 4; // the union level
+    if (version >= 2 && version <= 5) at += 4;
+    else if (version != 1) return std::nullopt;
+    if (at + 4 > v.size()) return std::nullopt;
+    return static_cast<unsigned char>(le32(v, at));
+}
+
+std::string format(unsigned char attr) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%x", unsigned(attr));
+    return buf;
+}
+
+unsigned char get(HostFs& fs, Drive& d, const std::string& path, const HostStat& st) {
+    const bool dir = st.kind == HostStat::Kind::dir;
+    std::optional<unsigned char> stored;
+    if (d.xattrs) {
+        auto v = fs.get_xattr(path, xattr_name);
+        if (v) stored = parse(*v);
+        else if (unsupported(v.error().code)) d.xattrs = false;
+    }
+    if (!d.xattrs) {
+        const auto it = d.attrib_store.find({st.dev, st.ino});
+        if (it != d.attrib_store.end()) stored = it->second;
+    }
+    unsigned char a = stored ? static_cast<unsigned char>(*stored & kept) : plain(st);
+    if (dir) a |= directory;
+    else {
+        a = static_cast<unsigned char>(a & ~read_only);
+        if ((st.mode & 0200) == 0) a |= read_only;
+    }
+    return a;
+}
+
+Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st,
+             unsigned char attr) {
+    const bool dir = st.kind == HostStat::Kind::dir;
+    attr &= kept;
+    const bool was_ro = !dir && (st.mode & 0200) == 0;
+    const bool ro = !dir && (attr & read_only);
+    // A read-only host file may refuse changes to its extended attributes;
+    // it gets its write bit back first and loses it again last.
+    if (was_ro && !(fs.chmod(path, st.mode | 0200))) return DosError::access_denied;
+    unsigned mode = st.mode | (was_ro ? 0200u : 0u);
+
+    const bool needs_store = dir ? attr != 0 : (attr & (hidden | system)) || !(attr & archive);
+    bool stored = false;
+    if (d.xattrs) {
+        const unsigned char value = static_cast<unsigned char>(attr | (dir ? directory : 0));
+        auto r = needs_store ? fs.set_xattr(path, xattr_name, format(value))
+                             : fs.remove_xattr(path, xattr_name);
+        if (r || (!needs_store && r.error().code == ENODATA)) stored = true;
+        else if (unsupported(r.error().code)) d.xattrs = false;
+        else {
+            if (was_ro) (void)fs.chmod(path, st.mode);
+            return DosError::access_denied;
+        }
+    }
+    if (!stored) {
+        if (needs_store) d.attrib_store[{st.dev, st.ino}] = attr;
+        else d.attrib_store.erase({st.dev, st.ino});
+    }
+    if (ro) mode &= ~0222u;
+    if (mode != st.mode || was_ro != ro) {
+        if (!fs.chmod(path, mode)) return DosError::access_denied;
+    }
+    return {};
+}
+
+void forget(Drive& d, const HostStat& st) { d.attrib_store.erase({st.dev, st.ino}); }
+
+} // namespace pc::dos::attrib

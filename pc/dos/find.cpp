@@ -1,0 +1,148 @@
+// Find first/next. The first call reads the host directory as it is now and
+// keeps the names that match the pattern, in DOS name order ("." and ".."
+// first in a subdirectory); each entry is looked at again when it is handed
+// out, so a file deleted meanwhile is skipped and sizes and times are
+// current. The attribute rule is DOS's: hidden, system and directory entries
+// only when the mask asks for them, and a mask of 08h alone gives the volume
+// label only.
+#include "pc/dos/attrib.h"
+#include "pc/dos/dos.h"
+
+#include <algorithm>
+
+namespace pc::dos {
+
+namespace {
+constexpr u8 selective = attrib::hidden | attrib::system | attrib::directory;
+
+u16 get16(Dos::FindState s, std::size_t at) { return u16(s[at] | s[at + 1] << 8); }
+void put16(Dos::FindState s, std::size_t at, u16 v) {
+    s[at] = u8(v);
+    s[at + 1] = u8(v >> 8);
+}
+std::uint32_t get32(Dos::FindState s, std::size_t at) {
+    return get16(s, at) | std::uint32_t(get16(s, at + 2)) << 16;
+}
+void put32(Dos::FindState s, std::size_t at, std::uint32_t v) {
+    put16(s, at, u16(v));
+    put16(s, at + 2, u16(v >> 16));
+}
+
+// The label as a find shows it: a dot after the eighth character.
+std::string label_name(std::string l) {
+    if (l.size() > 11) l.resize(11);
+    if (l.size() > 8) l.insert(8, ".");
+    return l;
+}
+} // namespace
+
+Result<FindEntry> Dos::find_first(std::string_view text, u8 mask, FindState state) {
+    std::size_t cut = text.find_last_of("\\/");
+    if (cut == std::string_view::npos) cut = text.size() >= 2 && text[1] == ':' ? 2 : 0;
+    else ++cut;
+    const std::string_view dir_text = text.substr(0, cut);
+    const std::string_view name = text.substr(cut);
+    auto pattern = names::canonical(name, true);
+    if (!pattern) return name.empty() ? DosError::no_more_files : DosError::file_not_found;
+
+    Parsed p;
+    auto L = lookup(dir_text, false, &p);
+    if (!L) return DosError::path_not_found;
+    if (!L->exists || L->st.kind != HostStat::Kind::dir) return DosError::path_not_found;
+    const names::Fcb tmpl = names::fcb_form(*pattern);
+    const Drive& d = *L->drive;
+
+    Search s;
+    s.drive = p.drive;
+    s.dir = L->path;
+    if (mask == attrib::label) {
+        const std::string l = label_name(d.mount.label);
+        if (!l.empty() && names::fcb_match(tmpl, names::fcb_form(l))) s.items.push_back({"", l});
+    } else {
+        if (!p.parts.empty())
+            for (const char* dots : {".", ".."})
+                if (names::fcb_match(tmpl, names::fcb_form(dots))) s.items.push_back({dots, dots});
+        auto list = fs_->list(L->path);
+        if (!list) return from_errno(list.error().code, DosError::path_not_found);
+        for (auto& e : names::map_directory(std::move(*list)))
+            if (names::fcb_match(tmpl, names::fcb_form(e.dos))) s.items.push_back(std::move(e));
+    }
+
+    // A free slot, or the one used longest ago.
+    std::size_t slot = 0;
+    for (std::size_t i = 0; i < searches_.size(); ++i) {
+        if (searches_[i].serial == 0) {
+            slot = i;
+            break;
+        }
+        if (searches_[i].last_use < searches_[slot].last_use) slot = i;
+    }
+    s.serial = next_serial_++;
+    if (next_serial_ == 0) next_serial_ = 1;
+    searches_[slot] = std::move(s);
+
+    std::fill(state.begin(), state.end(), u8(0));
+    state[dta::drive] = u8(p.drive + 1);
+    std::copy(tmpl.begin(), tmpl.end(), state.begin() + dta::pattern);
+    state[dta::attrib] = mask;
+    put16(state, dta::index, 0);
+    put16(state, dta::slot, u16(slot));
+    put32(state, dta::serial, searches_[slot].serial);
+    return deliver(searches_[slot], state);
+}
+
+Result<FindEntry> Dos::find_next(FindState state) {
+    const u16 slot = get16(state, dta::slot);
+    if (slot >= searches_.size() || searches_[slot].serial == 0 ||
+        searches_[slot].serial != get32(state, dta::serial))
+        return DosError::no_more_files;
+    Search& s = searches_[slot];
+    if (auto r = ready(s.drive, false, critical::area_directory); !r) return r.error();
+    return deliver(s, state);
+}
+
+Result<FindEntry> Dos::deliver(Search& s, FindState state) {
+    s.last_use = ++search_clock_;
+    const u8 mask = state[dta::attrib];
+    Drive& d = *drives_[std::size_t(s.drive)];
+    std::size_t i = get16(state, dta::index);
+    while (i < s.items.size()) {
+        const names::Entry& e = s.items[i++];
+        FindEntry out;
+        out.name = e.dos;
+        if (e.host.empty()) { // the volume label
+            auto st = fs_->stat(d.root);
+            out.attrib = attrib::label;
+            if (st) out.stamp = stamp_from_host(st->mtime);
+            put16(state, dta::index, u16(i));
+            return out;
+        }
+        const std::string path = e.host == "." ? s.dir
+                                 : e.host == ".." ? s.dir + "/.."
+                                                  : s.dir + "/" + e.host;
+        auto st = fs_->lstat(path);
+        if (!st) continue; // gone since the search began
+        std::string real = path;
+        if (st->kind == HostStat::Kind::link || e.host == "..") {
+            auto rp = fs_->real_path(path);
+            if (!rp || (*rp != d.root && rp->rfind(d.root + "/", 0) != 0)) continue;
+            real = *rp;
+            st = fs_->stat(real);
+            if (!st) continue;
+        }
+        if (st->kind != HostStat::Kind::file && st->kind != HostStat::Kind::dir) continue;
+        out.attrib = attrib::get(*fs_, d, real, *st);
+        if (out.attrib & selective & ~mask) continue;
+        out.stamp = stamp_from_host(st->mtime);
+        out.size = st->kind == HostStat::Kind::dir
+                       ? 0
+                       : std::uint32_t(std::min<std::uint64_t>(st->size, 0xFFFFFFFFu));
+        put16(state, dta::index, u16(i));
+        return out;
+    }
+    put16(state, dta::index, u16(i));
+    s = Search{}; // used up: the slot is free again
+    return DosError::no_more_files;
+}
+
+} // namespace pc::dos

@@ -1,0 +1,58 @@
+// The DOS view of host names: upper-case 8.3 names, the stable aliases of
+// host names that do not fit, the FCB-style templates of find patterns, and
+// the lower-case host names of new files. Pure functions; see NAMES.md.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc::dos::names {
+
+// A character DOS allows in a file name (besides the dot between name and
+// extension). Lower-case letters count: DOS upper-cases them. Bytes above
+// 7Fh, which DOS allows too, do not: they have no spelling on the host that
+// would list back as the same DOS name.
+bool valid_char(unsigned char c);
+
+// A name component as a program typed it, made canonical the way DOS does:
+// upper case, the name cut to 8 and the extension to 3 characters. Empty
+// when it cannot be a DOS name (a bad character, a second dot, no name);
+// "." and ".." pass unchanged. With `wild`, '?' and '*' are allowed.
+std::optional<std::string> canonical(std::string_view component, bool wild = false);
+
+// The 11-character name/extension form DOS compares in (FCB form): blank
+// padded, with every '*' filling the rest of its field with '?'.
+using Fcb = std::array<char, 11>;
+Fcb fcb_form(std::string_view name);
+bool fcb_match(const Fcb& pattern, const Fcb& name);
+bool has_wildcards(std::string_view s);
+
+// Whether a host name shows as itself (upper-cased) in DOS.
+bool fits(std::string_view host);
+// The alias of a host name that does not fit: up to four characters of its
+// name, '~', three characters of a hash of the whole host name, and up to
+// three of its extension ("LONG~K3Z.TXT"). `salt` picks another hash for
+// the rare collision.
+std::string alias(std::string_view host, unsigned salt = 0);
+
+struct Entry {
+    std::string host; // the host's own name
+    std::string dos;  // NAME.EXT as DOS shows it
+};
+// Every host name of one directory with its DOS name, sorted by DOS name.
+// The DOS names never collide: a name that fits keeps it (of names that
+// differ only in case, the smallest in byte order), all others get aliases,
+// given in byte order of their host names so the result depends only on the
+// set of names, never on the order the host lists them in.
+std::vector<Entry> map_directory(std::vector<std::string> host_names);
+// The host name of one DOS name in that directory, if any. Cheaper than the
+// whole map when `dos` has no '~' (then it cannot be an alias).
+std::optional<std::string> host_name(const std::vector<std::string>& host_names,
+                                     std::string_view dos);
+
+// The host name a new file or directory gets: the DOS name in lower case.
+std::string new_host_name(std::string_view dos);
+
+} // namespace pc::dos::names

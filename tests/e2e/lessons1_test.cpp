@@ -1,0 +1,95 @@
+// The lessons of chapter 1 over drives made of fixture trees: the path
+// lines they print and the current directories they leave behind.
+#include "pc/dos/dos.h"
+#include "tests/e2e/harness.h"
+#include "tests/support/tree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using e2e::run_program;
+using testing_support::Tree;
+
+pc::dos::DosSettings drives(const Tree& c, const std::string& cwd, char current = 'C',
+                            const Tree* a = nullptr, const std::string& a_cwd = "\\") {
+    pc::dos::DosSettings s;
+    s.mounts.push_back({'C', c.root(), cwd});
+    if (a) s.mounts.push_back({'A', a->root(), a_cwd});
+    s.current = current;
+    return s;
+}
+
+// The lines the program printed, trailing blanks cut, blank lines left out.
+std::vector<std::string> lines(e2e::Run& r) {
+    std::vector<std::string> out;
+    for (int row = 0; row < 25; ++row) {
+        std::string t = r.text(row, 0, 80);
+        t.erase(t.find_last_not_of(' ') + 1);
+        if (!t.empty()) out.push_back(t);
+    }
+    return out;
+}
+
+std::string cwd_of(e2e::Run& r, int drive) {
+    return std::string(1, char('A' + drive)) + ":\\" + *r.machine->dos().current_dir(drive);
+}
+
+TEST(Lesson11, FromTheRootWithDosChangesSilentlyAndComesBack) {
+    Tree c;
+    c.dir("dos");
+    auto r = run_program("q011", "xxx<Esc>", drives(c, "\\"));
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(lines(r), (std::vector<std::string>{"  Now  Path : C:\\", "  Chang  Path : C:\\DOS",
+                                                  "  Start  Path : C:\\"}));
+    EXPECT_EQ(cwd_of(r, 2), "C:\\");
+}
+
+TEST(Lesson11, WithoutDosBelowTheCurrentDirectoryItSaysSo) {
+    Tree c;
+    c.dir("dos").dir("work");
+    auto r = run_program("q011", "xxxx<Esc>", drives(c, "\\WORK"));
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(lines(r), (std::vector<std::string>{
+                            "  Now  Path : C:\\WORK", "  C:DOS   is  New  Path",
+                            "  Chang  Path : C:\\DOS", "  Start  Path : C:\\WORK"}));
+}
+
+TEST(Lesson11, StartedOnAnotherDriveOnlyDriveCMoves) {
+    Tree c, a;
+    c.dir("dos");
+    a.dir("games");
+    auto r = run_program("q011", "xxx<Esc>", drives(c, "\\", 'A', &a, "\\GAMES"));
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(lines(r), (std::vector<std::string>{"  Now  Path : A:\\GAMES",
+                                                  "  Chang  Path : A:\\GAMES",
+                                                  "  Start  Path : A:\\GAMES"}));
+    EXPECT_EQ(cwd_of(r, 2), "C:\\DOS"); // step 6 restores only the starting drive
+    EXPECT_EQ(r.machine->dos().current_drive(), 0);
+}
+
+TEST(Lesson12, GoesUpOneLevelAndBackDown) {
+    Tree c;
+    c.dir("work/sub");
+    auto r = run_program("q012", "xx<Esc>", drives(c, "\\WORK\\SUB"));
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(lines(r), (std::vector<std::string>{
+                            "  Now  Path : C:\\WORK\\SUB", "  Up   Path    C:\\WORK\\SU",
+                            "  Up   Path    C:\\WORK\\S", "  Up   Path    C:\\WORK\\",
+                            "  Up   Path    C:\\WORK", "  Sub  Directory  SUB",
+                            "  Chang  Path : C:\\WORK", "  Start  Path : C:\\WORK\\",
+                            "  Start  Path : C:\\WORK\\SUB", "  Now   Path  : C:\\WORK\\SUB"}));
+    EXPECT_EQ(cwd_of(r, 2), "C:\\WORK\\SUB");
+}
+
+TEST(Lesson12, AtTheRootTheParentIsTheDriveAlone) {
+    Tree c;
+    auto r = run_program("q012", "xx<Esc>", drives(c, "\\"));
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(lines(r), (std::vector<std::string>{
+                            "  Now  Path : C:\\", "  Up   Path    C:", "  Sub  Directory",
+                            "  Chang  Path : C:\\", "  Start  Path : C:\\\\",
+                            "  Start  Path : C:\\\\", "  Now   Path  : C:\\"}));
+}
+
+} // namespace
