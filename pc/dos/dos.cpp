@@ -256,6 +256,14 @@ Result<u8> Dos::get_attrib(std::string_view path) {
     return attrib::get(*fs_, *L->drive, L->path, L->st);
 }
 
+Result<bool> Dos::same_file(std::string_view a, std::string_view b) {
+    auto la = lookup(a, false);
+    if (!la) return la.error();
+    auto lb = lookup(b, false);
+    if (!lb) return lb.error();
+    return la->exists && lb->exists && la->st.dev == lb->st.dev && la->st.ino == lb->st.ino;
+}
+
 Result<> Dos::set_attrib(std::string_view path, u8 a) {
     if (a & attrib::label) return DosError::access_denied;
     Parsed p;
