@@ -59,7 +59,12 @@ int command::main(int argc, char** argv) {
         }
     }
     if (once || keep) {
+        if (primary) { // the boot's command shows as if typed
+            show_prompt();
+            printf("%s\n", line.c_str());
+        }
         guarded(line);
+        said_ = true;
         run_batches();
         if (once) return errorlevel_;
     }

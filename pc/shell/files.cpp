@@ -122,7 +122,7 @@ void command::cmd_dir(std::string_view tail) {
         const std::string ext = dot == std::string::npos || name == "." || name == ".." ? "" : name.substr(dot + 1);
         if (wide) {
             const std::string shown = is_d ? "[" + name + "]" : name;
-            printf("%-16s", shown.c_str());
+            printf("%-15s", shown.c_str());
             if (++column == wide_columns) {
                 column = 0;
                 putchar('\n');

@@ -1,6 +1,8 @@
 #include "tests/e2e/harness.h"
 
+#include "host/boot.h"
 #include "host/programs.h"
+#include "pc/shell/shell.h"
 
 #include <stdexcept>
 
@@ -42,6 +44,34 @@ Run run_program(std::string_view name, std::string_view keys, const pc::dos::Dos
     try {
         auto prog = p->make(*run.machine);
         run.exit_code = prog->run(std::move(args));
+        run.ended = true;
+    } catch (const pc::stop_run&) {
+    }
+    return run;
+}
+
+Run boot(const Boot& b) {
+    for (const auto& m : b.drives.mounts)
+        if (m.letter == 'C') {
+            if (const std::string err = host::prepare_drive_c(m.host_dir); !err.empty())
+                throw std::runtime_error(err);
+        }
+    auto script = pc::front::parse_script(b.keys);
+    if (!script.error.empty()) throw std::runtime_error("bad script: " + script.error);
+    std::vector<pc::ProgramInfo> table(host::builtin_programs().begin(), host::builtin_programs().end());
+    table.insert(table.end(), b.extra.begin(), b.extra.end());
+
+    Run run;
+    pc::MachineSettings s;
+    s.pace = pc::Clock::Pace::instant;
+    s.dos = b.drives;
+    run.machine = std::make_unique<pc::Machine>(s);
+    run.front = std::make_unique<pc::front::Headless>(std::move(script.events));
+    run.machine->attach(run.front.get());
+    if (b.setup) b.setup(*run.machine);
+    pc::shell::Shell shell(*run.machine, table);
+    try {
+        run.exit_code = shell.boot(b.first);
         run.ended = true;
     } catch (const pc::stop_run&) {
     }

@@ -3,6 +3,7 @@
 #pragma once
 #include "pc/front/headless.h"
 #include "pc/machine.h"
+#include "pc/programs.h"
 
 #include <functional>
 #include <memory>
@@ -33,5 +34,18 @@ Run run_program(std::string_view name, std::string_view keys, std::vector<std::s
 Run run_program(std::string_view name, std::string_view keys, const pc::dos::DosSettings& drives,
                 std::vector<std::string> args = {},
                 const std::function<void(pc::Machine&)>& setup = {});
+
+// Boots the PC over `drives` as mirtel does (the interpreter's image put on
+// C: when missing), types `first` at the first prompt and then the script.
+// `extra` programs run beside the built-in ones. The run ends at EXIT
+// (`ended`) or when the interpreter waits for a key after the script.
+struct Boot {
+    pc::dos::DosSettings drives;
+    std::string first;
+    std::string keys;
+    std::vector<pc::ProgramInfo> extra{};
+    std::function<void(pc::Machine&)> setup{};
+};
+Run boot(const Boot& b);
 
 } // namespace e2e
