@@ -97,11 +97,12 @@ int quor::start_args(int pnum, char** pstr) {
     if (pnum < 2) return 1;
     // The filter names files of the current directory only: with a drive or
     // a path in it the list would show files the commands do not act on.
+    // Nor may it hold what the restart line of a launch could not carry.
     const char* f = pstr[1];
-    if (!std::strpbrk(f, ":\\/") && restart_safe(f)) {
-        std::strncpy(find_file, f, 12);
-        find_file[12] = 0;
-    }
+    char cut[13];
+    std::strncpy(cut, f, 12);
+    cut[12] = 0;
+    if (!std::strpbrk(f, ":\\/") && restart_safe(cut)) std::strcpy(find_file, cut);
     if (pnum < 3) return 1;
     chdir(pstr[2]);
     // A missing or malformed position starts fresh in that directory.
