@@ -561,12 +561,9 @@ int quor::iact() {
 // without a line end is not shown) and when the box is full.
 void quor::help_box() {
     static constexpr char help_name[] = "c:\\pemo.exp";
-    static constexpr char mask_keys[] =
-        "  11111111                  11111111111                 ";
-    static constexpr char mask_none[] =
-        "                                                        ";
-    static constexpr char mask_late[] =
-        "   1111111                                              ";
+    static constexpr char mask_keys[] = "  11111111                  11111111111                 ";
+    static constexpr char mask_none[] = "                                                        ";
+    static constexpr char mask_late[] = "   1111111                                              ";
     constexpr int help_rows = 18, first_row = 4, text_col = 10, cut = 60;
 
     FILE* f = fopen(help_name, "rb");
@@ -607,7 +604,6 @@ void quor::help_box() {
     if (key) getch();
     puttext(9, 1, 72, 24, save.data());
 }
-
 
 // One idle action of the saver: not there yet.
 void quor::screen_saver() {}

@@ -2,63 +2,39 @@
 // hidden batch file and the keyboard ring, the command interpreter runs the
 // batch (cls, the program, pause), and the batch's last line brings the file
 // manager back in the same directory, filter, page and cell.
-#include "host/programs.h"
-#include "pc/front/headless.h"
+#include "pc/dos/dos.h"
 #include "pc/image.h"
-#include "pc/machine.h"
-#include "pc/shell/shell.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace {
 
 using testing_support::Tree;
 
-// Boots the interpreter over `c` as drive C: (current directory `cwd`),
-// types `first` at the prompt and then the script; returns the machine when
-// the script is used up.
-std::unique_ptr<pc::Machine> boot(const Tree& c, const std::string& cwd, const std::string& first,
-                                  const std::string& keys) {
-    pc::MachineSettings s;
-    s.pace = pc::Clock::Pace::instant;
-    s.dos.mounts.push_back({'C', c.root(), cwd});
-    auto m = std::make_unique<pc::Machine>(s);
-    auto script = pc::front::parse_script(keys);
-    EXPECT_TRUE(script.error.empty()) << script.error;
-    pc::front::Headless front(std::move(script.events));
-    m->attach(&front);
-    pc::shell::Shell sh(*m, host::builtin_programs());
-    m->shell = [&sh](std::string_view line) { return sh.system(line); };
-    try {
-        sh.boot(first);
-    } catch (const pc::stop_run&) {
-    }
-    m->shell = nullptr;
-    m->attach(nullptr);
-    return m;
+// Boots the PC over `c` as drive C: (current directory `cwd`), types
+// `first` at the prompt and then the script.
+e2e::Run boot(const Tree& c, const std::string& cwd, const std::string& first,
+              const std::string& keys) {
+    e2e::Boot b;
+    b.drives.mounts.push_back({'C', c.root(), cwd});
+    b.first = first;
+    b.keys = keys;
+    return e2e::boot(b);
 }
 
 // Rows 0 to 23 as character and attribute bytes (row 24 holds the clock).
-std::string panel(pc::Machine& m) {
+std::string panel(e2e::Run& r) {
     std::string s;
-    for (int r = 0; r < 24; ++r)
+    for (int row = 0; row < 24; ++row)
         for (int col = 0; col < 80; ++col) {
-            const auto cell = m.video().cell(r, col);
+            const auto cell = r.video().cell(row, col);
             s += char(cell.ch);
             s += char(cell.attr);
         }
-    return s;
-}
-
-std::string text(pc::Machine& m, int r, int col, int n) {
-    std::string s;
-    for (int k = 0; k < n; ++k)
-        s += char(m.video().cell(r, col + k).ch);
     return s;
 }
 
@@ -79,25 +55,25 @@ TEST_F(RoundTrip, LessonRunsAndTheFileManagerComesBackOnTheSameCell) {
     // Q001.EXE follows "..". Up and Down at the end redraw the cell above
     // the same way in both runs, so the pages compare cell by cell.
     auto before = boot(c, "\\WORK", "q", "<Down><Up><Down>");
-    const std::string want = panel(*before);
-    ASSERT_EQ(text(*before, 1, 5, 7), "C:\\WORK");
-    ASSERT_EQ(text(*before, 4, 1, 4), "Q001");
+    const std::string want = panel(before);
+    ASSERT_EQ(before.text(1, 5, 7), "C:\\WORK");
+    ASSERT_EQ(before.text(4, 1, 4), "Q001");
 
     // Enter ends the file manager; the interpreter clears the screen and
     // runs the lesson, which waits for Esc; then pause waits for a key.
     auto lesson = boot(c, "\\WORK", "q", "<Down><Enter>");
-    EXPECT_EQ(text(*lesson, 0, 0, 2), "A ");
-    EXPECT_EQ(text(*lesson, 12, 0, 80), std::string(80, ' '));
+    EXPECT_EQ(lesson.text(0, 0, 2), "A ");
+    EXPECT_EQ(lesson.text(12, 0, 80), std::string(80, ' '));
     auto paused = boot(c, "\\WORK", "q", "<Down><Enter><Esc>");
     std::string screen;
     for (int r = 0; r < 25; ++r)
-        screen += text(*paused, r, 0, 80);
+        screen += paused.text(r, 0, 80);
     EXPECT_NE(screen.find("Press a key to go on"), std::string::npos);
 
     auto after = boot(c, "\\WORK", "q", "<Down><Enter><Esc>x<Up><Down>");
     EXPECT_EQ(c.read("_ulfa_.bat"),
               "@echo off\r\ncls\r\nC:\\WORK\\Q001.EXE\r\npause\r\nq.exe *.* C:\\WORK 000001004");
-    EXPECT_EQ(panel(*after), want);
+    EXPECT_EQ(panel(after), want);
 }
 
 TEST_F(RoundTrip, FilterAndPageSurviveAFunctionKeyLaunch) {
@@ -106,14 +82,14 @@ TEST_F(RoundTrip, FilterAndPageSurviveAFunctionKeyLaunch) {
     c.file("QUOR.CFG", "!F2 [Type]type *;show the file\r\n");
     const std::string keys = "<PgDn><PgDn><Down><Down><Right>";
     auto before = boot(c, "\\WORK", "q *.TXT", keys);
-    const std::string want = panel(*before);
-    EXPECT_EQ(text(*before, 0, 2, 4), "Type");
-    EXPECT_EQ(text(*before, 5, 21, 4), "F158");
+    const std::string want = panel(before);
+    EXPECT_EQ(before.text(0, 2, 4), "Type");
+    EXPECT_EQ(before.text(5, 21, 4), "F158");
 
     auto after = boot(c, "\\WORK", "q *.TXT", keys + "<F2>x");
     EXPECT_EQ(c.read("_ulfa_.bat"),
               "@echo off\r\ncls\r\ntype F158.TXT\r\npause\r\nq.exe *.TXT C:\\WORK 038021005");
-    EXPECT_EQ(panel(*after), want);
+    EXPECT_EQ(panel(after), want);
 }
 
 TEST_F(RoundTrip, FilterTheRestartLineCouldNotCarryIsRefusedAtStart) {
@@ -122,11 +98,11 @@ TEST_F(RoundTrip, FilterTheRestartLineCouldNotCarryIsRefusedAtStart) {
     for (const char* bad : {"*.T|X", "*.<", "%1", "A B"}) {
         auto refused = e2e::run_program("quor", "", d, {bad});
         auto plain = e2e::run_program("quor", "", d, {});
-        EXPECT_EQ(panel(*refused.machine), panel(*plain.machine)) << bad;
+        EXPECT_EQ(panel(refused), panel(plain)) << bad;
     }
     auto txt = e2e::run_program("quor", "", d, {"*.EXE"});
     auto plain = e2e::run_program("quor", "", d, {});
-    EXPECT_NE(panel(*txt.machine), panel(*plain.machine));
+    EXPECT_NE(panel(txt), panel(plain));
 }
 
 } // namespace
