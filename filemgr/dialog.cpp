@@ -43,6 +43,17 @@ int quor::dialog_key(bool& ext) {
     return c;
 }
 
+// The entry fields take every key as an extended one while the
+// demonstration feeds them, so its cursor letters move and type nothing.
+int quor::field_key(bool& ext) {
+    const int c = dialog_key(ext);
+    if (old_ran > 3) {
+        demo_pause();
+        ext = true;
+    }
+    return c;
+}
+
 // Index i from 0 to the text's length, its terminator included, so the cell
 // after the text shows character 0. The mask is read only up to its own end:
 // a text longer than its mask gets no highlight past it.
@@ -202,11 +213,7 @@ int quor::file_edit(char* resu, const char* file_name, const char* title) {
     int key;
     for (;;) {
         bool ext;
-        key = dialog_key(ext);
-        if (old_ran > 3) {
-            demo_pause();
-            ext = true;
-        }
+        key = field_key(ext);
         if (key == k_enter || key == k_esc) break;
         if (key == k_backspace) {
             if (pos > 0) {
@@ -262,11 +269,7 @@ int quor::date_time_edit(char* resu, int mode) {
     int key;
     for (;;) {
         bool ext;
-        key = dialog_key(ext);
-        if (old_ran > 3) {
-            demo_pause();
-            ext = true;
-        }
+        key = field_key(ext);
         if (key == k_enter || key == k_esc) break;
         // K and M move as Left and Right do, and as letters are then
         // written too.

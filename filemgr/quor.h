@@ -140,6 +140,7 @@ class quor final : public pc::crt::runtime {
     // A key as the dialogs read it: the character, or the scan code after a
     // 0 prefix; `ext` says which.
     int dialog_key(bool& ext);
+    int field_key(bool& ext);
 
     // Cells of the text page (0-based row and column).
     void put_ch(int row, int col, char c) { vbuffer[row * 160 + col * 2] = c; }

@@ -14,13 +14,16 @@ struct Config : ::testing::Test {
     pc::Machine m{pc::MachineSettings{pc::Clock::Pace::instant}};
     filemgr::quor q{m};
     Config() { q.i_cfg(); } // the built-in bars (no C:\QUOR.CFG here)
+    // One line as the reader hands it over: in its 82-byte buffer, zero
+    // past the line.
+    static void feed(filemgr::quor& to, const std::string& line) {
+        char buf[82] = {};
+        line.copy(buf, 79);
+        to.cfg_line(buf);
+    }
     void lines(const std::vector<std::string>& ls) {
-        for (const auto& l : ls) {
-            // The reader's 82-byte line buffer, zero past the line.
-            char buf[82] = {};
-            l.copy(buf, 79);
-            q.cfg_line(buf);
-        }
+        for (const auto& l : ls)
+            feed(q, l);
     }
     // The 8 label cells of key k (F2 = 0) in a bar.
     static std::string label(const char* bar, int k) { return std::string(bar + 10 * k + 2, 8); }
@@ -63,9 +66,7 @@ TEST_F(Config, FunctionKeyLines) {
     for (const auto& c : cases) {
         filemgr::quor fresh{m};
         fresh.i_cfg();
-        char buf[82] = {};
-        c.line.copy(buf, 79);
-        fresh.cfg_line(buf);
+        feed(fresh, c.line);
         EXPECT_STREQ(fresh.func_file[c.mode], c.command) << c.line;
         const char* bar = c.mode < 8 ? fresh.func_top : c.mode < 16 ? fresh.alt_top : fresh.ctr_top;
         EXPECT_EQ(label(bar, c.mode % 8), c.label) << c.line;
@@ -109,9 +110,7 @@ TEST_F(Config, AssociationLines) {
     for (const auto& c : cases) {
         filemgr::quor fresh{m};
         fresh.i_cfg();
-        char buf[82] = {};
-        c.line.copy(buf, 79);
-        fresh.cfg_line(buf);
+        feed(fresh, c.line);
         ASSERT_EQ(fresh.cmp_num, 0) << c.line;
         EXPECT_EQ(std::string(fresh.cmp_exe[0], 3), c.ext) << c.line;
         EXPECT_EQ(fresh.cmp_color[0], c.colour) << c.line;
@@ -155,9 +154,7 @@ TEST_F(Config, BackgroundAndSaverDelay) {
     for (const auto& c : cases) {
         q.back_ground = 0x30;
         q.delay_time = 1;
-        char buf[82] = {};
-        c.line.copy(buf, 79);
-        q.cfg_line(buf);
+        feed(q, c.line);
         if (c.line[0] == '$') {
             EXPECT_EQ(q.back_ground, c.back_ground) << c.line;
         }
