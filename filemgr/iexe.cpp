@@ -111,8 +111,8 @@ int quor::ulfa_exe(int mkey, char* exe_path, const char* exe_file, const char* f
         ok = false;
     }
     if (!ok) {
-        // A half-written batch must not run either: it is left empty.
-        if (f) {
+        // A half-written batch (disk full) is not left behind.
+        if (f && remove(bat) != 0) {
             const int e = _creat(bat, pc::crt::FA_HIDDEN);
             if (e >= 0) _close(e);
         }

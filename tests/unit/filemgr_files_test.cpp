@@ -296,8 +296,10 @@ TEST_F(Launch, BatchFileThatCannotBeWrittenShowsAMessageAndStuffsNothing) {
         ASSERT_FALSE(d.t.seen.empty()) << k.what;
         EXPECT_EQ(d.row(d.t.seen.back(), 11, 25, 26), "Cannot write C:\\_ULFA_.BAT") << k.what;
         EXPECT_EQ(d.ring().find("_ulfa_"), std::string::npos) << k.what;
-        const std::string left = d.c.exists("_ULFA_.BAT") ? d.c.read("_ulfa_.bat") : "";
+        // No batch with the new command is left, whole or in part.
+        const std::string left = d.c.exists("_ulfa_.bat") ? d.c.read("_ulfa_.bat") : "";
         EXPECT_EQ(left.find("DIR"), std::string::npos) << k.what;
+        EXPECT_TRUE(left.empty() || left == "@echo off\r\nold\r\n") << k.what;
     }
 }
 
