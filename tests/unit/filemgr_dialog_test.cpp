@@ -272,6 +272,27 @@ TEST_F(Dialogs, FileEditInTheDemonstrationTakesEveryKeyAsExtended) {
     EXPECT_STREQ(resu, "B");
 }
 
+TEST_F(Dialogs, DemonstrationKeysArePacedAndTakenAsExtended) {
+    // Each key in the demonstration is followed by a busy count of
+    // 2,000,000 (a second of this machine's time): three keys, three counts.
+    q.old_ran = 4;
+    keys({ch('y'), ch('M'), enter});
+    const auto t0 = m.clock().now_centis();
+    EXPECT_EQ(q.ask_yn(" Sure? "), 2); // M is Right
+    EXPECT_GE(m.clock().now_centis() - t0, 300);
+    // The date field: the letter M moves right and types nothing.
+    char d[] = "1997-12-25";
+    keys({ch('M'), ch('1'), ch('M'), ch('2'), enter});
+    EXPECT_EQ(q.date_time_edit(d, 1), 1);
+    EXPECT_STREQ(d, "1997-12-25");
+    // Without the demonstration, no pause.
+    q.old_ran = 3;
+    keys({ch('y'), enter});
+    const auto t1 = m.clock().now_centis();
+    q.ask_yn(" Sure? ");
+    EXPECT_LT(m.clock().now_centis() - t1, 10);
+}
+
 TEST_F(Dialogs, FileEditDrawsTheFieldAndItsCursorCell) {
     keys({ext(s_right), enter});
     char resu[13];
