@@ -7,6 +7,7 @@
 #include "common/blink.h"
 #include "common/kbuffer.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace filemgr {
@@ -98,8 +99,7 @@ int quor::start_args(int pnum, char** pstr) {
     // a path in it the list would show files the commands do not act on.
     const char* f = pstr[1];
     if (!std::strpbrk(f, ":\\/")) {
-        std::strncpy(find_file, f, 12);
-        find_file[12] = 0;
+        std::snprintf(find_file, sizeof find_file, "%.12s", f);
     }
     if (pnum < 3) return 1;
     chdir(pstr[2]);
@@ -244,8 +244,8 @@ int quor::enter_key(char* home_path) {
     } else {
         std::strcpy(home_path, p_path);
         const std::size_t n = std::strlen(p_path);
-        if (n == 0 || p_path[n - 1] != '\\') std::strncat(p_path, "\\", sizeof p_path - n - 1);
-        std::strncat(p_path, mname[i], sizeof p_path - std::strlen(p_path) - 1);
+        const char* join = n == 0 || p_path[n - 1] != '\\' ? "\\" : "";
+        std::snprintf(p_path + n, sizeof p_path - n, "%s%s", join, mname[i]);
         cho_all = 0;
         go_home_cell();
         chang_path = 1;
