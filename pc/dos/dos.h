@@ -69,6 +69,8 @@ class Dos final {
     Result<> remove(std::string_view path);
     Result<> rename(std::string_view from, std::string_view to);
     Result<u8> get_attrib(std::string_view path);
+    // Whether two paths name the same host file (false when either is missing).
+    Result<bool> same_file(std::string_view a, std::string_view b);
     Result<> set_attrib(std::string_view path, u8 attrib);
 
     // --- files by handle ---

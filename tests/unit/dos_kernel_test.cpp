@@ -1,0 +1,535 @@
+// The DOS kernel over fixture trees: find first/next, confinement, current
+// directories, operations by name, attributes, time stamps and free space,
+// through the run-time calls programs make.
+#include "tests/unit/dos_fixture.h"
+
+#include "pc/dos/attrib.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+namespace {
+
+using dos_test::DosTest;
+using pc::crt::ffblk;
+namespace attr = pc::dos::attrib;
+
+std::time_t local(int y, int mo, int d, int h, int mi, int s) {
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+void set_mtime(const std::string& path, std::time_t t) {
+    const timespec ts[2] = {{t, 0}, {t, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), ts, AT_SYMLINK_NOFOLLOW);
+}
+
+std::time_t mtime_of(const std::string& path) {
+    struct stat st;
+    ::stat(path.c_str(), &st);
+    return st.st_mtime;
+}
+
+std::string xattr_of(const std::string& path) {
+    char buf[64];
+    const ssize_t n = ::getxattr(path.c_str(), "user.DOSATTRIB", buf, sizeof buf);
+    return n < 0 ? std::string("<none>") : std::string(buf, std::size_t(n));
+}
+
+class Find : public DosTest {
+  protected:
+    Find() {
+        c.file("plain.txt", "p").file("ro.txt", "r").file("hidden.txt").file("system.txt");
+        c.file("hidsys.txt").dir("subdir").dir("hiddir").file("subdir/a.txt", "aaa");
+        c.dosattrib("hidden.txt", "0x22").dosattrib("system.txt", "0x24");
+        c.dosattrib("hidsys.txt", "0x26").dosattrib("hiddir", "0x12");
+        ::chmod(c.path("ro.txt").c_str(), 0444);
+        settings.dos.mounts[0].label = "MIRTEL DISK";
+    }
+    std::vector<std::string> all(const char* pattern, int mask) {
+        std::vector<std::string> out;
+        ffblk f;
+        for (int r = rt->findfirst(pattern, &f, mask); r == 0; r = rt->findnext(&f))
+            out.push_back(f.ff_name);
+        return out;
+    }
+};
+
+TEST_F(Find, AttributeMasksSelectAsDosDoes) {
+    boot();
+    struct Case {
+        int mask;
+        std::vector<std::string> names;
+    };
+    const std::vector<std::string> normal = {"PLAIN.TXT", "RO.TXT"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.end(), normal.begin(), normal.end());
+        return more;
+    };
+    const Case cases[] = {
+        {0x00, normal},
+        {0x01, normal},
+        {0x20, normal},
+        {0x02, with({"HIDDEN.TXT"})},
+        {0x04, with({"SYSTEM.TXT"})},
+        {0x05, with({"SYSTEM.TXT"})},
+        {0x07, with({"HIDDEN.TXT", "SYSTEM.TXT", "HIDSYS.TXT"})},
+        {0x10, with({"SUBDIR"})},
+        {0x12, with({"SUBDIR", "HIDDIR", "HIDDEN.TXT"})},
+        {0x17, with({"SUBDIR", "HIDDIR", "HIDDEN.TXT", "SYSTEM.TXT", "HIDSYS.TXT"})},
+        {0x08, {"MIRTEL D.ISK"}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> want = k.names;
+        if (k.mask != 0x08) std::sort(want.begin(), want.end()); // DOS name order
+        EXPECT_EQ(all("C:\\*.*", k.mask), want) << "mask " << k.mask;
+    }
+}
+
+TEST_F(Find, EntriesCarryTheirAttributesSizeAndName) {
+    boot();
+    ffblk f;
+    ASSERT_EQ(rt->findfirst("ro.*", &f, 0), 0);
+    EXPECT_STREQ(f.ff_name, "RO.TXT");
+    EXPECT_EQ(f.ff_attrib, 0x21);
+    EXPECT_EQ(f.ff_fsize, 1);
+    ASSERT_EQ(rt->findfirst("C:\\SUBDIR", &f, 0x10), 0);
+    EXPECT_EQ(f.ff_attrib, 0x10);
+    EXPECT_EQ(f.ff_fsize, 0);
+    EXPECT_EQ(rt->findfirst("*.DOC", &f, 0x37), -1);
+    EXPECT_EQ(rt->_doserrno, 0x12);
+    EXPECT_EQ(rt->findfirst("C:\\NOWHERE\\*.*", &f, 0), -1);
+    EXPECT_EQ(rt->_doserrno, 0x03);
+}
+
+TEST_F(Find, SubdirectoriesListDotAndDotDotFirst) {
+    boot();
+    EXPECT_EQ(all("C:\\SUBDIR\\*.*", 0x10), (std::vector<std::string>{".", "..", "A.TXT"}));
+    EXPECT_EQ(all("C:\\SUBDIR\\*.*", 0x00), (std::vector<std::string>{"A.TXT"}));
+    ASSERT_EQ(rt->chdir("SUBDIR"), 0);
+    EXPECT_EQ(all("*.*", 0x16), (std::vector<std::string>{".", "..", "A.TXT"}));
+    // The label belongs to the drive: found from a subdirectory too.
+    EXPECT_EQ(all("*.*", 0x08), (std::vector<std::string>{"MIRTEL D.ISK"}));
+}
+
+TEST_F(Find, EveryFindLooksAtTheDirectoryAsItIsNow) {
+    boot();
+    ffblk f;
+    ASSERT_EQ(rt->findfirst("*.TXT", &f, 0), 0);
+    EXPECT_STREQ(f.ff_name, "PLAIN.TXT");
+    std::filesystem::remove(c.path("ro.txt")); // deleted behind the program's back
+    EXPECT_EQ(rt->findnext(&f), -1);
+    c.file("new.txt", "12345");
+    EXPECT_EQ(all("*.TXT", 0), (std::vector<std::string>{"NEW.TXT", "PLAIN.TXT"}));
+    c.file("new.txt", "1234567");
+    ASSERT_EQ(rt->findfirst("NEW.TXT", &f, 0), 0);
+    EXPECT_EQ(f.ff_fsize, 7);
+}
+
+TEST_F(Find, LongHostNamesListUnderTheirAliases) {
+    c.file("A Long Name.html", "x");
+    boot();
+    const auto names = all("*.HTM", 0);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], pc::dos::names::alias("A Long Name.html"));
+    const int h = rt->_open(("C:\\" + names[0]).c_str(), 0);
+    ASSERT_GE(h, 0);
+    char b = 0;
+    EXPECT_EQ(rt->_read(h, &b, 1), 1);
+    EXPECT_EQ(b, 'x');
+    rt->_close(h);
+}
+
+class Confinement : public DosTest {
+  protected:
+    Confinement() {
+        c.dir("inner").file("inner/x.txt", "inside");
+        d.file("secret.txt", "outside");
+        std::filesystem::create_directory_symlink(d.root(), c.path("inner/up"));
+        std::filesystem::create_symlink(d.path("secret.txt"), c.path("out.txt"));
+        std::filesystem::create_directory_symlink(c.path("inner"), c.path("in"));
+    }
+};
+
+TEST_F(Confinement, DotDotAtTheRootStaysThere) {
+    boot();
+    ASSERT_EQ(rt->chdir("C:\\..\\..\\INNER\\..\\.."), 0);
+    char buf[100];
+    EXPECT_STREQ(rt->getcwd(buf, 100), "C:\\");
+    const int h = rt->_open("..\\..\\INNER\\X.TXT", 0);
+    EXPECT_GE(h, 0);
+}
+
+TEST_F(Confinement, LinksLeadingOutOfTheDriveAreRefused) {
+    boot();
+    EXPECT_EQ(rt->_open("C:\\OUT.TXT", 0), -1);
+    EXPECT_EQ(rt->_doserrno, 5);
+    EXPECT_EQ(rt->chdir("C:\\INNER\\UP"), -1);
+    EXPECT_EQ(rt->_open("C:\\INNER\\UP\\SECRET.TXT", 0), -1);
+    EXPECT_EQ(rt->mkdir("C:\\INNER\\UP\\NEW"), -1);
+    EXPECT_EQ(rt->_creat("C:\\INNER\\UP\\NEW.TXT", 0), -1);
+    EXPECT_EQ(rt->_creat("C:\\OUT.TXT", 0), -1);
+    EXPECT_EQ(d.read("secret.txt"), "outside");
+    EXPECT_FALSE(d.exists("new") || d.exists("new.txt"));
+    ffblk f;
+    std::vector<std::string> seen;
+    for (int r = rt->findfirst("C:\\*.*", &f, 0x16); r == 0; r = rt->findnext(&f)) seen.push_back(f.ff_name);
+    EXPECT_EQ(seen, (std::vector<std::string>{"IN", "INNER"}));
+    EXPECT_EQ(rt->findfirst("C:\\INNER\\UP", &f, 0x16), -1);
+}
+
+TEST_F(Confinement, LinksInsideTheDriveAreFollowed) {
+    boot();
+    ASSERT_EQ(rt->chdir("C:\\IN"), 0);
+    char buf[100];
+    EXPECT_STREQ(rt->getcwd(buf, 100), "C:\\IN");
+    EXPECT_GE(rt->_open("X.TXT", 0), 0);
+}
+
+TEST_F(Confinement, OverLongPathsAreRefused) {
+    boot();
+    std::string deep = "C:";
+    while (deep.size() < 60) deep += "\\ABCDEFGH";
+    EXPECT_EQ(rt->mkdir(deep.c_str()), -1);
+    EXPECT_EQ(rt->_doserrno, 3);
+    const std::string huge(5000, 'A');
+    EXPECT_EQ(rt->chdir(huge.c_str()), -1);
+    EXPECT_EQ(rt->_creat(huge.c_str(), 0), -1);
+}
+
+class Dirs : public DosTest {
+  protected:
+    Dirs() {
+        c.dir("dos").dir("work/dos").dir("work/sub");
+        d.dir("games");
+        settings.dos.mounts.push_back(mount('D', d, "\\GAMES"));
+    }
+};
+
+TEST_F(Dirs, DriveLetterChangesThatDrivesDirectoryNotTheCurrentDrive) {
+    boot();
+    char buf[100];
+    ASSERT_EQ(rt->chdir("D:\\"), 0);
+    EXPECT_EQ(rt->getdisk(), 2);
+    EXPECT_STREQ(rt->getcwd(buf, 100), "C:\\");
+    rt->setdisk(3);
+    EXPECT_STREQ(rt->getcwd(buf, 100), "D:\\");
+    // "C:WORK" is relative to C:'s own directory, wherever the program is.
+    ASSERT_EQ(rt->chdir("C:WORK"), 0);
+    ASSERT_EQ(rt->chdir("C:DOS"), 0);
+    rt->setdisk(2);
+    EXPECT_STREQ(rt->getcwd(buf, 100), "C:\\WORK\\DOS");
+    ASSERT_EQ(rt->chdir("..\\SUB"), 0);
+    EXPECT_STREQ(rt->getcwd(buf, 100), "C:\\WORK\\SUB");
+    EXPECT_EQ(rt->chdir("C:NOPE"), -1);
+    EXPECT_STREQ(rt->getcwd(buf, 100), "C:\\WORK\\SUB");
+}
+
+TEST_F(Dirs, SetdiskToADriveDosLacksChangesNothing) {
+    boot();
+    EXPECT_EQ(rt->setdisk(7), 5); // LASTDRIVE=E
+    EXPECT_EQ(rt->getdisk(), 2);
+    EXPECT_EQ(rt->setdisk(0), 5); // A: is a letter without a drive
+    EXPECT_EQ(rt->getdisk(), 2);
+    EXPECT_EQ(rt->chdir("Q:\\"), -1);
+}
+
+TEST_F(Dirs, GetcwdNeedsRoomForTheWholePath) {
+    settings.dos.mounts[0].cwd = "\\WORK\\DOS";
+    boot();
+    char buf[100];
+    EXPECT_EQ(rt->getcwd(buf, 11), nullptr);
+    EXPECT_STREQ(rt->getcwd(buf, 12), "C:\\WORK\\DOS");
+}
+
+TEST_F(Dirs, MakeAndRemoveDirectories) {
+    boot();
+    ASSERT_EQ(rt->mkdir("C:\\NEWDIR"), 0);
+    EXPECT_TRUE(c.exists("newdir"));
+    EXPECT_EQ(rt->mkdir("C:\\newdir"), -1); // exists
+    EXPECT_EQ(rt->_doserrno, 5);
+    EXPECT_EQ(rt->mkdir("C:\\NO\\SUCH"), -1);
+    EXPECT_EQ(rt->_doserrno, 3);
+    EXPECT_EQ(rt->rmdir("C:\\WORK"), -1); // not empty
+    EXPECT_EQ(rt->_doserrno, 5);
+    ASSERT_EQ(rt->chdir("C:\\WORK\\SUB"), 0);
+    EXPECT_EQ(rt->rmdir("C:\\WORK\\SUB"), -1);
+    EXPECT_EQ(rt->_doserrno, 0x10);
+    EXPECT_EQ(rt->rmdir("C:\\NEWDIR"), 0);
+    EXPECT_FALSE(c.exists("newdir"));
+}
+
+class ByName : public DosTest {
+  protected:
+    ByName() {
+        c.file("a.txt", "A").file("b.txt", "B").file("ro.txt", "R").file("hid.txt", "H");
+        c.dir("sub").dir("other").dosattrib("hid.txt", "0x22");
+        ::chmod(c.path("ro.txt").c_str(), 0444);
+        d.file("x.txt");
+        settings.dos.mounts.push_back(mount('D', d));
+    }
+};
+
+TEST_F(ByName, RenameNeverReplacesAndDeleteRefusesReadOnlyFiles) {
+    boot();
+    struct Case {
+        const char* from;
+        const char* to; // nullptr: remove
+        int err;        // 0: done
+    };
+    const Case cases[] = {
+        {"A.TXT", "B.TXT", 5},         {"A.TXT", "A.TXT", 5},   {"A.TXT", "a.txt", 5},
+        {"A.TXT", "D:\\A.TXT", 0x11},  {"GONE.TXT", "G.TXT", 2}, {"A.TXT", "NODIR\\A.TXT", 3},
+        {"A.TXT", "*.TXT", 3},         {"SUB", "OTHER\\SUB", 5}, {"A.TXT", "SUB", 5},
+        {"RO.TXT", nullptr, 5},        {"SUB", nullptr, 5},      {"GONE.TXT", nullptr, 2},
+        {"*.TXT", nullptr, 2},
+    };
+    for (const Case& k : cases) {
+        const int r = k.to ? rt->rename(k.from, k.to) : rt->remove(k.from);
+        EXPECT_EQ(r, k.err ? -1 : 0) << k.from << " -> " << (k.to ? k.to : "(delete)");
+        if (k.err) {
+            EXPECT_EQ(rt->_doserrno, k.err) << k.from << " -> " << (k.to ? k.to : "(delete)");
+        }
+    }
+    EXPECT_EQ(c.read("a.txt"), "A");
+    EXPECT_EQ(c.read("b.txt"), "B");
+    EXPECT_EQ(c.read("ro.txt"), "R");
+    EXPECT_TRUE(c.exists("sub"));
+}
+
+TEST_F(ByName, RenameMovesFilesWithinADriveAndRenamesDirectories) {
+    boot();
+    ASSERT_EQ(rt->rename("A.TXT", "SUB\\MOVED.TXT"), 0);
+    EXPECT_EQ(c.read("sub/moved.txt"), "A");
+    EXPECT_FALSE(c.exists("a.txt"));
+    ASSERT_EQ(rt->rename("RO.TXT", "RO2.TXT"), 0); // DOS renames read-only files
+    EXPECT_EQ(rt->_chmod("RO2.TXT", 0), 0x21);
+    ASSERT_EQ(rt->rename("C:\\OTHER", "C:\\OTHER2"), 0);
+    EXPECT_TRUE(c.exists("other2"));
+    ASSERT_EQ(rt->remove("HID.TXT"), 0); // hidden files go like others
+    EXPECT_FALSE(c.exists("hid.txt"));
+}
+
+TEST_F(ByName, CreateWithAttributesTruncatesAndFailsOnReadOnlyFiles) {
+    boot();
+    int h = rt->_creat("C:\\NEW.TXT", pc::crt::FA_HIDDEN);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(rt->_write(h, "hello", 5), 5);
+    ASSERT_EQ(rt->_close(h), 0);
+    EXPECT_EQ(c.read("new.txt"), "hello"); // the host name is in lower case
+    EXPECT_EQ(rt->_chmod("NEW.TXT", 0), 0x22);
+    EXPECT_EQ(xattr_of(c.path("new.txt")), "0x22");
+
+    h = rt->_creat("B.TXT", 0);
+    ASSERT_GE(h, 0);
+    rt->_close(h);
+    EXPECT_EQ(c.read("b.txt"), "");
+    EXPECT_EQ(rt->_chmod("B.TXT", 0), 0x20);
+
+    EXPECT_EQ(rt->_creat("RO.TXT", 0), -1);
+    EXPECT_EQ(rt->_doserrno, 5);
+    EXPECT_EQ(c.read("ro.txt"), "R");
+    EXPECT_EQ(rt->_open("RO.TXT", 2), -1);
+    EXPECT_EQ(rt->_doserrno, 5);
+    EXPECT_GE(rt->_open("RO.TXT", 0), 0); // read-only files can still be read
+    EXPECT_EQ(rt->_creat("SUB", 0), -1);
+}
+
+TEST_F(ByName, AttributesRoundTripThroughTheExtendedAttribute) {
+    boot();
+    ASSERT_EQ(rt->_chmod("A.TXT", 1, 0x26), 0x26);
+    EXPECT_EQ(xattr_of(c.path("a.txt")), "0x26");
+    EXPECT_EQ(rt->_chmod("A.TXT", 0), 0x26);
+    ASSERT_EQ(rt->_chmod("A.TXT", 1, 0x21), 0x21);
+    EXPECT_EQ(xattr_of(c.path("a.txt")), "<none>"); // archive only: nothing to keep
+    EXPECT_EQ(std::filesystem::status(c.path("a.txt")).permissions() &
+                  std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
+    ASSERT_EQ(rt->_chmod("A.TXT", 1, 0x00), 0x00);
+    EXPECT_EQ(xattr_of(c.path("a.txt")), "0x0");
+    EXPECT_EQ(rt->_chmod("A.TXT", 0), 0x00);
+    EXPECT_EQ(rt->_chmod("A.TXT", 1, 0x08), -1);
+    EXPECT_EQ(rt->_chmod("A.TXT", 1, 0x10), -1);
+}
+
+TEST_F(ByName, SambaBinaryAttributesAreRead) {
+    // Version 3: the hex text comes first. Version 4: an empty text, the
+    // version twice, flags, then the attribute.
+    const std::string v3("0x21\0\0\3\0\3\0\0\0\x11\0\0\0\x21\0\0\0", 20);
+    const std::string v4("\0\0\4\0\4\0\0\0\x11\0\0\0\x06\0\0\0", 16);
+    c.file("v3.txt").file("v4.txt").dosattrib("v3.txt", v3).dosattrib("v4.txt", v4);
+    boot();
+    EXPECT_EQ(rt->_chmod("V3.TXT", 0), 0x20); // read-only comes from the host write bit
+    EXPECT_EQ(rt->_chmod("V4.TXT", 0), 0x06);
+    EXPECT_EQ(pc::dos::attrib::parse("garbage"), std::nullopt);
+}
+
+TEST_F(ByName, ReadOnlyDirectoryKeepsItsHostPermissions) {
+    boot();
+    const auto before = std::filesystem::status(c.path("sub")).permissions();
+    ASSERT_EQ(rt->_chmod("SUB", 1, 0x01), 0x01);
+    EXPECT_EQ(rt->_chmod("SUB", 0), 0x11);
+    EXPECT_EQ(std::filesystem::status(c.path("sub")).permissions(), before);
+    const int h = rt->_creat("SUB\\IN.TXT", 0); // DOS lets files be made in it
+    EXPECT_GE(h, 0);
+}
+
+TEST_F(ByName, WithoutExtendedAttributesTheDriveKeepsThem) {
+    fs->without_xattrs();
+    boot();
+    ASSERT_EQ(rt->_chmod("A.TXT", 1, 0x02), 0x02);
+    EXPECT_EQ(rt->_chmod("A.TXT", 0), 0x02);
+    ffblk f;
+    EXPECT_EQ(rt->findfirst("A.TXT", &f, 0), -1);
+    ASSERT_EQ(rt->findfirst("A.TXT", &f, 0x02), 0);
+    ASSERT_EQ(rt->rename("A.TXT", "C.TXT"), 0); // the attributes go with the file
+    EXPECT_EQ(rt->_chmod("C.TXT", 0), 0x02);
+    EXPECT_EQ(rt->_chmod("HID.TXT", 0), 0x20); // what the host holds is not seen
+}
+
+TEST_F(ByName, ReadOnlyDrivesRefuseEveryWrite) {
+    settings.dos.mounts[1].read_only = true;
+    boot();
+    EXPECT_EQ(rt->_creat("D:\\NEW.TXT", 0), -1);
+    EXPECT_EQ(rt->_doserrno, 5);
+    EXPECT_EQ(rt->_open("D:\\X.TXT", 1), -1);
+    EXPECT_EQ(rt->remove("D:\\X.TXT"), -1);
+    EXPECT_EQ(rt->mkdir("D:\\DIR"), -1);
+    EXPECT_EQ(rt->_chmod("D:\\X.TXT", 1, 0x20), -1);
+    EXPECT_GE(rt->_open("D:\\X.TXT", 0), 0);
+    EXPECT_FALSE(d.exists("new.txt"));
+    EXPECT_TRUE(d.exists("x.txt"));
+}
+
+class Stamps : public DosTest {};
+
+TEST_F(Stamps, HostTimesBecomeTwoSecondDosStampsClampedTo1980Through2107) {
+    c.file("old.txt").file("future.txt").file("odd.txt");
+    set_mtime(c.path("old.txt"), local(1970, 6, 1, 12, 0, 0));
+    set_mtime(c.path("future.txt"), local(2200, 1, 1, 0, 0, 0));
+    set_mtime(c.path("odd.txt"), local(1997, 12, 25, 13, 45, 31));
+    boot();
+    ffblk f;
+    ASSERT_EQ(rt->findfirst("OLD.TXT", &f, 0), 0);
+    EXPECT_EQ(f.ff_fdate, (0 << 9) | (1 << 5) | 1);
+    EXPECT_EQ(f.ff_ftime, 0);
+    ASSERT_EQ(rt->findfirst("FUTURE.TXT", &f, 0), 0);
+    EXPECT_EQ(f.ff_fdate, (127 << 9) | (12 << 5) | 31);
+    EXPECT_EQ(f.ff_ftime, (23 << 11) | (59 << 5) | 29);
+    ASSERT_EQ(rt->findfirst("ODD.TXT", &f, 0), 0);
+    EXPECT_EQ(f.ff_fdate, (17 << 9) | (12 << 5) | 25);
+    EXPECT_EQ(f.ff_ftime, (13 << 11) | (45 << 5) | 15);
+}
+
+TEST_F(Stamps, NewAndChangedFilesTakeTheMachinesClock) {
+    c.file("old.txt", "x");
+    set_mtime(c.path("old.txt"), local(1990, 1, 1, 0, 0, 0));
+    boot(); // the clock stands at 1997-12-25 10:00:00
+    const int h = rt->_creat("NEW.TXT", 0);
+    rt->_close(h);
+    EXPECT_EQ(mtime_of(c.path("new.txt")), local(1997, 12, 25, 10, 0, 0));
+    pc::crt::date dt{2024, 29, 2};
+    ASSERT_EQ(rt->setdate(&dt), 0);
+    const int o = rt->_open("OLD.TXT", 2);
+    rt->_write(o, "y", 1);
+    rt->_close(o);
+    ffblk f;
+    ASSERT_EQ(rt->findfirst("OLD.TXT", &f, 0), 0);
+    EXPECT_EQ(f.ff_fdate, (44 << 9) | (2 << 5) | 29);
+}
+
+TEST_F(Stamps, SetftimeReachesTheHostAndReportsFailure) {
+    c.file("a.txt", "abc");
+    boot();
+    int h = rt->_open("A.TXT", 2);
+    pc::crt::ftime t{};
+    t.ft_year = 12;
+    t.ft_month = 3;
+    t.ft_day = 4;
+    t.ft_hour = 5;
+    t.ft_min = 6;
+    t.ft_tsec = 7;
+    ASSERT_EQ(rt->setftime(h, &t), 0);
+    pc::crt::ftime back{};
+    ASSERT_EQ(rt->getftime(h, &back), 0);
+    EXPECT_EQ(back.ft_year, 12u);
+    EXPECT_EQ(back.ft_tsec, 7u);
+    ASSERT_EQ(rt->_close(h), 0);
+    EXPECT_EQ(mtime_of(c.path("a.txt")), local(1992, 3, 4, 5, 6, 14));
+
+    fs->fail(pc::dos::FaultFs::Op::utime, EPERM);
+    h = rt->_open("A.TXT", 2);
+    EXPECT_EQ(rt->setftime(h, &t), -1);
+    EXPECT_EQ(rt->_doserrno, 5);
+}
+
+TEST(DosGeometry, FitsSixteenBitCallers) {
+    struct Case {
+        std::uint64_t total, free;
+        unsigned spc, clusters, free_clusters;
+    };
+    const Case cases[] = {
+        {1457664, 730112, 1, 2847, 1426},             // a 1.44 MB floppy
+        {362496, 0, 1, 708, 0},                       // 360 KB, full
+        {100'000'000, 50'000'000, 4, 48828, 24414},   // 100 MB
+        {2'000'000'000'000, 1'000'000'000'000, 64, 65535, 65535}, // 2 TB: capped at 2 GB
+        {0, 0, 1, 1, 0},                              // never a total of 0
+        {1000, 5000, 1, 1, 1},                        // free never above total
+    };
+    for (const Case& k : cases) {
+        const auto g = pc::dos::geometry(k.total, k.free);
+        EXPECT_EQ(g.bytes_per_sector, 512);
+        EXPECT_EQ(g.sectors_per_cluster, k.spc) << k.total;
+        EXPECT_EQ(g.total_clusters, k.clusters) << k.total;
+        EXPECT_EQ(g.free_clusters, k.free_clusters) << k.total;
+        EXPECT_LE(unsigned(g.sectors_per_cluster) * g.bytes_per_sector, 32768u);
+    }
+}
+
+class Space : public DosTest {};
+
+TEST_F(Space, GetdfreeReportsTheDriveInDosGeometry) {
+    settings.dos.mounts[0].total_bytes = 40'000'000;
+    settings.dos.mounts[0].free_bytes = 10'000'000;
+    settings.dos.mounts.push_back(mount('D', d));
+    boot();
+    pc::crt::dfree f;
+    rt->getdfree(0, &f);
+    EXPECT_EQ(f.df_bsec, 512u);
+    EXPECT_EQ(f.df_sclus, 2u);
+    EXPECT_EQ(f.df_total, 39062u);
+    EXPECT_EQ(f.df_avail, 9765u);
+    rt->getdfree(4, &f); // D: is the host's filesystem
+    EXPECT_GE(f.df_total, 1u);
+    EXPECT_LE(f.df_avail, f.df_total);
+    rt->getdfree(6, &f); // F: does not exist
+    EXPECT_EQ(f.df_sclus, 0xFFFFu);
+}
+
+TEST_F(Space, AFullDriveTakesOnlyItsQuota) {
+    c.file("a.txt", "0123456789");
+    boot();
+    dos().set_quota(2, 4);
+    pc::crt::dfree f;
+    rt->getdfree(3, &f);
+    EXPECT_EQ(f.df_avail, 0u);
+    const int h = rt->_open("A.TXT", 2);
+    EXPECT_EQ(rt->_write(h, "abcdefgh", 8), 8); // overwriting takes no space
+    EXPECT_EQ(rt->_write(h, "wxyz+", 5), 5);     // 3 of the 4 new bytes
+    EXPECT_EQ(rt->_write(h, "!!", 2), 1);        // the last one: the write is cut short
+    EXPECT_EQ(rt->_write(h, "?", 1), 0);
+    rt->_close(h);
+    EXPECT_EQ(c.read("a.txt"), "abcdefghwxyz+!");
+}
+
+} // namespace
