@@ -1,40 +1,8 @@
 // mirtel: boots the emulated PC and runs the package on it.
+#include "host/mirtel.h"
 #include "host/options.h"
-#include "host/programs.h"
-#include "pc/front/headless.h"
-#include "pc/front/png.h"
-#include "pc/front/screen_text.h"
-#include "pc/front/terminal.h"
-#include "pc/machine.h"
 
-#include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <memory>
-
-namespace {
-
-int finish(pc::Machine& m, const host::Options& o) {
-    int rc = 0;
-    if (!o.screen_text.empty()) {
-        std::ofstream f(o.screen_text, std::ios::binary);
-        f << pc::front::screen_text(m.video());
-        if (!f) {
-            std::cerr << "mirtel: cannot write " << o.screen_text << "\n";
-            rc = 1;
-        }
-    }
-    if (!o.screenshot.empty()) {
-        const std::string err = pc::front::write_png(m.video(), o.screenshot);
-        if (!err.empty()) {
-            std::cerr << "mirtel: " << err << "\n";
-            rc = 1;
-        }
-    }
-    return rc;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const auto parsed = host::parse_options(std::vector<std::string>(argv + 1, argv + argc));
@@ -42,56 +10,5 @@ int main(int argc, char** argv) {
         std::cerr << "mirtel: " << parsed.error << "\n\n" << host::usage();
         return 2;
     }
-    const host::Options& o = parsed.options;
-    if (o.help) {
-        std::cout << host::usage();
-        return 0;
-    }
-    const auto table = host::builtin_programs();
-    if (o.list || o.run.empty()) {
-        std::cout << "Built-in programs (mirtel --run NAME):\n";
-        for (const auto& p : table) std::printf("  %-8s %s\n", p.name.data(), p.summary.data());
-        return o.list ? 0 : 2;
-    }
-    const pc::ProgramInfo* prog = pc::find_program(table, o.run[0]);
-    if (!prog) {
-        std::cerr << "mirtel: no built-in program '" << o.run[0] << "' (see --list)\n";
-        return 2;
-    }
-
-    const bool scripted = o.display == host::Options::Display::none || !o.keys.empty();
-    pc::MachineSettings settings;
-    settings.pace = scripted ? pc::Clock::Pace::instant : pc::Clock::Pace::realtime;
-    pc::Machine machine(settings);
-
-    std::unique_ptr<pc::Frontend> front;
-    if (scripted) {
-        auto script = pc::front::parse_script(o.keys);
-        if (!script.error.empty()) {
-            std::cerr << "mirtel: key script: " << script.error << "\n";
-            return 2;
-        }
-        front = std::make_unique<pc::front::Headless>(std::move(script.events));
-    } else {
-        auto term = std::make_unique<pc::front::Terminal>();
-        if (const std::string err = term->open(); !err.empty()) {
-            std::cerr << "mirtel: " << err << "\n";
-            return 1;
-        }
-        front = std::move(term);
-    }
-    machine.attach(front.get());
-
-    int code = 0;
-    try {
-        auto program = prog->make(machine);
-        std::vector<std::string> args(o.run.begin(), o.run.end());
-        code = program->run(std::move(args));
-        machine.frontend()->present(machine);
-    } catch (const pc::stop_run&) {
-    }
-    machine.attach(nullptr);
-    front.reset(); // the terminal is put back before anything is printed
-    const int rc = finish(machine, o);
-    return rc ? rc : code;
+    return host::run(parsed.options, argv[0], std::cout, std::cerr);
 }

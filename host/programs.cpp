@@ -2,6 +2,7 @@
 
 #include "filemgr/quor.h"
 #include "lessons/lessons.h"
+#include "tree/tree.h"
 
 #include <vector>
 
@@ -12,6 +13,7 @@ std::span<const pc::ProgramInfo> builtin_programs() {
         lessons::q001, lessons::q002, lessons::q003, lessons::q004, lessons::q005,
         lessons::q011, lessons::q012,
         filemgr::program,
+        tree::r,
     };
     return table;
 }

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace host {
@@ -90,6 +89,13 @@ std::string apply_setting(Settings& s, std::string_view line) {
     }
     if (key == "printer") {
         s.printer = value;
+        return {};
+    }
+    if (key == "printer.state") {
+        if (value == "ready") s.printer_state = Settings::Printer::ready;
+        else if (value == "notready") s.printer_state = Settings::Printer::not_ready;
+        else if (value == "paperout") s.printer_state = Settings::Printer::paper_out;
+        else return "unknown printer state '" + value + "' (ready, notready or paperout)";
         return {};
     }
     return "unknown setting '" + key + "'";

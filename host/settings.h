@@ -9,6 +9,7 @@
 //   clock=CENTISECONDS  the DOS clock's offset from the host clock (kept
 //                       when a program sets the date or time)
 //   printer=FILE        where printer output goes
+//   printer.state=ready ready, notready or paperout
 #pragma once
 #include <filesystem>
 #include <map>
@@ -30,6 +31,7 @@ struct Settings {
     std::map<char, DriveState> states;
     long long clock_offset = 0;
     std::string printer;
+    enum class Printer { ready, not_ready, paper_out } printer_state = Printer::ready;
 };
 
 // One KEY=VALUE; an error text, empty when it was applied.

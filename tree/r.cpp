@@ -23,13 +23,14 @@ namespace {
 using pc::crt::FA_DIREC, pc::crt::FA_HIDDEN, pc::crt::FA_SYSTEM;
 
 constexpr int top = 2, rows = 20;           // the list: screen rows 2 to 21
-constexpr int left = 4, width = 72;         // inside the frame
+constexpr int left = 3, width = 74;         // inside the frame
 constexpr std::size_t max_dirs = 2000;      // enough for any disk of the era
 constexpr std::size_t max_path = 66;        // DOS: drive, root and 63 characters
 constexpr unsigned char a_frame = 0x1B, a_list = 0x1F, a_bar = 0x3F, a_title = 0x1E,
                         a_keys = 0x70, a_hot = 0x74, a_path = 0x1A;
 constexpr unsigned char box_tl = 201, box_tr = 187, box_bl = 200, box_br = 188, box_h = 205,
-                        box_v = 186, tee = 195, corner = 192, line_h = 196, line_v = 179;
+                        box_v = 186, rule_left = 199, rule_right = 182, tee = 195, corner = 192,
+                        line_h = 196, line_v = 179;
 constexpr int k_esc = 27, k_enter = 13;
 constexpr int k_home = 71, k_up = 72, k_pgup = 73, k_left = 75, k_right = 77, k_end = 79,
               k_down = 80, k_pgdn = 81;
@@ -195,57 +196,57 @@ class program final : public pc::crt::runtime {
             put(row, col + i, i < int(s.size()) ? (unsigned char)s[std::size_t(i)] : ' ', attr);
     }
 
-    // The branch lines in front of a name: a bar for each ancestor that has
-    // siblings below, then a tee or a corner.
+    // The branch lines in front of a name: a bar under each ancestor that
+    // has siblings below, then a tee or a corner under the parent's first
+    // letter (column 1 + 4 x (depth - 1) of the prefix).
     std::string branches(int i) {
         const node& d = dirs[std::size_t(i)];
         if (d.depth == 0) return {};
-        std::string s(std::size_t(d.depth) * 3, ' ');
+        auto col = [](int depth) { return std::size_t(1 + 4 * (depth - 1)); };
+        std::string s(std::size_t(d.depth) * 4, ' ');
         int a = d.parent;
         for (int level = d.depth - 1; level >= 1; --level, a = dirs[std::size_t(a)].parent)
-            if (!dirs[std::size_t(a)].last) s[std::size_t(level - 1) * 3] = char(line_v);
-        const std::size_t at = std::size_t(d.depth - 1) * 3;
-        s[at] = char(d.last ? corner : tee);
-        s[at + 1] = char(line_h);
-        s[at + 2] = char(line_h);
+            if (!dirs[std::size_t(a)].last) s[col(level)] = char(line_v);
+        s[col(d.depth)] = char(d.last ? corner : tee);
+        s[col(d.depth) + 1] = char(line_h);
+        s[col(d.depth) + 2] = char(line_h);
         return s;
     }
 
     void draw() {
         vbuffer = MK_FP(0xB800, 0);
-        // Frame from row 0 to row 23, the key row below.
-        put(0, 2, box_tl, a_frame);
-        put(0, 77, box_tr, a_frame);
-        put(23, 2, box_bl, a_frame);
-        put(23, 77, box_br, a_frame);
-        for (int c = 3; c < 77; ++c) {
+        // A double frame over rows 0 to 23, a rule above the path on row 22;
+        // the key row below.
+        for (int c = 1; c < 79; ++c) {
             put(0, c, box_h, a_frame);
-            put(23, c, box_h, a_frame);
             put(22, c, line_h, a_frame);
+            put(23, c, box_h, a_frame);
         }
         for (int r = 1; r < 23; ++r) {
-            put(r, 2, box_v, a_frame);
-            put(r, 77, box_v, a_frame);
-            put(r, 3, ' ', a_list);
-            put(r, 76, ' ', a_list);
+            put(r, 0, box_v, a_frame);
+            put(r, 79, box_v, a_frame);
         }
-        put(22, 2, 199, a_frame);
-        put(22, 77, 182, a_frame);
+        put(0, 0, box_tl, a_frame);
+        put(0, 79, box_tr, a_frame);
+        put(22, 0, rule_left, a_frame);
+        put(22, 79, rule_right, a_frame);
+        put(23, 0, box_bl, a_frame);
+        put(23, 79, box_br, a_frame);
         const std::string title = " Directory tree of drive " + std::string(1, drive) + ": ";
         text(0, 40 - int(title.size()) / 2, title, a_title, int(title.size()));
-        text(1, left, "", a_list, width);
+        text(1, 1, "", a_list, 78);
         for (int r = 0; r < rows; ++r) {
             const int i = first + r;
-            if (i >= int(dirs.size())) {
-                text(top + r, left, "", a_list, width);
-                continue;
-            }
+            text(top + r, 1, "", a_list, 78);
+            if (i >= int(dirs.size())) continue;
+            // Deep trees are cut at the right edge of the list.
             const std::string pre = branches(i);
-            text(top + r, left, pre, a_list, int(pre.size()));
-            const int at = left + int(pre.size());
+            const int room = width;
+            text(top + r, left, pre, a_list, std::min(int(pre.size()), room));
+            const int at = int(pre.size());
+            if (at >= room) continue;
             const std::string label = " " + dirs[std::size_t(i)].name + " ";
-            text(top + r, at, label, i == cho ? a_bar : a_list, int(label.size()));
-            text(top + r, at + int(label.size()), "", a_list, left + width - at - int(label.size()));
+            text(top + r, left + at, label, i == cho ? a_bar : a_list, std::min(int(label.size()), room - at));
         }
         const std::string shown = " " + dirs[std::size_t(cho)].path + " ";
         text(22, 40 - int(shown.size()) / 2, shown, a_path, int(shown.size()));
@@ -257,8 +258,8 @@ class program final : public pc::crt::runtime {
         static const char* const parts[] = {"\x18\x19", " move  ", "PgUp PgDn Home End", " page  ",
                                             "\x1B\x1A", " out/in  ", "A-Z", " jump  ",
                                             "Enter", " choose  ", "Esc", " cancel"};
-        std::string row = "  ";
-        std::string hot = "  ";
+        std::string row = " ";
+        std::string hot = " ";
         bool is_hot = true;
         for (const char* p : parts) {
             row += p;

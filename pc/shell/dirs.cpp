@@ -1,5 +1,6 @@
 // Drives and directories: CD, MD, RD, the drive change, and the path helpers
 // every command uses.
+#include "pc/dos/dos.h"
 #include "pc/shell/cmdline.h"
 #include "pc/shell/command.h"
 #include "pc/shell/messages.h"
@@ -9,20 +10,16 @@ namespace pc::shell {
 
 namespace {
 constexpr int cwd_size = 100;
-}
+constexpr int drive_letters = 26;
+} // namespace
 
+// INT 21h 47h for any drive, without making it current.
 std::optional<std::string> command::drive_dir(char letter) {
-    const int cur = getdisk();
-    const int want = letter - 'A';
-    char buf[cwd_size];
-    if (want != cur) {
-        setdisk(want);
-        if (getdisk() != want) return std::nullopt;
-    }
-    const char* ok = getcwd(buf, sizeof buf);
-    if (want != cur) setdisk(cur);
-    if (!ok) return std::nullopt;
-    return std::string(buf);
+    const int d = letter - 'A';
+    if (d < 0 || d >= drive_letters) return std::nullopt;
+    auto dir = machine().dos().current_dir(d);
+    if (!dir) return std::nullopt;
+    return std::string(1, letter) + ":\\" + *dir;
 }
 
 std::optional<std::string> command::full(std::string_view path) {
@@ -30,6 +27,7 @@ std::optional<std::string> command::full(std::string_view path) {
 }
 
 bool command::is_dir(std::string_view path) {
+    if (has_wildcards(path)) return false;
     const auto f = full(path);
     if (!f) return false;
     if (f->size() == 3) return drive_dir((*f)[0]).has_value(); // a root
@@ -58,7 +56,7 @@ void command::change_drive(char letter) {
 void command::cmd_cd(std::string_view tail) {
     const std::string arg = first_word(tail).first;
     if (arg.empty() || (arg.size() == 2 && arg[1] == ':')) {
-        const auto d = drive_dir(arg.empty() ? char('A' + getdisk()) : char(std::toupper(arg[0])));
+        const auto d = drive_dir(arg.empty() ? char('A' + getdisk()) : char(std::toupper(static_cast<unsigned char>(arg[0]))));
         if (d) say(d->c_str());
         else say(msg::no_drive);
         return;

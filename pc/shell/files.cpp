@@ -18,8 +18,6 @@ constexpr int tab_width = 8;
 constexpr int page_lines = 23;
 constexpr int wide_columns = 5;
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
 // The words of a tail with the switches ("/W", "/Y") taken out; a switch may
 // stand right after a word ("dir/w", "copy a b/v").
 struct Words {
@@ -122,7 +120,7 @@ void command::cmd_dir(std::string_view tail) {
         const std::string ext = dot == std::string::npos || name == "." || name == ".." ? "" : name.substr(dot + 1);
         if (wide) {
             const std::string shown = is_d ? "[" + name + "]" : name;
-            printf("%-16s", shown.c_str());
+            printf("%-15s", shown.c_str());
             if (++column == wide_columns) {
                 column = 0;
                 putchar('\n');

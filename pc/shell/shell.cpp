@@ -1,6 +1,8 @@
 #include "pc/shell/shell.h"
 
+#include "pc/dos/dos.h"
 #include "pc/shell/command.h"
+#include "pc/shell/critical.h"
 
 namespace pc::shell {
 
@@ -8,9 +10,15 @@ Shell::Shell(Machine& m, std::span<const ProgramInfo> programs) : m_(m), program
     Environment first;
     first.set("COMSPEC", comspec_path);
     envs_.push_back(std::move(first));
+    m_.shell = [this](std::string_view line) { return system(line); };
+    outer_critical_ =
+        m_.dos().set_critical_handler([this](const dos::CriticalError& e) { return ask_critical(m_, e); });
 }
 
-Shell::~Shell() = default;
+Shell::~Shell() {
+    m_.shell = nullptr;
+    m_.dos().set_critical_handler(std::move(outer_critical_));
+}
 
 std::unique_ptr<crt::runtime> Shell::make(std::string_view name) {
     if (name == interpreter_name) return std::make_unique<command>(m_, *this);

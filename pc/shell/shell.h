@@ -1,8 +1,11 @@
 // The command interpreters of one machine and what they share: the table of
 // built-in programs that images name, the environment each running program
-// was given, and the run time's system(), which starts the interpreter
-// named by COMSPEC with "/C" and the command line.
+// was given, the run time's system() (Machine::shell), which starts the
+// interpreter named by COMSPEC with "/C" and the command line, and the
+// critical-error handler DOS calls for programs that install none. A Shell
+// puts both hooks in place for its lifetime.
 #pragma once
+#include "pc/dos/critical.h"
 #include "pc/programs.h"
 #include "pc/shell/environment.h"
 
@@ -49,6 +52,7 @@ class Shell final {
     Machine& m_;
     std::span<const ProgramInfo> programs_;
     std::vector<Environment> envs_;
+    dos::CriticalHandler outer_critical_;
 };
 
 } // namespace pc::shell

@@ -1,6 +1,8 @@
 #include "tests/e2e/harness.h"
 
+#include "host/boot.h"
 #include "host/programs.h"
+#include "pc/shell/shell.h"
 
 #include <stdexcept>
 
@@ -16,6 +18,16 @@ std::vector<unsigned> Run::attrs(int r, int c, int n) {
     std::vector<unsigned> v;
     for (int i = 0; i < n; ++i) v.push_back(video().cell(r, c + i).attr);
     return v;
+}
+
+std::vector<std::string> Run::lines() {
+    std::vector<std::string> out;
+    for (int row = 0; row < pc::Video::rows; ++row) {
+        std::string t = text(row, 0, pc::Video::columns);
+        t.erase(t.find_last_not_of(' ') + 1);
+        if (!t.empty()) out.push_back(t);
+    }
+    return out;
 }
 
 Run run_program(std::string_view name, std::string_view keys, std::vector<std::string> args,
@@ -42,6 +54,34 @@ Run run_program(std::string_view name, std::string_view keys, const pc::dos::Dos
     try {
         auto prog = p->make(*run.machine);
         run.exit_code = prog->run(std::move(args));
+        run.ended = true;
+    } catch (const pc::stop_run&) {
+    }
+    return run;
+}
+
+Run boot(const Boot& b) {
+    for (const auto& m : b.drives.mounts)
+        if (m.letter == 'C') {
+            if (const std::string err = host::prepare_drive_c(m.host_dir); !err.empty())
+                throw std::runtime_error(err);
+        }
+    auto script = pc::front::parse_script(b.keys);
+    if (!script.error.empty()) throw std::runtime_error("bad script: " + script.error);
+    std::vector<pc::ProgramInfo> table(host::builtin_programs().begin(), host::builtin_programs().end());
+    table.insert(table.end(), b.extra.begin(), b.extra.end());
+
+    Run run;
+    pc::MachineSettings s;
+    s.pace = pc::Clock::Pace::instant;
+    s.dos = b.drives;
+    run.machine = std::make_unique<pc::Machine>(s);
+    run.front = std::make_unique<pc::front::Headless>(std::move(script.events));
+    run.machine->attach(run.front.get());
+    if (b.setup) b.setup(*run.machine);
+    pc::shell::Shell shell(*run.machine, table);
+    try {
+        run.exit_code = shell.boot(b.first);
         run.ended = true;
     } catch (const pc::stop_run&) {
     }

@@ -3,6 +3,7 @@
 #pragma once
 #include "pc/front/headless.h"
 #include "pc/machine.h"
+#include "pc/programs.h"
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ struct Run {
     std::string text(int r, int c, int n);
     // Attribute bytes of row `r` from column `c`, `n` cells.
     std::vector<unsigned> attrs(int r, int c, int n);
+    // The screen's rows, trailing blanks cut, blank rows left out.
+    std::vector<std::string> lines();
 };
 
 Run run_program(std::string_view name, std::string_view keys, std::vector<std::string> args = {},
@@ -33,5 +36,18 @@ Run run_program(std::string_view name, std::string_view keys, std::vector<std::s
 Run run_program(std::string_view name, std::string_view keys, const pc::dos::DosSettings& drives,
                 std::vector<std::string> args = {},
                 const std::function<void(pc::Machine&)>& setup = {});
+
+// Boots the PC over `drives` as mirtel does (the interpreter's image put on
+// C: when missing), types `first` at the first prompt and then the script.
+// `extra` programs run beside the built-in ones. The run ends at EXIT
+// (`ended`) or when the interpreter waits for a key after the script.
+struct Boot {
+    pc::dos::DosSettings drives;
+    std::string first;
+    std::string keys;
+    std::vector<pc::ProgramInfo> extra{};
+    std::function<void(pc::Machine&)> setup{};
+};
+Run boot(const Boot& b);
 
 } // namespace e2e
