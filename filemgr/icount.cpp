@@ -3,7 +3,9 @@
 #include "filemgr/quor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace filemgr {
 
@@ -65,62 +67,86 @@ void quor::ffind() {
 
     for (int c = 60; c < 80; ++c)
         put_ch(1, c, ' ');
-    char vol[24] = "Volume[";
-    if (findfirst("*.*", &f, pc::crt::FA_LABEL) == 0) {
-        std::strncat(vol, f.ff_name, 12);
-    }
-    std::strcat(vol, "]");
-    const int vlen = int(std::strlen(vol));
+    char vol[24];
+    const bool labelled = findfirst("*.*", &f, pc::crt::FA_LABEL) == 0;
+    const int vlen = std::snprintf(vol, sizeof vol, "Volume[%.12s]", labelled ? f.ff_name : "");
     put_text(1, 79 - vlen, vol, vlen);
 
-    // Subdirectories, ".." included; the table stops at 600 entries, so
-    // drive entries are the first to stay out.
+    // Subdirectories (".." included), then the files; the table stops at 600
+    // entries, so drive entries are the first to stay out.
     mtot = 0;
-    for (int done = findfirst("*.*", &f, pc::crt::FA_DIREC); !done && mtot < max_entry;
-         done = findnext(&f)) {
-        if (!(f.ff_attrib & at_direc) || std::strcmp(f.ff_name, ".") == 0) continue;
-        mattrib[mtot] = u8(f.ff_attrib);
-        mftime[mtot] = f.ff_ftime;
-        mfdate[mtot] = f.ff_fdate;
-        mfsize[mtot] = i32(f.ff_fsize);
+    auto store = [&](const ffblk& e) {
+        mattrib[mtot] = u8(e.ff_attrib);
+        mftime[mtot] = e.ff_ftime;
+        mfdate[mtot] = e.ff_fdate;
+        mfsize[mtot] = i32(e.ff_fsize);
         mcho[mtot] = '0';
-        std::memset(mname[mtot], 0, sizeof mname[mtot]);
-        std::strncpy(mname[mtot], f.ff_name, 12);
-        ++mdcnt;
         ++mtot;
-    }
-
-    // Files: DOS lists a file when its hidden and system bits are within the
-    // mask, so 05h leaves out hidden files and 07h takes them in.
-    const int mask = hidden_family == 1
-                         ? pc::crt::FA_RDONLY | pc::crt::FA_HIDDEN | pc::crt::FA_SYSTEM
-                         : pc::crt::FA_RDONLY | pc::crt::FA_SYSTEM;
-    for (int done = findfirst(find_file, &f, mask); !done && mtot < max_entry;
-         done = findnext(&f)) {
-        if (f.ff_attrib & (at_direc | at_label)) continue;
-        if (exe_family == 1) {
-            const std::size_t n = std::strlen(f.ff_name);
-            const char* tail = n >= 4 ? f.ff_name + n - 4 : "";
-            if (std::strcmp(tail, ".EXE") && std::strcmp(tail, ".COM") && std::strcmp(tail, ".BAT"))
-                continue;
-        }
-        mattrib[mtot] = u8(f.ff_attrib);
-        mftime[mtot] = f.ff_ftime;
-        mfdate[mtot] = f.ff_fdate;
-        mfsize[mtot] = i32(f.ff_fsize);
-        mcho[mtot] = '0';
+    };
+    auto store_dir = [&](const ffblk& e) {
+        if (mtot >= max_entry) return;
+        std::memset(mname[mtot], 0, sizeof mname[mtot]);
+        std::memcpy(mname[mtot], e.ff_name, strnlen(e.ff_name, 12));
+        store(e);
+        ++mdcnt;
+    };
+    // A file's listed name: the name part padded to 8, a blank, and the
+    // extension from position 9.
+    auto store_file = [&](const ffblk& e) {
+        if (mtot >= max_entry) return;
         char* name = mname[mtot];
         std::memset(name, ' ', 12);
         name[12] = 0;
-        for (int s = 0, d = 0; f.ff_name[s] && d < 12; ++s) {
-            if (f.ff_name[s] == '.')
+        for (int s = 0, d = 0; e.ff_name[s] && d < 12; ++s) {
+            if (e.ff_name[s] == '.')
                 d = 9;
             else
-                name[d++] = f.ff_name[s];
+                name[d++] = e.ff_name[s];
         }
-        total += u32(f.ff_fsize);
-        ++mtot;
+        total += u32(e.ff_fsize);
+        store(e);
         ++mfcnt;
+    };
+    auto wanted_file = [&](const ffblk& e) {
+        if (e.ff_attrib & (at_direc | at_label)) return false;
+        if (exe_family != 1) return true;
+        const std::size_t n = std::strlen(e.ff_name);
+        const char* tail = n >= 4 ? e.ff_name + n - 4 : "";
+        return !std::strcmp(tail, ".EXE") || !std::strcmp(tail, ".COM") ||
+               !std::strcmp(tail, ".BAT");
+    };
+    auto wanted_dir = [](const ffblk& e) {
+        return (e.ff_attrib & at_direc) && std::strcmp(e.ff_name, ".") != 0;
+    };
+
+    // DOS lists an entry when its hidden and system bits are within the
+    // mask: 10h alone gives the directories that are neither (and the plain
+    // files), 05h leaves out hidden files and 07h takes them in.
+    const int mask = hidden_family == 1
+                         ? pc::crt::FA_RDONLY | pc::crt::FA_HIDDEN | pc::crt::FA_SYSTEM
+                         : pc::crt::FA_RDONLY | pc::crt::FA_SYSTEM;
+    if (std::strcmp(find_file, "*.*") == 0) {
+        // Without a filter one search serves both parts: each host entry is
+        // looked at once instead of twice. A directory with the hidden or
+        // system bit stays out, as the directory search would leave it.
+        std::vector<ffblk> found;
+        for (int done = findfirst("*.*", &f, pc::crt::FA_DIREC | mask); !done;
+             done = findnext(&f)) {
+            if (f.ff_attrib & at_direc) {
+                if (wanted_dir(f) && !(f.ff_attrib & (at_hidden | at_system))) store_dir(f);
+            } else if (wanted_file(f) && found.size() < std::size_t(max_entry)) {
+                found.push_back(f);
+            }
+        }
+        for (const ffblk& e : found)
+            store_file(e);
+    } else {
+        for (int done = findfirst("*.*", &f, pc::crt::FA_DIREC); !done && mtot < max_entry;
+             done = findnext(&f))
+            if (wanted_dir(f)) store_dir(f);
+        for (int done = findfirst(find_file, &f, mask); !done && mtot < max_entry;
+             done = findnext(&f))
+            if (wanted_file(f)) store_file(f);
     }
 
     const int n = common::maxiDrive(*this, drive_find);

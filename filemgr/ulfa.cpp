@@ -7,6 +7,7 @@
 #include "common/blink.h"
 #include "common/kbuffer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -100,8 +101,7 @@ int quor::start_args(int pnum, char** pstr) {
     // Nor may it hold what the restart line of a launch could not carry.
     const char* f = pstr[1];
     char cut[13];
-    std::strncpy(cut, f, 12);
-    cut[12] = 0;
+    std::snprintf(cut, sizeof cut, "%.12s", f);
     if (!std::strpbrk(f, ":\\/") && restart_safe(cut)) std::strcpy(find_file, cut);
     if (pnum < 3) return 1;
     chdir(pstr[2]);
@@ -246,8 +246,8 @@ int quor::enter_key(char* home_path) {
     } else {
         std::strcpy(home_path, p_path);
         const std::size_t n = std::strlen(p_path);
-        if (n == 0 || p_path[n - 1] != '\\') std::strncat(p_path, "\\", sizeof p_path - n - 1);
-        std::strncat(p_path, mname[i], sizeof p_path - std::strlen(p_path) - 1);
+        const char* join = n == 0 || p_path[n - 1] != '\\' ? "\\" : "";
+        std::snprintf(p_path + n, sizeof p_path - n, "%s%s", join, mname[i]);
         cho_all = 0;
         go_home_cell();
         chang_path = 1;

@@ -178,7 +178,7 @@ Result<> Dos::mkdir(std::string_view path) {
     if (!L) return L.error() == DosError::file_not_found ? DosError::path_not_found : L.error();
     if (p.parts.empty() || L->exists || device_named(p.parts.back()) != Device::none)
         return DosError::access_denied;
-    if (auto r = fs_->mkdir(L->path); !r) return from_errno(r.error().code, DosError::access_denied);
+    if (auto r = fs_->mkdir(L->path); !r) return from_errno(r.error().code, DosError::general_failure);
     (void)fs_->set_mtime_path(L->path, host_from_stamp(stamp_from_clock(clock_.now())));
     return {};
 }
@@ -195,7 +195,7 @@ Result<> Dos::rmdir(std::string_view path) {
     if (!L->exists || L->st.kind != HostStat::Kind::dir) return DosError::path_not_found;
     if (p.parts.empty()) return DosError::access_denied;
     if (is_cwd_or_above(p)) return DosError::current_directory;
-    if (auto r = fs_->rmdir(L->entry); !r) return from_errno(r.error().code, DosError::access_denied);
+    if (auto r = fs_->rmdir(L->entry); !r) return from_errno(r.error().code, DosError::general_failure);
     attrib::forget(*L->drive, L->st);
     return {};
 }
@@ -211,7 +211,7 @@ Result<> Dos::remove(std::string_view path) {
     if (L->st.kind != HostStat::Kind::file) return DosError::access_denied;
     if (attrib::get(*fs_, *L->drive, L->path, L->st) & attrib::read_only)
         return DosError::access_denied;
-    if (auto r = fs_->unlink(L->entry); !r) return from_errno(r.error().code, DosError::access_denied);
+    if (auto r = fs_->unlink(L->entry); !r) return from_errno(r.error().code, DosError::general_failure);
     attrib::forget(*L->drive, L->st);
     return {};
 }
@@ -243,7 +243,7 @@ Result<> Dos::rename(std::string_view from, std::string_view to) {
         return DosError::access_denied;
     }
     if (auto r = fs_->rename_noreplace(Lf->entry, Lt->path); !r)
-        return from_errno(r.error().code, DosError::access_denied);
+        return from_errno(r.error().code, DosError::general_failure);
     return {};
 }
 

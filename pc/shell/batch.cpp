@@ -13,12 +13,12 @@ namespace {
 constexpr std::size_t max_nesting = 16; // CALLs in progress
 constexpr std::size_t max_params = 64;
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
+// A batch file's bytes through an open stream.
+ByteSource source(command& c, crt::FILE* f) {
+    return [&c, f](u32 off, char* buf, std::size_t n) -> std::size_t {
+        if (c.fseek(f, long(off), SEEK_SET) != 0) return 0;
+        return c.fread(buf, 1, n, f);
+    };
 }
 } // namespace
 
@@ -62,11 +62,7 @@ void command::step_batch() {
         say(msg::batch_gone);
         return finish();
     }
-    const ByteSource src = [&](u32 off, char* buf, std::size_t n) -> std::size_t {
-        if (fseek(f, long(off), SEEK_SET) != 0) return 0;
-        return fread(buf, 1, n, f);
-    };
-    const auto line = read_batch_line(src, batches_[at].offset);
+    const auto line = read_batch_line(source(*this, f), batches_[at].offset);
     fclose(f);
     if (!line) return finish();
     batches_[at].offset = line->next;
@@ -121,11 +117,7 @@ void command::cmd_goto(std::string_view tail) {
     FILE* f = fopen(b.path.c_str(), "rb");
     std::optional<u32> at;
     if (f) {
-        const ByteSource src = [&](u32 off, char* buf, std::size_t n) -> std::size_t {
-            if (fseek(f, long(off), SEEK_SET) != 0) return 0;
-            return fread(buf, 1, n, f);
-        };
-        at = find_label(src, label);
+        at = find_label(source(*this, f), label);
         fclose(f);
     }
     if (!at) {

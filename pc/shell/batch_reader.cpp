@@ -1,5 +1,7 @@
 #include "pc/shell/batch_reader.h"
 
+#include "pc/shell/cmdline.h"
+
 #include <cctype>
 
 namespace pc::shell {
@@ -8,8 +10,6 @@ namespace {
 constexpr char cr = '\r', lf = '\n', ctrl_z = 0x1A;
 constexpr std::size_t chunk = 512;
 constexpr std::size_t label_length = 8;
-
-bool blank(char c) { return c == ' ' || c == '\t'; }
 
 // The label a line defines (":name" after leading blanks), or "".
 std::string label_of(const std::string& line) {

@@ -7,7 +7,6 @@
 namespace pc::shell {
 
 namespace {
-bool blank(char c) { return c == ' ' || c == '\t'; }
 // What separates a command's name from its tail.
 bool name_end(char c) {
     return blank(c) || c == ',' || c == ';' || c == '=' || c == '/' || c == '+' || c == '<' ||
@@ -55,6 +54,14 @@ bool same_text(std::string_view a, std::string_view b) {
             std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
 }
 
 bool has_wildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }

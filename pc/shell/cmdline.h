@@ -42,6 +42,8 @@ std::string expand_batch(std::string_view line, std::span<const std::string> par
 
 std::string apply_pattern(std::string_view name, std::string_view pattern);
 
+bool blank(char c); // a blank or a tab
+std::string_view trim(std::string_view s); // blanks and tabs off both ends
 bool has_wildcards(std::string_view s);
 std::string upper(std::string_view s);
 bool same_text(std::string_view a, std::string_view b); // case-blind

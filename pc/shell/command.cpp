@@ -16,8 +16,6 @@
 namespace pc::shell {
 
 namespace {
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
 std::string_view trim_left(std::string_view s) {
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     return s;
@@ -74,14 +72,8 @@ int command::main(int argc, char** argv) {
 
 int command::spawn(std::string_view line) {
     const std::string cs = env_.get("COMSPEC").value_or(std::string(comspec_path));
-    std::array<u8, image::head_size> head{};
-    std::size_t n = 0;
-    if (FILE* f = fopen(cs.c_str(), "rb")) {
-        n = fread(head.data(), 1, head.size(), f);
-        fclose(f);
-    }
-    const image::Kind k = image::identify({head.data(), n});
-    auto p = k.type == image::Kind::Type::program ? shell_.make(k.program) : nullptr;
+    const auto k = identify(cs);
+    auto p = k && k->type == image::Kind::Type::program ? shell_.make(k->program) : nullptr;
     if (!p) {
         say(msg::no_comspec);
         return -1;
@@ -227,17 +219,19 @@ std::optional<std::string> command::lookup(const std::string& name) {
     return std::nullopt;
 }
 
-void command::run_image(const std::string& path, std::string_view tail) {
-    std::array<u8, image::head_size> head{};
-    std::size_t n = 0;
+std::optional<image::Kind> command::identify(const std::string& path) {
     FILE* f = fopen(path.c_str(), "rb");
-    if (!f) {
-        say(msg::read_fault);
-        return;
-    }
-    n = fread(head.data(), 1, head.size(), f);
+    if (!f) return std::nullopt;
+    std::array<u8, image::head_size> head{};
+    const std::size_t n = fread(head.data(), 1, head.size(), f);
     fclose(f);
-    const image::Kind k = image::identify({head.data(), n});
+    return image::identify({head.data(), n});
+}
+
+void command::run_image(const std::string& path, std::string_view tail) {
+    const auto found = identify(path);
+    if (!found) return say(msg::read_fault);
+    const image::Kind& k = *found;
     if (k.type == image::Kind::Type::dos_executable) return sayf(msg::dos_exe, path.c_str());
     if (k.type == image::Kind::Type::nothing) return sayf(msg::no_image, path.c_str());
     auto p = shell_.make(k.program);

@@ -11,6 +11,7 @@
 //                      its exit code
 #pragma once
 #include "pc/crt/runtime.h"
+#include "pc/image.h"
 #include "pc/shell/environment.h"
 
 #include <optional>
@@ -55,6 +56,7 @@ class command final : public crt::runtime {
     void external(const std::string& name, std::string_view tail, bool call);
     std::optional<std::string> lookup(const std::string& name);
     void run_image(const std::string& path, std::string_view tail);
+    std::optional<image::Kind> identify(const std::string& path); // nullopt: cannot be read
 
     // batch.cpp
     void start_batch(const std::string& path, const std::string& typed, std::string_view tail,

@@ -18,8 +18,6 @@ constexpr int tab_width = 8;
 constexpr int page_lines = 23;
 constexpr int wide_columns = 5;
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
 // The words of a tail with the switches ("/W", "/Y") taken out; a switch may
 // stand right after a word ("dir/w", "copy a b/v").
 struct Words {

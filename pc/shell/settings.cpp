@@ -10,12 +10,6 @@ namespace pc::shell {
 namespace {
 constexpr std::string_view default_prompt = "$P$G";
 constexpr u8 dos_get_version = 0x30;
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 } // namespace
 
 void command::cmd_set(std::string_view tail) {

@@ -16,7 +16,7 @@ namespace {
 using testing_support::Tree;
 
 std::string package_file(const std::string& name) {
-    std::ifstream f(std::filesystem::path(MIRTEL_PACKAGE_DIR) / name, std::ios::binary);
+    std::ifstream f(std::filesystem::path(MIRTEL_SOURCE_DIR) / "package" / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 

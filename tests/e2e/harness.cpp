@@ -20,6 +20,16 @@ std::vector<unsigned> Run::attrs(int r, int c, int n) {
     return v;
 }
 
+std::vector<std::string> Run::lines() {
+    std::vector<std::string> out;
+    for (int row = 0; row < pc::Video::rows; ++row) {
+        std::string t = text(row, 0, pc::Video::columns);
+        t.erase(t.find_last_not_of(' ') + 1);
+        if (!t.empty()) out.push_back(t);
+    }
+    return out;
+}
+
 Run run_program(std::string_view name, std::string_view keys, std::vector<std::string> args,
                 const std::function<void(pc::Machine&)>& setup) {
     return run_program(name, keys, pc::dos::DosSettings{}, std::move(args), setup);

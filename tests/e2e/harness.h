@@ -24,6 +24,8 @@ struct Run {
     std::string text(int r, int c, int n);
     // Attribute bytes of row `r` from column `c`, `n` cells.
     std::vector<unsigned> attrs(int r, int c, int n);
+    // The screen's rows, trailing blanks cut, blank rows left out.
+    std::vector<std::string> lines();
 };
 
 Run run_program(std::string_view name, std::string_view keys, std::vector<std::string> args = {},

@@ -20,16 +20,7 @@ pc::dos::DosSettings drives(const Tree& c, const std::string& cwd, char current 
     return s;
 }
 
-// The lines the program printed, trailing blanks cut, blank lines left out.
-std::vector<std::string> lines(e2e::Run& r) {
-    std::vector<std::string> out;
-    for (int row = 0; row < 25; ++row) {
-        std::string t = r.text(row, 0, 80);
-        t.erase(t.find_last_not_of(' ') + 1);
-        if (!t.empty()) out.push_back(t);
-    }
-    return out;
-}
+std::vector<std::string> lines(e2e::Run& r) { return r.lines(); }
 
 std::string cwd_of(e2e::Run& r, int drive) {
     return std::string(1, char('A' + drive)) + ":\\" + *r.machine->dos().current_dir(drive);

@@ -81,7 +81,29 @@ class long_program final : public pc::crt::runtime {
     int main(int, char**) override { return system(("echo " + std::string(300, 'z')).c_str()); }
 };
 
+// What the installer does at its end, in small: the program into
+// C:\MIRTEL, the path batch beside it, C:\MIRTEL current on C:, and the
+// fifteen keystrokes "auto.bat", Enter, "q.exe", Enter.
+class install_program final : public pc::crt::runtime {
+  public:
+    using runtime::runtime;
+
+  protected:
+    int main(int, char**) override {
+        mkdir("c:\\mirtel");
+        system("copy args.exe c:\\mirtel\\q.exe");
+        FILE* f = fopen("c:\\mirtel\\auto.bat", "w");
+        fputs("PATH C:\\;c:\\MIRTEL\n", f);
+        fclose(f);
+        chdir("c:\\mirtel");
+        common::clsbuffer(*this);
+        for (const char* p = "auto.bat\rq.exe\r"; *p; ++p) common::PBuffer(*this, (unsigned char)*p, 0);
+        return 0;
+    }
+};
+
 const std::vector<pc::ProgramInfo> test_programs = {
+    {"install", "", pc::make_program<install_program>},
     {"long", "", pc::make_program<long_program>},
     {"args", "", pc::make_program<args_program>},
     {"sys", "", pc::make_program<sys_program>},
@@ -105,16 +127,7 @@ Boot boot_on(const Tree& c, std::string first, std::string keys = "") {
     return b;
 }
 
-// The screen's rows, trailing blanks cut, blank rows left out.
-std::vector<std::string> lines(e2e::Run& r) {
-    std::vector<std::string> out;
-    for (int row = 0; row < 25; ++row) {
-        std::string t = r.text(row, 0, 80);
-        t.erase(t.find_last_not_of(' ') + 1);
-        if (!t.empty()) out.push_back(t);
-    }
-    return out;
-}
+std::vector<std::string> lines(e2e::Run& r) { return r.lines(); }
 
 std::string screen(e2e::Run& r) {
     std::string s;
@@ -146,6 +159,21 @@ TEST(Interpreter, StuffedBatchNameRunsTheHiddenBatchAndItsLastLine) {
     EXPECT_TRUE(shows(r, "[C:\\ARGS.EXE]*.*|C:\\WORK|019041007\n"));
     EXPECT_TRUE(shows(r, "three\n"));
     EXPECT_FALSE(shows(r, "\nfour\n"));
+    EXPECT_TRUE(r.machine->keyboard().empty());
+}
+
+TEST(Interpreter, SetupFromThePackageDiskEndsWithTheStuffedCommands) {
+    Tree c, a;
+    a.file("setup.bat", Tree::from(MIRTEL_SOURCE_DIR "/package/setup.bat"))
+        .file("install.exe", image("install"))
+        .file("args.exe", image("args"));
+    Boot b = boot_on(c, "a:\\setup");
+    b.drives.mounts.push_back({'A', a.root(), "\\"});
+    auto r = e2e::boot(b);
+    EXPECT_TRUE(c.exists("setup/install.exe"));
+    EXPECT_TRUE(shows(r, "C:\\MIRTEL>auto.bat\nC:\\MIRTEL>PATH C:\\;c:\\MIRTEL\nC:\\MIRTEL>q.exe\n"
+                         "[C:\\MIRTEL\\Q.EXE]\n"))
+        << screen(r);
     EXPECT_TRUE(r.machine->keyboard().empty());
 }
 

@@ -49,6 +49,12 @@ class Tree {
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
 
+    // The bytes of a host file (a fixture from the source tree).
+    static std::string from(const std::string& host_path) {
+        std::ifstream f(host_path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+
   private:
     std::string root_;
 };

@@ -17,9 +17,10 @@ struct probe final : pc::crt::runtime {
     int main(int, char**) override { return 0; }
 };
 
-class DosTest : public ::testing::Test {
-  protected:
-    DosTest() {
+// The trees and the machine over them; a test fixture below, and usable on
+// its own where a table of cases wants a fresh one per row.
+struct Rig {
+    Rig() {
         settings.pace = pc::Clock::Pace::instant;
         settings.dos.fs = fs;
         settings.dos.mounts = {mount('C', c)};
@@ -45,5 +46,7 @@ class DosTest : public ::testing::Test {
     std::unique_ptr<pc::Machine> m;
     std::unique_ptr<probe> rt;
 };
+
+class DosTest : public ::testing::Test, public Rig {};
 
 } // namespace dos_test

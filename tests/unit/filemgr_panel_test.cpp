@@ -37,7 +37,7 @@ struct Panel : ::testing::Test {
     int add(const char* listed, pc::u8 attr, pc::i32 size = 0, pc::u16 time = 0, pc::u16 date = 0) {
         const int i = q->mtot++;
         std::memset(q->mname[i], 0, 13);
-        std::strncpy(q->mname[i], listed, 12);
+        std::memcpy(q->mname[i], listed, strnlen(listed, 12));
         q->mattrib[i] = attr;
         q->mfsize[i] = size;
         q->mftime[i] = time;
@@ -378,7 +378,7 @@ TEST_F(Scan, MasksAndFilters) {
     using V = std::vector<std::string>;
     c.dir("sub").file("a.exe").file("b.com").file("c.bat").file("d.txt").file("hid.exe");
     c.file("sys.txt").dosattrib("hid.exe", "0x22").dosattrib("sys.txt", "0x24");
-    c.dir("hdir").dosattrib("hdir", "0x12");
+    c.dir("hdir").dosattrib("hdir", "0x12").dir("sdir").dosattrib("sdir", "0x14");
     const char *a = "A        EXE", *b = "B        COM", *cb = "C        BAT", *d = "D        TXT",
                *h = "HID      EXE", *sy = "SYS      TXT";
     struct {
@@ -397,7 +397,7 @@ TEST_F(Scan, MasksAndFilters) {
         q->exe_family = k.exe;
         std::strcpy(q->find_file, k.filter);
         q->ffind();
-        V want = {"SUB"}; // a hidden directory is never listed
+        V want = {"SUB"}; // a hidden or system directory is never listed
         want.insert(want.end(), k.files.begin(), k.files.end());
         want.push_back("[-C-]       ");
         EXPECT_EQ(names(), want) << k.hidden << k.exe << k.filter;

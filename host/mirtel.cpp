@@ -1,0 +1,154 @@
+#include "host/mirtel.h"
+
+#include "host/boot.h"
+#include "host/options.h"
+#include "host/package.h"
+#include "host/programs.h"
+#include "host/settings.h"
+#include "pc/front/headless.h"
+#include "pc/front/png.h"
+#include "pc/front/screen_text.h"
+#include "pc/front/terminal.h"
+#include "pc/machine.h"
+#include "pc/shell/shell.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int finish(pc::Machine& m, const host::Options& o, std::ostream& err) {
+    int rc = 0;
+    if (!o.screen_text.empty()) {
+        std::ofstream f(o.screen_text, std::ios::binary);
+        f << pc::front::screen_text(m.video());
+        if (!f) {
+            err << "mirtel: cannot write " << o.screen_text << "\n";
+            rc = 1;
+        }
+    }
+    if (!o.screenshot.empty()) {
+        const std::string e = pc::front::write_png(m.video(), o.screenshot);
+        if (!e.empty()) {
+            err << "mirtel: " << e << "\n";
+            rc = 1;
+        }
+    }
+    return rc;
+}
+
+// The package disk the build wrote beside this program.
+fs::path beside_program(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0, ec);
+    return self.parent_path() / "package";
+}
+
+} // namespace
+
+namespace host {
+
+int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& err) {
+    if (o.help) {
+        out << usage();
+        return 0;
+    }
+    const auto table = builtin_programs();
+    if (o.list) {
+        out << "Built-in programs (mirtel --run NAME):\n";
+        for (const auto& p : table) {
+            char line[120];
+            std::snprintf(line, sizeof line, "  %-8s %.100s\n", p.name.data(), p.summary.data());
+            out << line;
+        }
+        return 0;
+    }
+    const pc::ProgramInfo* prog = nullptr;
+    if (!o.run.empty() && !(prog = pc::find_program(table, o.run[0]))) {
+        err << "mirtel: no built-in program '" << o.run[0] << "' (see --list)\n";
+        return 2;
+    }
+
+    // Settings and drives.
+    const fs::path data = o.data_dir.empty() ? default_data_dir() : fs::path(o.data_dir);
+    const fs::path settings_file = data / "settings";
+    Settings settings;
+    std::string problem = load_settings(settings, settings_file);
+    for (const auto& line : o.settings)
+        if (problem.empty()) problem = apply_setting(settings, line);
+    if (!problem.empty()) {
+        err << "mirtel: " << problem << "\n";
+        return 2;
+    }
+    for (const auto& [letter, dir] : settings.drives)
+        if (!fs::is_directory(dir)) {
+            err << "mirtel: drive " << letter << ": " << dir << " is not a directory\n";
+            return 2;
+        }
+    if (problem = prepare_drive_c(data / "c"); !problem.empty()) {
+        err << "mirtel: " << problem << "\n";
+        return 1;
+    }
+    const fs::path package = o.package_dir.empty() ? beside_program(argv0) : fs::path(o.package_dir);
+    fs::path disk_a = data / "a";
+    if (problem = fresh_copy(package, disk_a); !problem.empty()) {
+        err << "mirtel: " << problem << " (drive A: stays empty)\n";
+        disk_a.clear();
+    }
+
+    const bool scripted = o.display == Options::Display::none || !o.keys.empty();
+    pc::MachineSettings ms = machine_settings(settings, data / "c", disk_a);
+    ms.pace = scripted ? pc::Clock::Pace::instant : pc::Clock::Pace::realtime;
+    pc::Machine machine(ms);
+    apply_states(machine, settings);
+
+    std::unique_ptr<pc::Frontend> front;
+    if (scripted) {
+        auto script = pc::front::parse_script(o.keys);
+        if (!script.error.empty()) {
+            err << "mirtel: key script: " << script.error << "\n";
+            return 2;
+        }
+        front = std::make_unique<pc::front::Headless>(std::move(script.events));
+    } else {
+        auto term = std::make_unique<pc::front::Terminal>();
+        if (const std::string e = term->open(); !e.empty()) {
+            err << "mirtel: " << e << "\n";
+            return 1;
+        }
+        front = std::move(term);
+    }
+    machine.attach(front.get());
+
+    int code = 0;
+    {
+        pc::shell::Shell shell(machine, table);
+        try {
+            if (prog) {
+                auto program = prog->make(machine);
+                std::vector<std::string> args(o.run.begin(), o.run.end());
+                args[0] = "C:\\" + args[0] + ".EXE";
+                code = program->run(std::move(args));
+            } else {
+                code = shell.boot(o.command);
+            }
+            machine.frontend()->present(machine);
+        } catch (const pc::stop_run&) {
+        }
+    }
+    machine.attach(nullptr);
+    front.reset(); // the terminal is put back before anything is printed
+    // A program may have set the DOS date or time: keep the new offset.
+    if (!scripted && machine.clock().offset() != settings.clock_offset)
+        if (problem = save_clock(settings_file, machine.clock().offset()); !problem.empty())
+            err << "mirtel: " << problem << "\n";
+    const int rc = finish(machine, o, err);
+    return rc ? rc : code;
+}
+
+} // namespace host

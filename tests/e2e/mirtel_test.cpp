@@ -1,0 +1,168 @@
+// mirtel itself: options and settings, the package disk, and the boot with
+// its data directory, drives and the command line given.
+#include "host/boot.h"
+#include "host/mirtel.h"
+#include "host/options.h"
+#include "host/package.h"
+#include "host/programs.h"
+#include "host/settings.h"
+#include "pc/image.h"
+#include "tests/support/tree.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using testing_support::Tree;
+
+TEST(Mirtel, OptionsTakeTheCommandLineAfterTheOptions) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string command, error;
+        std::vector<std::string> settings;
+    } rows[] = {
+        {{"--display", "none", "a:\\setup"}, "a:\\setup", "", {}},
+        {{"copy", "a:*.*", "--drive"}, "copy a:*.* --drive", "", {}},
+        {{"--drive", "d=/tmp", "--set", "dos=3.20", "--", "--odd"}, "--odd", "", {"drive.d=/tmp", "dos=3.20"}},
+        {{"--drive", "/tmp"}, "", "--drive needs LETTER=DIRECTORY, not '/tmp'", {}},
+        {{"--frobnicate"}, "", "unknown option '--frobnicate'", {}},
+        {{"--set"}, "", "--set needs a value", {}},
+    };
+    for (const auto& r : rows) {
+        const auto p = host::parse_options(r.args);
+        EXPECT_EQ(p.error, r.error) << r.args[0];
+        if (r.error.empty()) {
+            EXPECT_EQ(p.options.command, r.command);
+            EXPECT_EQ(p.options.settings, r.settings);
+        }
+    }
+    const auto run = host::parse_options({"--run", "q001", "x"});
+    EXPECT_EQ(run.options.run, (std::vector<std::string>{"q001", "x"}));
+}
+
+TEST(Mirtel, SettingsLines) {
+    struct Row {
+        const char* line;
+        const char* error; // "" when accepted
+    } rows[] = {
+        {"dos=3.20", ""},
+        {"dos=4.0", "unknown DOS version '4.0' (5.0, 3.30, 3.20 or 2.11)"},
+        {"adapter=hercules", ""},
+        {"adapter=cga", "unknown adapter 'cga' (vga or hercules)"},
+        {"drive.d = /srv/dos", ""},
+        {"drive.1=/x", "unknown setting 'drive.1'"},
+        {"state.a=tries:3", ""},
+        {"state.a=full:-1", "unknown drive state 'full:-1'"},
+        {"clock=-500", ""},
+        {"printer.state=paperout", ""},
+        {"colour=red", "unknown setting 'colour'"},
+        {"nothing", "setting 'nothing' has no '='"},
+    };
+    host::Settings s;
+    for (const auto& r : rows) EXPECT_EQ(host::apply_setting(s, r.line), r.error) << r.line;
+    EXPECT_EQ(s.dos_major * 100 + s.dos_minor, 320);
+    EXPECT_EQ(s.drives.at('D'), "/srv/dos");
+    EXPECT_EQ(s.states.at('A').kind, host::DriveState::Kind::ready_after);
+    EXPECT_EQ(s.states.at('A').count, 3);
+    EXPECT_EQ(s.clock_offset, -500);
+}
+
+TEST(Mirtel, TheClockOffsetIsSavedBesideTheOtherSettings) {
+    Tree t;
+    t.file("settings", "# mine\ndos=3.30\nclock=7\n");
+    ASSERT_EQ(host::save_clock(t.path("settings"), 1234), "");
+    EXPECT_EQ(t.read("settings"), "# mine\ndos=3.30\nclock=1234\n");
+    host::Settings s;
+    EXPECT_EQ(host::load_settings(s, t.path("settings")), "");
+    EXPECT_EQ(s.clock_offset, 1234);
+    t.file("bad", "dos=5.0\nwhat\n");
+    EXPECT_NE(host::load_settings(s, t.path("bad")).find("bad:2:"), std::string::npos);
+}
+
+TEST(Mirtel, PackageDiskHoldsTheInstallerAndTwentyPackedImages) {
+    Tree files, disk;
+    files.file("quor.cfg", "real configuration").file("README.md", "notes");
+    ASSERT_EQ(host::write_package_disk(disk.root(), files.root(), host::builtin_programs()), "");
+    auto program_of = [&](const std::string& f) {
+        const std::string bytes = disk.read(f);
+        return pc::image::identify({reinterpret_cast<const pc::u8*>(bytes.data()), bytes.size()}).program;
+    };
+    EXPECT_EQ(program_of("install.exe"), "install");
+    ASSERT_EQ(host::packed_programs.size(), 20u);
+    for (const auto& p : host::packed_programs) EXPECT_EQ(program_of(std::string(p.file)), p.program);
+    EXPECT_EQ(program_of("q.ex_"), "quor");
+    EXPECT_EQ(program_of("r.ex_"), "r");
+    // A program not built says so in its image; a built one has its summary.
+    EXPECT_NE(disk.read("opral.ex_").find("not built yet"), std::string::npos);
+    EXPECT_EQ(disk.read("r.ex_").find("not built yet"), std::string::npos);
+    EXPECT_EQ(disk.read("quor.cfg"), "real configuration");
+    EXPECT_TRUE(disk.exists("pemo.exp"));
+    EXPECT_FALSE(disk.exists("readme.md"));
+    for (const char* f : {"q001.ttt", "q052.ccc", "q000.c"}) EXPECT_TRUE(disk.exists(f)) << f;
+}
+
+// One run of mirtel without a display; the screen as text.
+struct Booted {
+    int code;
+    std::string screen, errors;
+};
+Booted mirtel(const Tree& data, const Tree& package, std::vector<std::string> args) {
+    const std::string out_file = data.path("screen.txt");
+    std::vector<std::string> all{"--data", data.root(), "--package", package.root(), "--display", "none",
+                                 "--screen-text", out_file};
+    all.insert(all.end(), args.begin(), args.end());
+    const auto p = host::parse_options(all);
+    std::ostringstream out, err;
+    Booted b;
+    b.code = host::run(p.options, "mirtel", out, err);
+    b.screen = data.read("screen.txt");
+    b.errors = err.str();
+    return b;
+}
+
+TEST(Mirtel, FirstStartMakesDriveCAndEveryStartCopiesThePackageDisk) {
+    Tree data, package, none;
+    ASSERT_EQ(host::write_package_disk(package.root(), none.root(), host::builtin_programs()), "");
+    // data/ is there but not its C: yet: this is the first start.
+    auto first = mirtel(data, package, {"path"});
+    EXPECT_EQ(first.errors, "");
+    EXPECT_NE(first.screen.find("C:\\>path\nPATH=C:\\\n"), std::string::npos) << first.screen;
+    EXPECT_EQ(data.read("c/autoexec.bat"), host::first_autoexec);
+    EXPECT_TRUE(data.exists("c/command.com"));
+
+    data.file("c/autoexec.bat", "@echo off\r\nset seen=mine\r\n");
+    auto gone = mirtel(data, package, {"del a:\\q001.ex_"});
+    EXPECT_FALSE(data.exists("a/q001.ex_"));
+    EXPECT_TRUE(package.exists("q001.ex_"));
+    // The next start keeps C: as the user left it, and A: is whole again.
+    auto again = mirtel(data, package, {"dir a:\\*.ex_"});
+    EXPECT_NE(again.screen.find("20 file(s)"), std::string::npos) << again.screen;
+    auto set = mirtel(data, package, {"set"});
+    EXPECT_NE(set.screen.find("SEEN=mine"), std::string::npos);
+}
+
+TEST(Mirtel, DrivesVersionAndDriveStatesFromTheOptions) {
+    Tree data, package, d;
+    d.file("here.txt", "x");
+    const std::string mount = "D=" + d.root();
+    auto dir = mirtel(data, package, {"--drive", mount, "--set", "dos=3.30", "dir d:\\"});
+    EXPECT_NE(dir.screen.find("HERE     TXT"), std::string::npos) << dir.screen;
+    auto ver = mirtel(data, package, {"--set", "dos=3.30", "ver"});
+    EXPECT_NE(ver.screen.find("mirtel DOS 3.30"), std::string::npos);
+    auto not_ready = mirtel(data, package, {"--drive", mount, "--set", "state.d=notready", "--keys", "f", "dir d:\\"});
+    EXPECT_NE(not_ready.screen.find("Drive D: not ready while reading"), std::string::npos) << not_ready.screen;
+    auto bad = mirtel(data, package, {"--drive", "D=" + d.path("missing"), "ver"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.errors.find("is not a directory"), std::string::npos);
+}
+
+TEST(Mirtel, ExitEndsTheRun) {
+    Tree data, package;
+    auto r = mirtel(data, package, {"--keys", "exit<Enter>echo never<Enter>", "ver"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.screen.find("never\n"), std::string::npos);
+}
+
+} // namespace
