@@ -25,9 +25,9 @@ class program final : public pc::crt::runtime {
         printf("\n\n  Chang  Path : %s", new_path);
         getch();
 
-        std::strcat(new_path, "\\");
+        append(new_path, "\\");
         printf("\n\n  Start  Path : %s", new_path);
-        std::strcat(new_path, sub_path);
+        append(new_path, sub_path);
         printf("\n\n  Start  Path : %s", new_path);
 
         chdir(new_path);
@@ -39,6 +39,13 @@ class program final : public pc::crt::runtime {
     }
 
   private:
+    // strcat that stays inside the 100-byte path.
+    static void append(char* path, const char* more) {
+        std::size_t n = std::strlen(path);
+        while (*more && n < 99) path[n++] = *more++;
+        path[n] = 0;
+    }
+
     // Blanks the path from its end, one character a line, up to the last
     // backslash, where the path is cut and the rest is the subdirectory.
     void up_path() {

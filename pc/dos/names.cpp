@@ -126,7 +126,7 @@ std::string alias(std::string_view host, unsigned salt) {
     std::size_t dot = host.rfind('.');
     if (dot == 0 || dot == std::string_view::npos) dot = host.size();
     std::string base = clean(host.substr(0, dot), 4);
-    if (base.empty()) base = "_";
+    if (base.empty()) base.push_back('_');
     const std::string ext = dot < host.size() ? clean(host.substr(dot + 1), 3) : std::string();
     static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::uint32_t h = hash(host, salt) % (36u * 36u * 36u);
