@@ -144,9 +144,12 @@ class quor final : public pc::crt::runtime {
     void last_entry_cell();
     void go_home_cell();
     void reread();
+    void list_dir(const char* path);
     void parent_dir(char* home_path);
     int enter_key(char* home_path);
     void cursor_key(int code);
+    void next_cell();
+    void slide_down();
     void space_key();
     void tree_key();
     void exit_show();

@@ -175,6 +175,16 @@ void quor::last_entry_cell() {
     pos_y = (mtot - 1) % grid_rows + grid_top;
 }
 
+// Changes to `path` and lists the directory that is current then (the
+// change may fail: the list shows where DOS is), from its first entry.
+void quor::list_dir(const char* path) {
+    chdir(path);
+    getcwd(p_path, sizeof p_path);
+    ffind();
+    go_home_cell();
+    idisp();
+}
+
 // After a command: read the directory again and put the bar back.
 void quor::reread() {
     getcwd(p_path, sizeof p_path);
@@ -239,22 +249,36 @@ int quor::enter_key(char* home_path) {
     }
     if (std::strcmp(mname[i], "..") == 0) {
         parent_dir(home_path);
-        go_home_cell();
-        root_of_bare_drive(p_path);
     } else {
         std::strcpy(home_path, p_path);
         const std::size_t n = std::strlen(p_path);
         const char* join = n == 0 || p_path[n - 1] != '\\' ? "\\" : "";
         std::snprintf(p_path + n, sizeof p_path - n, "%s%s", join, mname[i]);
         cho_all = 0;
-        go_home_cell();
         chang_path = 1;
     }
-    chdir(p_path);
-    getcwd(p_path, sizeof p_path);
-    ffind();
-    idisp();
+    list_dir(p_path);
     return 0;
+}
+
+// The cell of the next entry: one row down, or the top of the next column.
+void quor::next_cell() {
+    if (pos_y == grid_bottom) {
+        pos_x += col_step;
+        pos_y = grid_top;
+    } else {
+        ++pos_y;
+    }
+}
+
+// From the bottom-right cell the view slides by one column; the cursor goes
+// to the top of the last column.
+void quor::slide_down() {
+    dstart += grid_rows;
+    pos_x = col_last;
+    pos_y = grid_top;
+    idisp();
+    chang_path = 1;
 }
 
 void quor::cursor_key(int code) {
@@ -278,18 +302,9 @@ void quor::cursor_key(int code) {
         break;
     case k_down:
         if (pos_y == grid_bottom && pos_x == col_last) {
-            if (dstart + page_entries != mtot) {
-                dstart += grid_rows;
-                pos_x = col_last;
-                pos_y = grid_top;
-                idisp();
-                chang_path = 1;
-            }
-        } else if (pos_y == grid_bottom) {
-            pos_x += col_step;
-            pos_y = grid_top;
+            if (dstart + page_entries != mtot) slide_down();
         } else {
-            ++pos_y;
+            next_cell();
         }
         break;
     case k_right:
@@ -298,11 +313,8 @@ void quor::cursor_key(int code) {
             idisp();
         } else if (i + grid_rows < mtot) {
             pos_x += col_step;
-        } else if (pos_y == grid_bottom) {
-            pos_x += col_step;
-            pos_y = grid_top;
         } else {
-            ++pos_y;
+            next_cell();
         }
         break;
     case k_left:
@@ -340,15 +352,10 @@ void quor::space_key() {
     const int i = cur_index();
     if (i >= 0 && i < mtot && !(mattrib[i] & at_direc) && mattrib[i] != at_drive)
         mcho[i] = mcho[i] == '1' ? '0' : '1';
-    if (pos_y == grid_bottom && pos_x == col_last) {
-        dstart += grid_rows;
-        pos_x = col_last;
-        pos_y = grid_top;
-        idisp();
-        chang_path = 1;
-    } else {
+    if (pos_y == grid_bottom && pos_x == col_last)
+        slide_down();
+    else
         cursor_key(k_down);
-    }
 }
 
 // F10: the directory-tree program leaves the chosen drive and directory
@@ -465,11 +472,7 @@ int quor::iact() {
         switch (mkey) {
         case k_backspace:
             parent_dir(home_path);
-            chdir(p_path);
-            getcwd(p_path, sizeof p_path);
-            ffind();
-            go_home_cell();
-            idisp();
+            list_dir(p_path);
             break;
         case k_slash:
             if (exe_edit(p_path, find_file, dstart, pos_x, pos_y) == 1) return launched;
@@ -480,11 +483,7 @@ int quor::iact() {
         case k_home:
             cho_all = 0;
             up_chang = 1;
-            chdir(home_path);
-            getcwd(p_path, sizeof p_path);
-            ffind();
-            go_home_cell();
-            idisp();
+            list_dir(home_path);
             break;
         }
 

@@ -1,6 +1,7 @@
 // The file manager end to end: fixture trees as drives, scripted keys, then
 // the screen bytes and the DOS state it leaves.
 #include "pc/dos/dos.h"
+#include "pc/image.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 
@@ -372,6 +373,26 @@ TEST(Quor, EscEndsWithTheKeyLeftForTheInterpreter) {
     EXPECT_TRUE(r.video().blink());
     EXPECT_EQ(r.text(5, 5, 1), "D"); // the DOS screen is back
     EXPECT_EQ(r.text(0, 0, 4), "    ");
+}
+
+TEST(Quor, F10RunsTheTreeProgramAndListsWhereItLeft) {
+    Tree c;
+    c.file("q.exe", pc::image::make("quor", "")).file("r.exe", pc::image::make("r", ""));
+    c.dir("alpha").file("alpha/in.txt").dir("beta");
+    e2e::Boot b;
+    b.drives = drives(c);
+    b.first = "q.exe";
+    // In the tree: Down to ALPHA, Enter makes it current.
+    b.keys = "<Down><F10><Down><Enter>";
+    auto r = e2e::boot(b);
+    EXPECT_EQ(r.text(1, 0, 17), "PATH C:\\ALPHA\\*.*");
+    EXPECT_EQ(r.text(3, 1, 2), "..");
+    EXPECT_EQ(r.text(4, 1, 12), "IN       TXT");
+    EXPECT_EQ(view(r).y, 3);
+    EXPECT_EQ(r.text(24, 0, 9), "Up_Dir   ");
+    EXPECT_EQ(r.text(0, 0, 2), "F2"); // the panel was drawn anew
+    EXPECT_EQ(r.video().cell(2, 20).ch, 209);
+    EXPECT_EQ(cwd_of(r, 2), "C:\\ALPHA");
 }
 
 } // namespace
