@@ -231,6 +231,18 @@ TEST(Quor, NetworkDriveShowsAsCdRom) {
     EXPECT_EQ(r.text(24, 0, 18), "Drive : E\xB3 CD-ROM ");
 }
 
+TEST(Quor, EmptyListUnderDos2) {
+    // DOS 2 has no drive table, so an empty root lists nothing at all.
+    Tree t;
+    auto s = drives(t);
+    s.version = {2, 11};
+    auto r = e2e::run_program("quor", "<Down><Enter> <Right><PgDn><Left>", s);
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(r.text(3, 1, 19), std::string(19, ' '));
+    EXPECT_EQ(r.text(24, 0, 29), "         \xB3  -  -  \xB3  :  \xB3....");
+    EXPECT_EQ(r.text(23, 0, 20), "    0 File    0 Dir ");
+}
+
 TEST(Quor, CommandLineForms) {
     Tree t;
     files(t, 60, "dos/");
