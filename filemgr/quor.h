@@ -7,6 +7,7 @@
 #include "pc/programs.h"
 
 #include <array>
+#include <cstdint>
 
 namespace filemgr {
 
@@ -142,6 +143,7 @@ class quor final : public pc::crt::runtime {
     void status_template(char* t);
     bool to_last_entry();
     void last_entry_cell();
+    void first_cell();
     void go_home_cell();
     void reread();
     void list_dir(const char* path);

@@ -140,10 +140,18 @@ void quor::reset_idle() {
     saver_sec = t.ti_sec;
 }
 
+void quor::first_cell() {
+    pos_x = col_first;
+    pos_y = grid_top;
+}
+
+// The first entry of the list: view from the top, cursor and old cursor on
+// the first cell.
 void quor::go_home_cell() {
     dstart = 0;
-    pos_x = o_pos_x = col_first;
-    pos_y = o_pos_y = grid_top;
+    first_cell();
+    o_pos_x = pos_x;
+    o_pos_y = pos_y;
 }
 
 // When the cursor is past the last entry it moves onto it. If the list has
@@ -190,10 +198,11 @@ void quor::reread() {
     getcwd(p_path, sizeof p_path);
     ffind();
     idisp();
-    to_last_entry();
+    // A view paged back has been drawn anew, bar included.
+    const bool paged = to_last_entry();
     chang_path = 1;
     const int i = cur_index();
-    re_disp(pos_x, pos_y, o_pos_x, o_pos_y, i < mtot ? mattrib[i] : 0, dstart);
+    if (!paged) re_disp(pos_x, pos_y, o_pos_x, o_pos_y, i < mtot ? mattrib[i] : 0, dstart);
     chang_path = 0;
     o_pos_x = pos_x;
     o_pos_y = pos_y;
@@ -331,7 +340,7 @@ void quor::cursor_key(int code) {
         if (dstart >= grid_rows)
             dstart -= grid_rows;
         else
-            pos_x = col_first, pos_y = grid_top;
+            first_cell();
         idisp();
         chang_path = 1;
         break;
@@ -512,7 +521,7 @@ int quor::iact() {
                      pos_y, 1);
             return launched;
         }
-        if (cur_index() < 0) pos_x = col_first, pos_y = grid_top;
+        if (cur_index() < 0) first_cell();
         // The view may have paged back (the list shrank): the grid, bar
         // included, is then new, so the bar is not moved.
         if (to_last_entry()) chang_path = 1;

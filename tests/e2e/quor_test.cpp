@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -229,6 +230,40 @@ TEST(Quor, NetworkDriveShowsAsCdRom) {
     auto r = e2e::run_program("quor", "<Down>", s);
     EXPECT_EQ(r.text(4, 1, 5), "[-E-]");
     EXPECT_EQ(r.text(24, 0, 18), "Drive : E\xB3 CD-ROM ");
+}
+
+// Deletes files on the host once the machine's clock has passed a moment,
+// so that a re-read finds a shorter list.
+struct Shrink final : pc::Frontend {
+    pc::Frontend* inner = nullptr;
+    std::function<void()> act;
+    void input(pc::Machine& m, Wait w) override {
+        if (act && m.clock().now().second >= 5) std::exchange(act, nullptr)();
+        inner->input(m, w);
+    }
+};
+
+TEST(Quor, RereadOfAShorterListPagesBackToItsLastEntry) {
+    Tree t;
+    files(t, 100);
+    Shrink shrink;
+    shrink.act = [&] {
+        char name[16];
+        for (int k = 10; k < 100; ++k) {
+            std::snprintf(name, sizeof name, "f%03d", k);
+            std::remove(t.path(name).c_str());
+        }
+    };
+    // At F038 (two columns slid); then the directory loses 90 files and a
+    // Ctrl key (any, for now none is a command) reads it again.
+    auto r = quor(t, "<PgDn><PgDn><wait 5><+Ctrl>z<-Ctrl>", {}, [&](pc::Machine& m) {
+        shrink.inner = m.frontend();
+        m.attach(&shrink);
+    });
+    EXPECT_EQ(r.text(3, 1, 4), "F000");
+    EXPECT_EQ(view(r).x, 1);
+    EXPECT_EQ(view(r).y, 13);                    // [-C-], the last of 11 entries
+    EXPECT_EQ(r.video().cell(3, 1).attr, 0x07u); // the other cells keep their colours
 }
 
 TEST(Quor, EmptyListUnderDos2) {
