@@ -7,6 +7,7 @@
 #include "pc/programs.h"
 
 #include <array>
+#include <cstdint>
 
 namespace filemgr {
 
@@ -161,11 +162,15 @@ class quor final : public pc::crt::runtime {
     void status_template(char* t);
     bool to_last_entry();
     void last_entry_cell();
+    void first_cell();
     void go_home_cell();
     void reread();
+    void list_dir(const char* path);
     void parent_dir(char* home_path);
     int enter_key(char* home_path);
     void cursor_key(int code);
+    void next_cell();
+    void slide_down();
     void space_key();
     void tree_key();
     void exit_show();

@@ -142,10 +142,18 @@ void quor::reset_idle() {
     saver_sec = t.ti_sec;
 }
 
+void quor::first_cell() {
+    pos_x = col_first;
+    pos_y = grid_top;
+}
+
+// The first entry of the list: view from the top, cursor and old cursor on
+// the first cell.
 void quor::go_home_cell() {
     dstart = 0;
-    pos_x = o_pos_x = col_first;
-    pos_y = o_pos_y = grid_top;
+    first_cell();
+    o_pos_x = pos_x;
+    o_pos_y = pos_y;
 }
 
 // When the cursor is past the last entry it moves onto it. If the list has
@@ -177,15 +185,26 @@ void quor::last_entry_cell() {
     pos_y = (mtot - 1) % grid_rows + grid_top;
 }
 
+// Changes to `path` and lists the directory that is current then (the
+// change may fail: the list shows where DOS is), from its first entry.
+void quor::list_dir(const char* path) {
+    chdir(path);
+    getcwd(p_path, sizeof p_path);
+    ffind();
+    go_home_cell();
+    idisp();
+}
+
 // After a command: read the directory again and put the bar back.
 void quor::reread() {
     getcwd(p_path, sizeof p_path);
     ffind();
     idisp();
-    to_last_entry();
+    // A view paged back has been drawn anew, bar included.
+    const bool paged = to_last_entry();
     chang_path = 1;
     const int i = cur_index();
-    re_disp(pos_x, pos_y, o_pos_x, o_pos_y, i < mtot ? mattrib[i] : 0, dstart);
+    if (!paged) re_disp(pos_x, pos_y, o_pos_x, o_pos_y, i < mtot ? mattrib[i] : 0, dstart);
     chang_path = 0;
     o_pos_x = pos_x;
     o_pos_y = pos_y;
@@ -241,22 +260,36 @@ int quor::enter_key(char* home_path) {
     }
     if (std::strcmp(mname[i], "..") == 0) {
         parent_dir(home_path);
-        go_home_cell();
-        root_of_bare_drive(p_path);
     } else {
         std::strcpy(home_path, p_path);
         const std::size_t n = std::strlen(p_path);
         const char* join = n == 0 || p_path[n - 1] != '\\' ? "\\" : "";
         std::snprintf(p_path + n, sizeof p_path - n, "%s%s", join, mname[i]);
         cho_all = 0;
-        go_home_cell();
         chang_path = 1;
     }
-    chdir(p_path);
-    getcwd(p_path, sizeof p_path);
-    ffind();
-    idisp();
+    list_dir(p_path);
     return 0;
+}
+
+// The cell of the next entry: one row down, or the top of the next column.
+void quor::next_cell() {
+    if (pos_y == grid_bottom) {
+        pos_x += col_step;
+        pos_y = grid_top;
+    } else {
+        ++pos_y;
+    }
+}
+
+// From the bottom-right cell the view slides by one column; the cursor goes
+// to the top of the last column.
+void quor::slide_down() {
+    dstart += grid_rows;
+    pos_x = col_last;
+    pos_y = grid_top;
+    idisp();
+    chang_path = 1;
 }
 
 void quor::cursor_key(int code) {
@@ -280,18 +313,9 @@ void quor::cursor_key(int code) {
         break;
     case k_down:
         if (pos_y == grid_bottom && pos_x == col_last) {
-            if (dstart + page_entries != mtot) {
-                dstart += grid_rows;
-                pos_x = col_last;
-                pos_y = grid_top;
-                idisp();
-                chang_path = 1;
-            }
-        } else if (pos_y == grid_bottom) {
-            pos_x += col_step;
-            pos_y = grid_top;
+            if (dstart + page_entries != mtot) slide_down();
         } else {
-            ++pos_y;
+            next_cell();
         }
         break;
     case k_right:
@@ -300,11 +324,8 @@ void quor::cursor_key(int code) {
             idisp();
         } else if (i + grid_rows < mtot) {
             pos_x += col_step;
-        } else if (pos_y == grid_bottom) {
-            pos_x += col_step;
-            pos_y = grid_top;
         } else {
-            ++pos_y;
+            next_cell();
         }
         break;
     case k_left:
@@ -321,7 +342,7 @@ void quor::cursor_key(int code) {
         if (dstart >= grid_rows)
             dstart -= grid_rows;
         else
-            pos_x = col_first, pos_y = grid_top;
+            first_cell();
         idisp();
         chang_path = 1;
         break;
@@ -342,15 +363,10 @@ void quor::space_key() {
     const int i = cur_index();
     if (i >= 0 && i < mtot && !(mattrib[i] & at_direc) && mattrib[i] != at_drive)
         mcho[i] = mcho[i] == '1' ? '0' : '1';
-    if (pos_y == grid_bottom && pos_x == col_last) {
-        dstart += grid_rows;
-        pos_x = col_last;
-        pos_y = grid_top;
-        idisp();
-        chang_path = 1;
-    } else {
+    if (pos_y == grid_bottom && pos_x == col_last)
+        slide_down();
+    else
         cursor_key(k_down);
-    }
 }
 
 // F10: the directory-tree program leaves the chosen drive and directory
@@ -469,11 +485,7 @@ int quor::iact() {
         switch (mkey) {
         case k_backspace:
             parent_dir(home_path);
-            chdir(p_path);
-            getcwd(p_path, sizeof p_path);
-            ffind();
-            go_home_cell();
-            idisp();
+            list_dir(p_path);
             break;
         case k_slash:
             if (exe_edit(p_path, find_file, dstart, pos_x, pos_y) == 1) return launched;
@@ -484,11 +496,7 @@ int quor::iact() {
         case k_home:
             cho_all = 0;
             up_chang = 1;
-            chdir(home_path);
-            getcwd(p_path, sizeof p_path);
-            ffind();
-            go_home_cell();
-            idisp();
+            list_dir(home_path);
             break;
         }
 
@@ -518,7 +526,7 @@ int quor::iact() {
             ulfa_exe(mkey, func_file[mkey - k_f2], mname[cur_index()], find_file, dstart, pos_x,
                      pos_y, 1) == 1)
             return launched;
-        if (cur_index() < 0) pos_x = col_first, pos_y = grid_top;
+        if (cur_index() < 0) first_cell();
         // The view may have paged back (the list shrank): the grid, bar
         // included, is then new, so the bar is not moved.
         if (to_last_entry()) chang_path = 1;

@@ -1,6 +1,7 @@
 // The file manager end to end: fixture trees as drives, scripted keys, then
 // the screen bytes and the DOS state it leaves.
 #include "pc/dos/dos.h"
+#include "pc/image.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -230,6 +232,52 @@ TEST(Quor, NetworkDriveShowsAsCdRom) {
     EXPECT_EQ(r.text(24, 0, 18), "Drive : E\xB3 CD-ROM ");
 }
 
+// Deletes files on the host once the machine's clock has passed a moment,
+// so that a re-read finds a shorter list.
+struct Shrink final : pc::Frontend {
+    pc::Frontend* inner = nullptr;
+    std::function<void()> act;
+    void input(pc::Machine& m, Wait w) override {
+        if (act && m.clock().now().second >= 5) std::exchange(act, nullptr)();
+        inner->input(m, w);
+    }
+};
+
+TEST(Quor, RereadOfAShorterListPagesBackToItsLastEntry) {
+    Tree t;
+    files(t, 100);
+    Shrink shrink;
+    shrink.act = [&] {
+        char name[16];
+        for (int k = 10; k < 100; ++k) {
+            std::snprintf(name, sizeof name, "f%03d", k);
+            std::remove(t.path(name).c_str());
+        }
+    };
+    // At F038 (two columns slid); then the directory loses 90 files and a
+    // Ctrl key (any, for now none is a command) reads it again.
+    auto r = quor(t, "<PgDn><PgDn><wait 5><+Ctrl>z<-Ctrl>", {}, [&](pc::Machine& m) {
+        shrink.inner = m.frontend();
+        m.attach(&shrink);
+    });
+    EXPECT_EQ(r.text(3, 1, 4), "F000");
+    EXPECT_EQ(view(r).x, 1);
+    EXPECT_EQ(view(r).y, 13);                    // [-C-], the last of 11 entries
+    EXPECT_EQ(r.video().cell(3, 1).attr, 0x07u); // the other cells keep their colours
+}
+
+TEST(Quor, EmptyListUnderDos2) {
+    // DOS 2 has no drive table, so an empty root lists nothing at all.
+    Tree t;
+    auto s = drives(t);
+    s.version = {2, 11};
+    auto r = e2e::run_program("quor", "<Down><Enter> <Right><PgDn><Left>", s);
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(r.text(3, 1, 19), std::string(19, ' '));
+    EXPECT_EQ(r.text(24, 0, 29), "         \xB3  -  -  \xB3  :  \xB3....");
+    EXPECT_EQ(r.text(23, 0, 20), "    0 File    0 Dir ");
+}
+
 TEST(Quor, CommandLineForms) {
     Tree t;
     files(t, 60, "dos/");
@@ -372,6 +420,26 @@ TEST(Quor, EscEndsWithTheKeyLeftForTheInterpreter) {
     EXPECT_TRUE(r.video().blink());
     EXPECT_EQ(r.text(5, 5, 1), "D"); // the DOS screen is back
     EXPECT_EQ(r.text(0, 0, 4), "    ");
+}
+
+TEST(Quor, F10RunsTheTreeProgramAndListsWhereItLeft) {
+    Tree c;
+    c.file("q.exe", pc::image::make("quor", "")).file("r.exe", pc::image::make("r", ""));
+    c.dir("alpha").file("alpha/in.txt").dir("beta");
+    e2e::Boot b;
+    b.drives = drives(c);
+    b.first = "q.exe";
+    // In the tree: Down to ALPHA, Enter makes it current.
+    b.keys = "<Down><F10><Down><Enter>";
+    auto r = e2e::boot(b);
+    EXPECT_EQ(r.text(1, 0, 17), "PATH C:\\ALPHA\\*.*");
+    EXPECT_EQ(r.text(3, 1, 2), "..");
+    EXPECT_EQ(r.text(4, 1, 12), "IN       TXT");
+    EXPECT_EQ(view(r).y, 3);
+    EXPECT_EQ(r.text(24, 0, 9), "Up_Dir   ");
+    EXPECT_EQ(r.text(0, 0, 2), "F2"); // the panel was drawn anew
+    EXPECT_EQ(r.video().cell(2, 20).ch, 209);
+    EXPECT_EQ(cwd_of(r, 2), "C:\\ALPHA");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -62,6 +64,66 @@ struct Panel : ::testing::Test {
     static int row_of(int k) { return 3 + k % 19; }
     static int col_of(int k) { return 1 + k / 19 * 20; }
 };
+
+// Runs of attribute letters: "3v4t" is three cells of `v`, four of `t`.
+std::vector<unsigned> runs(const char* spec, std::initializer_list<std::pair<char, unsigned>> key) {
+    std::vector<unsigned> out;
+    for (const char* p = spec; *p;) {
+        const int n = std::atoi(p);
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+            ++p;
+        for (const auto& [c, a] : key)
+            if (c == *p) out.insert(out.end(), std::size_t(n), a);
+        ++p;
+    }
+    return out;
+}
+
+TEST_F(Panel, StaticRows) {
+    auto row_attrs = [&](int r) {
+        std::vector<unsigned> v;
+        for (int c = 0; c < 80; ++c)
+            v.push_back(attr(r, c));
+        return v;
+    };
+    const std::initializer_list<std::pair<char, unsigned>> bar = {
+        {'k', 0x9E}, {'l', 0x9F}, {'s', 0x90}};
+    EXPECT_EQ(text(0, 0, 80), seps("F2        |3        |4        |5        |6        |7        "
+                                   "|8        |9KW      "));
+    EXPECT_EQ(row_attrs(0), runs("2k8l1s1k8l1s1k8l1s1k8l1s1k8l1s1k8l1s1k8l1s1k8l", bar));
+    EXPECT_EQ(text(1, 0, 80), "PATH" + std::string(67, ' ') + "Volume[] ");
+    EXPECT_EQ(row_attrs(1), std::vector<unsigned>(80, 0x70));
+    std::string top(80, char(205)), bottom(80, char(205));
+    for (int c : {20, 40, 60})
+        top[c] = char(209), bottom[c] = char(207);
+    EXPECT_EQ(text(2, 0, 80), top);
+    EXPECT_EQ(text(22, 0, 80), bottom);
+    EXPECT_EQ(row_attrs(2), std::vector<unsigned>(80, 0x03));
+    for (int r = 3; r <= 21; ++r) {
+        EXPECT_EQ(text(r, 0, 80), seps(std::string(20, ' ') + "|" + std::string(19, ' ') + "|" +
+                                       std::string(19, ' ') + "|" + std::string(19, ' ')));
+        EXPECT_EQ(attr(r, 40), 0x03u);
+        EXPECT_EQ(attr(r, 41), 0x00u);
+    }
+    EXPECT_EQ(text(23, 0, 80), "      File      Dir              Byte               (    %)byte "
+                               "free  (   M)    ");
+    EXPECT_EQ(row_attrs(23), runs("6v4t6v3t14v4t15v1t5v13t4v5t", {{'v', 0x7F}, {'t', 0x70}}));
+    EXPECT_EQ(text(24, 0, 80), seps("         |        |     |    |          |  |           "
+                                    "|F1=Help|F10=Rlx|F12=Menu"));
+    EXPECT_EQ(row_attrs(24), runs("9l1s8l1s5l1s4l1s10l1s2l1s11l1s2k5l1s3k4l1s8l", bar));
+    EXPECT_FALSE(m.video().blink());
+}
+
+TEST_F(Panel, PathRowStopsAtTheLastColumn) {
+    q->path_disp("C:\\WORK", "*.TXT");
+    EXPECT_EQ(text(1, 0, 20), "PATH C:\\WORK\\*.TXT  ");
+    q->path_disp("C:\\", "*.*");
+    EXPECT_EQ(text(1, 0, 13), "PATH C:\\*.*  ");
+    const std::string deep = "C:\\" + std::string(90, 'D');
+    q->path_disp(deep.c_str(), "*.*");
+    EXPECT_EQ(text(1, 5, 75), deep.substr(0, 75));
+    EXPECT_EQ(text(2, 0, 1), "\xCD"); // the row below is untouched
+}
 
 TEST_F(Panel, GridSizeForms) {
     struct {
