@@ -92,6 +92,23 @@ TEST_F(RoundTrip, FilterAndPageSurviveAFunctionKeyLaunch) {
     EXPECT_EQ(panel(after), want);
 }
 
+TEST_F(RoundTrip, LaunchWithoutABatchFileKeepsTheFileManager) {
+    // C: refuses writes: the message closes on the x, nothing is stuffed,
+    // and the file manager goes on with its panel.
+    pc::dos::DosSettings d;
+    pc::dos::Mount ro{'C', c.root(), "\\WORK"};
+    ro.read_only = true;
+    d.mounts.push_back(ro);
+    auto shown = e2e::run_program("quor", "<Down><Enter>", d);
+    EXPECT_EQ(shown.text(11, 25, 26), "Cannot write C:\\_ULFA_.BAT");
+    auto r = e2e::run_program("quor", "<Down><Enter>x", d);
+    EXPECT_FALSE(r.ended);
+    EXPECT_FALSE(c.exists("_ulfa_.bat"));
+    EXPECT_EQ(r.text(4, 1, 4), "Q001");
+    EXPECT_EQ(r.text(11, 20, 1)[0], '\xB3'); // the box is gone, the grid is back
+    EXPECT_TRUE(r.machine->keyboard().empty());
+}
+
 TEST_F(RoundTrip, FilterTheRestartLineCouldNotCarryIsRefusedAtStart) {
     pc::dos::DosSettings d;
     d.mounts.push_back({'C', c.root(), "\\WORK"});
