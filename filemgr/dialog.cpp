@@ -183,7 +183,9 @@ int quor::file_edit(char* resu, const char* file_name, const char* title) {
     box_disp(8, 30, 14, 50, title, box_at, title_at);
 
     // The initial text is taken up to the field's length.
-    const int n = int(strnlen(file_name, field_len));
+    int n = 0;
+    while (n < field_len && file_name[n])
+        ++n;
     std::memcpy(resu, file_name, std::size_t(n));
     std::memset(resu + n, ' ', std::size_t(field_len - n));
     resu[field_len] = 0;
