@@ -90,7 +90,9 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
             err << "mirtel: drive " << letter << ": " << dir << " is not a directory\n";
             return 2;
         }
-    if (problem = prepare_drive_c(data / "c"); !problem.empty()) {
+    if (problem = prepare_drive_c(data / "c"); problem.empty())
+        problem = write_settings_template(settings_file);
+    if (!problem.empty()) {
         err << "mirtel: " << problem << "\n";
         return 1;
     }

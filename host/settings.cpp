@@ -138,6 +138,19 @@ std::string save_clock(const std::filesystem::path& file, long long clock_offset
     return {};
 }
 
+std::string write_settings_template(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) return {};
+    std::ofstream f(file);
+    f << "# mirtel's settings, one KEY=VALUE a line (mirtel --help lists them).\n"
+         "# dos=5.0\n"
+         "# adapter=vga\n"
+         "# drive.D=/home/me/work\n"
+         "# printer=/home/me/printer.txt\n";
+    if (!f) return "cannot write " + file.string();
+    return {};
+}
+
 std::filesystem::path default_data_dir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::filesystem::path(x) / "mirtel";
     if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/mirtel";

@@ -43,6 +43,9 @@ std::string load_settings(Settings& s, const std::filesystem::path& file);
 // keeping every other line as it stands.
 std::string save_clock(const std::filesystem::path& file, long long clock_offset);
 
+// Writes a commented settings file when there is none yet.
+std::string write_settings_template(const std::filesystem::path& file);
+
 // $XDG_DATA_HOME/mirtel, or ~/.local/share/mirtel.
 std::filesystem::path default_data_dir();
 

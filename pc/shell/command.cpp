@@ -83,7 +83,10 @@ int command::spawn(std::string_view line) {
 
 void command::interactive() {
     while (!exit_) {
-        show_prompt();
+        try {
+            show_prompt(); // $P reads the drive, which may raise a critical error
+        } catch (const program_exit&) {
+        }
         const std::string line = read_line();
         said_ = !trim_left(line).empty();
         guarded(line);
@@ -92,7 +95,13 @@ void command::interactive() {
 }
 
 void command::run_batches() {
-    while (!batches_.empty() && !exit_) step_batch();
+    while (!batches_.empty() && !exit_) {
+        try {
+            step_batch();
+        } catch (const program_exit&) {
+            end_batches(); // Abort while the batch file itself was read
+        }
+    }
 }
 
 std::string command::read_line() {
@@ -121,6 +130,7 @@ void command::guarded(std::string_view line) {
 
 void command::execute(std::string_view line) {
     line = trim_left(line);
+    if (!line.empty() && line.front() == '@') line = trim_left(line.substr(1));
     if (line.empty() || line.front() == ':') return;
     const Command c = split_command(line);
     if (c.name.empty()) return;

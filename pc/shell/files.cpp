@@ -1,4 +1,5 @@
 // The file commands: DIR, COPY, DEL/ERASE, REN and TYPE.
+#include "pc/dos/copy.h"
 #include "pc/shell/cmdline.h"
 #include "pc/shell/command.h"
 #include "pc/shell/messages.h"
@@ -11,7 +12,6 @@
 namespace pc::shell {
 
 namespace {
-constexpr std::size_t copy_block = 32768;
 constexpr int open_read = 0;
 constexpr char ctrl_z = 0x1A;
 constexpr int tab_width = 8;
@@ -194,10 +194,11 @@ void command::cmd_copy(std::string_view tail) {
     putchar('\n');
 }
 
-// One file, bytes and time stamp. A new target is written in place and
-// removed again when the copy fails; an existing one is replaced only once
-// its new contents are complete, so a full disk or a read error leaves it
-// as it was.
+// One file, through the kernel's safe copy: the new contents go under a
+// work name in the target directory and take the target's name only when
+// complete, so a full disk or a read error leaves an existing target as it
+// was. A read-only, hidden or system target is refused, as DOS refuses to
+// create over one.
 command::CopyResult command::copy_file(const std::string& from, const std::string& to) {
     if (is_dir(to)) {
         say(msg::create_fault);
@@ -211,71 +212,17 @@ command::CopyResult command::copy_file(const std::string& from, const std::strin
             return CopyResult::failed;
         }
     }
-    std::string work = to;
-    if (replace) {
-        const std::string dir = split_dir(to).first;
-        for (int i = 0; i < 1000 && work == to; ++i) {
-            char name[24];
-            std::snprintf(name, sizeof name, "COPY%04d.$$$", i);
-            if (!exists(dir + name, FA_HIDDEN | FA_SYSTEM | FA_RDONLY)) work = dir + name;
-        }
-        if (work == to) {
-            say(msg::create_fault);
-            return CopyResult::failed;
-        }
+    const auto r = dos::copy_file(machine().dos(), from, to, {.replace = replace});
+    if (r) return CopyResult::done;
+    switch (r.error()) {
+    case dos::DosError::disk_full: say(msg::disk_full); return CopyResult::stop;
+    case dos::DosError::access_denied: say(msg::access); break;
+    case dos::DosError::path_not_found: say(msg::no_path); break;
+    case dos::DosError::file_not_found:
+    case dos::DosError::read_fault: say(msg::read_fault); break;
+    default: say(msg::create_fault); break;
     }
-    const int in = _open(from.c_str(), open_read);
-    if (in < 0) {
-        say(msg::read_fault);
-        return CopyResult::failed;
-    }
-    const int out = _creat(work.c_str(), 0);
-    if (out < 0) {
-        _close(in);
-        say(msg::create_fault);
-        return CopyResult::failed;
-    }
-    std::vector<char> buf(copy_block);
-    CopyResult result = CopyResult::done;
-    for (;;) {
-        const int n = _read(in, buf.data(), unsigned(buf.size()));
-        if (n < 0) {
-            say(msg::read_fault);
-            result = CopyResult::failed;
-            break;
-        }
-        if (n == 0) break;
-        if (_write(out, buf.data(), unsigned(n)) != n) {
-            say(msg::disk_full);
-            result = CopyResult::stop;
-            break;
-        }
-    }
-    ftime stamp;
-    if (result == CopyResult::done && getftime(in, &stamp) == 0) setftime(out, &stamp);
-    if (_close(out) != 0 && result == CopyResult::done) {
-        say(msg::disk_full);
-        result = CopyResult::stop;
-    }
-    _close(in);
-    if (result != CopyResult::done) {
-        remove(work.c_str());
-        return result;
-    }
-    if (replace) {
-        if (remove(to.c_str()) != 0) {
-            remove(work.c_str());
-            say(msg::access);
-            return CopyResult::failed;
-        }
-        if (rename(work.c_str(), to.c_str()) != 0) {
-            // The new contents stay under the work name rather than be lost.
-            say(msg::create_fault);
-            say(work.c_str());
-            return CopyResult::failed;
-        }
-    }
-    return CopyResult::done;
+    return CopyResult::failed;
 }
 
 void command::cmd_del(std::string_view tail) {

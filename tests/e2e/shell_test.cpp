@@ -493,4 +493,15 @@ TEST(Interpreter, CriticalErrorsAskAbortRetryFail) {
     }
 }
 
+TEST(Interpreter, AbortAtThePromptKeepsTheInterpreter) {
+    Tree c, a;
+    Boot b = boot_on(c, "", "ac:<Enter>");
+    b.drives.mounts.push_back({'A', a.root(), "\\"});
+    b.drives.current = 'A';
+    b.setup = [](pc::Machine& m) { m.dos().set_drive_state(0, pc::dos::DriveState::not_ready, 1000); };
+    auto r = e2e::boot(b);
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(r.lines().back(), "C:\\>") << screen(r);
+}
+
 } // namespace
