@@ -1,5 +1,6 @@
 #include "host/programs.h"
 
+#include "filemgr/quor.h"
 #include "lessons/lessons.h"
 #include "tree/tree.h"
 
@@ -11,6 +12,7 @@ std::span<const pc::ProgramInfo> builtin_programs() {
     static const std::vector<pc::ProgramInfo> table = {
         lessons::q001, lessons::q002, lessons::q003, lessons::q004, lessons::q005,
         lessons::q011, lessons::q012,
+        filemgr::program,
         tree::r,
     };
     return table;
