@@ -146,6 +146,8 @@ std::string save_clock(const std::filesystem::path& file, long long clock_offset
 std::string write_settings_template(const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) return {};
+    // With drive C: mounted elsewhere nothing has made the data directory yet.
+    std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream f(file);
     f << "# mirtel's settings, one KEY=VALUE a line (mirtel --help lists them).\n"
          "# dos=5.0\n"

@@ -161,6 +161,16 @@ TEST(Mirtel, DrivesVersionAndDriveStatesFromTheOptions) {
     EXPECT_NE(bad.errors.find("is not a directory"), std::string::npos);
 }
 
+TEST(Mirtel, FirstStartWithDriveCElsewhereMakesTheDataDirectory) {
+    Tree data, package, c;
+    const std::vector<std::string> args{"--data", data.path("new/mirtel"), "--package", package.root(),
+                                        "--display", "none", "--drive", "C=" + c.root(), "ver"};
+    std::ostringstream out, err;
+    EXPECT_EQ(host::run(host::parse_options(args).options, "mirtel", out, err), 0) << err.str();
+    EXPECT_TRUE(data.exists("new/mirtel/settings"));
+    EXPECT_TRUE(c.exists("command.com"));
+}
+
 TEST(Mirtel, ExitEndsTheRun) {
     Tree data, package;
     auto r = mirtel(data, package, {"--keys", "exit<Enter>echo never<Enter>", "ver"});
