@@ -1,5 +1,6 @@
 // The DOS kernel's speed where the file manager leans on it: listing a
-// directory of 600 entries with find first/next, and copying 10 MiB in
+// directory of 600 entries with find first/next (as it stands, and just
+// after every file in it changed on the host), and copying 10 MiB in
 // blocks of 20,480 bytes through DOS handles, measured beside the same copy
 // made with host read/write in the same run. The DOS copy must keep at
 // least 80% of the host's throughput (the ratio counter of BM_CopyRatio).
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -61,6 +63,33 @@ void BM_FindOver600Files(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(found));
 }
 BENCHMARK(BM_FindOver600Files)->Unit(benchmark::kMillisecond);
+
+// The same find when every file has just changed on the host (its mode set
+// again), so that no attribute read before may be reused.
+void BM_FindOver600ChangedFiles(benchmark::State& state) {
+    Bench b;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 600; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "f%05d.txt", i);
+        b.c.file(name, "x");
+        paths.push_back(b.c.path(name));
+    }
+    b.boot();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const std::string& p : paths)
+            ::chmod(p.c_str(), 0644);
+        state.ResumeTiming();
+        pc::crt::ffblk f;
+        for (int r = b.rt->findfirst("C:\\*.*", &f, 0x17); r == 0; r = b.rt->findnext(&f))
+            ++found;
+    }
+    if (found != 600 * std::size_t(state.iterations())) state.SkipWithError("wrong count");
+    state.SetItemsProcessed(std::int64_t(found));
+}
+BENCHMARK(BM_FindOver600ChangedFiles)->Unit(benchmark::kMillisecond);
 
 double dos_copy(Bench& b) {
     const auto t0 = std::chrono::steady_clock::now();

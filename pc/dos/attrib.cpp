@@ -75,28 +75,77 @@ std::string format(unsigned char attr) {
     return buf;
 }
 
-unsigned char get(HostFs& fs, Drive& d, const std::string& path, const HostStat& st) {
-    const bool dir = st.kind == HostStat::Kind::dir;
-    std::optional<unsigned char> stored;
-    if (d.xattrs) {
-        auto v = fs.get_xattr(path, xattr_name);
-        if (v)
-            stored = parse(*v);
-        else if (unsupported(v.error().code))
-            d.xattrs = false;
-    }
+namespace {
+
+// Reads of user.DOSATTRIB are kept by inode (Drive::attrib_cache) and
+// reused while the inode's change time and size stay as they were. A change
+// made after the read moves the change time, but only to the kernel's clock
+// as the filesystem keeps it: a few milliseconds coarse, or whole seconds
+// (ext4 with small inodes, some network filesystems). A read is therefore
+// kept only when the change time is older than that grain, since a change
+// within the same grain could leave the time as it was.
+constexpr std::int64_t fine_grain_ns = 50'000'000;      // the coarse clock lags a tick at most
+constexpr std::int64_t second_grain_ns = 2'000'000'000; // times of whole seconds
+constexpr std::size_t cache_limit = 16384;              // inodes kept per drive
+
+bool settled(const HostStat& st, std::int64_t now) {
+    const bool whole_seconds = st.ctime_ns % 1'000'000'000 == 0;
+    return st.ctime_ns < now - (whole_seconds ? second_grain_ns : fine_grain_ns);
+}
+
+template <class Path>
+std::optional<unsigned char> stored_value(HostFs& fs, Drive& d, const HostStat& st, Path&& path) {
     if (!d.xattrs) {
         const auto it = d.attrib_store.find({st.dev, st.ino});
-        if (it != d.attrib_store.end()) stored = it->second;
+        if (it == d.attrib_store.end()) return std::nullopt;
+        return it->second;
     }
+    auto& seen = d.attrib_cache.seen;
+    const AttribCache::Key key{st.dev, st.ino};
+    if (const auto it = seen.find(key);
+        it != seen.end() && it->second.ctime_ns == st.ctime_ns && it->second.size == st.size)
+        return it->second.stored;
+    const std::int64_t now = fs.now_ns(); // before the read: see above
+    auto v = fs.get_xattr(path(), xattr_name);
+    std::optional<unsigned char> stored;
+    if (v)
+        stored = parse(*v);
+    else if (unsupported(v.error().code)) {
+        d.xattrs = false;
+        seen.clear();
+        return stored_value(fs, d, st, path);
+    } else if (v.error().code != ENODATA) {
+        return std::nullopt; // unreadable now: nothing learnt
+    }
+    if (settled(st, now)) {
+        if (seen.size() >= cache_limit) seen.clear();
+        seen.insert_or_assign(key, AttribCache::Seen{st.ctime_ns, st.size, stored});
+    } else {
+        seen.erase(key);
+    }
+    return stored;
+}
+
+unsigned char combine(std::optional<unsigned char> stored, const HostStat& st) {
     unsigned char a = stored ? static_cast<unsigned char>(*stored & kept) : plain(st);
-    if (dir)
+    if (st.kind == HostStat::Kind::dir)
         a |= directory;
     else {
         a = static_cast<unsigned char>(a & ~read_only);
         if ((st.mode & 0200) == 0) a |= read_only;
     }
     return a;
+}
+
+} // namespace
+
+unsigned char get(HostFs& fs, Drive& d, const std::string& path, const HostStat& st) {
+    return combine(stored_value(fs, d, st, [&] { return path; }), st);
+}
+
+unsigned char get(HostFs& fs, Drive& d, const std::string& dir, const std::string& name,
+                  const HostStat& st) {
+    return combine(stored_value(fs, d, st, [&] { return dir + "/" + name; }), st);
 }
 
 Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st,
@@ -125,6 +174,7 @@ Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st,
             return DosError::access_denied;
         }
     }
+    d.attrib_cache.seen.erase({st.dev, st.ino});
     if (!stored) {
         if (needs_store)
             d.attrib_store[{st.dev, st.ino}] = attr;
@@ -140,6 +190,7 @@ Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st,
 
 void forget(Drive& d, const HostStat& st) {
     d.attrib_store.erase({st.dev, st.ino});
+    d.attrib_cache.seen.erase({st.dev, st.ino});
 }
 
 } // namespace pc::dos::attrib

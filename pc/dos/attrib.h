@@ -25,6 +25,10 @@ std::optional<unsigned char> parse(std::string_view value);
 std::string format(unsigned char attr);
 
 unsigned char get(HostFs& fs, Drive& d, const std::string& path, const HostStat& st);
+// The same for the entry `name` of the directory `dir`, whose path is only
+// made when the extended attribute has to be read.
+unsigned char get(HostFs& fs, Drive& d, const std::string& dir, const std::string& name,
+                  const HostStat& st);
 // Sets read-only, hidden, system and archive; the directory bit follows the
 // host object.
 Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st, unsigned char attr);

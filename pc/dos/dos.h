@@ -130,6 +130,7 @@ class Dos final {
     void release(OpenFile& f);
     Result<> flush_stamp(OpenFile& f);
     Result<FindEntry> deliver(Search& s, FindState state);
+    std::shared_ptr<const Listing> listing(std::vector<std::string> host);
     void sync_tables();
     Process& proc() { return procs_.back(); }
 
@@ -148,6 +149,7 @@ class Dos final {
     std::array<Search, search_slots> searches_{};
     std::uint32_t next_serial_ = 1;
     std::uint64_t search_clock_ = 0;
+    std::array<std::shared_ptr<const Listing>, listings_kept> listings_{}; // newest first
     CriticalHandler critical_;
     u16 dta_seg_, dta_off_; // the disk transfer area of INT 21h 4Eh/4Fh
 };

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,28 @@ struct DosSettings {
     std::shared_ptr<HostFs> fs; // null: the host's own filesystem
 };
 
+// The user.DOSATTRIB values already read, by device and inode, with the
+// change time and size the object had then: any change of the extended
+// attribute, the mode or the data moves the change time, so an entry whose
+// time and size still agree needs no reading again.
+struct AttribCache {
+    struct Key {
+        std::uint64_t dev, ino;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Key& k) const {
+            return std::size_t(k.ino * 0x9E3779B97F4A7C15u ^ k.dev);
+        }
+    };
+    struct Seen {
+        std::int64_t ctime_ns;
+        std::uint64_t size;
+        std::optional<unsigned char> stored; // the parsed value; none: no attribute
+    };
+    std::unordered_map<Key, Seen, Hash> seen;
+};
+
 // One mounted drive as the kernel keeps it.
 struct Drive {
     Mount mount;
@@ -54,6 +77,7 @@ struct Drive {
     // Attributes kept for the host files (by device and inode) where the
     // filesystem has no extended attributes.
     std::map<std::pair<std::uint64_t, std::uint64_t>, unsigned char> attrib_store;
+    AttribCache attrib_cache; // see attrib.cpp
 };
 
 // Free space in DOS's terms: 512-byte sectors in clusters of at most 64

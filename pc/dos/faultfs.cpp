@@ -12,6 +12,7 @@ void FaultFs::clear() {
     rules_.clear();
     space_left_ = -1;
     xattrs_ = true;
+    dir_fds_ = true;
 }
 
 int FaultFs::hit(Op op, const std::string& path) {
@@ -31,6 +32,11 @@ std::string FaultFs::path_of(int fd) const {
 Host<std::vector<std::string>> FaultFs::list(const std::string& dir) {
     if (const int e = hit(Op::list, dir)) return Errno{e};
     return real_->list(dir);
+}
+
+Host<std::vector<std::string>> FaultFs::list_at(int fd, const std::string& dir) {
+    if (const int e = hit(Op::list, dir)) return Errno{e};
+    return real_->list_at(fd, dir);
 }
 
 Host<int> FaultFs::open(const std::string& p, int flags, unsigned mode) {

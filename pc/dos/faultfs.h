@@ -22,6 +22,8 @@ class FaultFs final : public HostFs {
     void space_for(std::uint64_t bytes) { space_left_ = bytes; }
     // The filesystem keeps no user extended attributes (ENOTSUP).
     void without_xattrs() { xattrs_ = false; }
+    // Directories are not held open: the calls relative to one go by path.
+    void without_dir_fds() { dir_fds_ = false; }
     void clear();
 
     Host<HostStat> stat(const std::string& p) override { return real_->stat(p); }
@@ -45,6 +47,15 @@ class FaultFs final : public HostFs {
     Host<> set_xattr(const std::string& p, const char* name, const std::string& v) override;
     Host<> remove_xattr(const std::string& p, const char* name) override;
     Host<HostSpace> space(const std::string& p) override { return real_->space(p); }
+    Host<int> open_dir(const std::string& dir) override {
+        return dir_fds_ ? real_->open_dir(dir) : HostFs::open_dir(dir);
+    }
+    void close_dir(int fd) override { real_->close_dir(fd); }
+    Host<std::vector<std::string>> list_at(int fd, const std::string& dir) override;
+    Host<HostStat> lstat_at(int fd, const std::string& dir, const std::string& name) override {
+        return real_->lstat_at(fd, dir, name);
+    }
+    std::int64_t now_ns() override { return real_->now_ns(); }
 
   private:
     struct Rule {
@@ -62,6 +73,7 @@ class FaultFs final : public HostFs {
     std::map<int, std::string> paths_;
     std::int64_t space_left_ = -1;
     bool xattrs_ = true;
+    bool dir_fds_ = true;
 };
 
 } // namespace pc::dos

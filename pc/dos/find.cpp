@@ -1,10 +1,11 @@
 // Find first/next. The first call reads the host directory as it is now and
 // keeps the names that match the pattern, in DOS name order ("." and ".."
 // first in a subdirectory); each entry is looked at again when it is handed
-// out, so a file deleted meanwhile is skipped and sizes and times are
-// current. The attribute rule is DOS's: hidden, system and directory entries
-// only when the mask asks for them, and a mask of 08h alone gives the volume
-// label only.
+// out (relative to the directory, which the search holds open), so a file
+// deleted meanwhile is skipped and sizes, times and attributes are current.
+// The attribute rule is DOS's: hidden, system and directory entries only
+// when the mask asks for them, and a mask of 08h alone gives the volume label
+// only.
 #include "pc/dos/attrib.h"
 #include "pc/dos/dos.h"
 
@@ -57,18 +58,23 @@ Result<FindEntry> Dos::find_first(std::string_view text, u8 mask, FindState stat
 
     Search s;
     s.drive = p.drive;
-    s.dir = L->path;
     if (mask == attrib::label) {
         const std::string l = label_name(d.mount.label);
-        if (!l.empty() && names::fcb_match(tmpl, names::fcb_form(l))) s.items.push_back({"", l});
+        if (!l.empty() && names::fcb_match(tmpl, names::fcb_form(l))) s.first.push_back({"", l});
     } else {
         if (!p.parts.empty())
             for (const char* dots : {".", ".."})
-                if (names::fcb_match(tmpl, names::fcb_form(dots))) s.items.push_back({dots, dots});
-        auto list = fs_->list(L->path);
+                if (names::fcb_match(tmpl, names::fcb_form(dots))) s.first.push_back({dots, dots});
+        auto dir = HostDir::open(*fs_, L->path);
+        if (!dir) return from_errno(dir.error().code, DosError::path_not_found);
+        s.dir = std::move(*dir);
+        auto list = s.dir.list();
         if (!list) return from_errno(list.error().code, DosError::path_not_found);
-        for (auto& e : names::map_directory(std::move(*list)))
-            if (names::fcb_match(tmpl, names::fcb_form(e.dos))) s.items.push_back(std::move(e));
+        s.listing = listing(std::move(*list));
+        const auto& entries = s.listing->entries;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (names::fcb_match(tmpl, names::fcb_form(entries[i].dos)))
+                s.matches.push_back(std::uint32_t(i));
     }
 
     // A free slot, or the one used longest ago.
@@ -104,13 +110,31 @@ Result<FindEntry> Dos::find_next(FindState state) {
     return deliver(s, state);
 }
 
+std::shared_ptr<const Listing> Dos::listing(std::vector<std::string> host) {
+    auto kept = std::find_if(listings_.begin(), listings_.end(),
+                             [&](const auto& l) { return l && l->host == host; });
+    std::shared_ptr<const Listing> l;
+    if (kept != listings_.end()) {
+        l = *kept;
+    } else {
+        kept = listings_.end() - 1;
+        auto made = std::make_shared<Listing>();
+        made->entries = names::map_directory(host);
+        made->host = std::move(host);
+        l = std::move(made);
+    }
+    std::move_backward(listings_.begin(), kept, kept + 1);
+    listings_.front() = l;
+    return l;
+}
+
 Result<FindEntry> Dos::deliver(Search& s, FindState state) {
     s.last_use = ++search_clock_;
     const u8 mask = state[dta::attrib];
     Drive& d = *drives_[std::size_t(s.drive)];
     std::size_t i = get16(state, dta::index);
-    while (i < s.items.size()) {
-        const names::Entry& e = s.items[i++];
+    while (i < s.size()) {
+        const names::Entry& e = s[i++];
         FindEntry out;
         out.name = e.dos;
         if (e.host.empty()) { // the volume label
@@ -120,21 +144,24 @@ Result<FindEntry> Dos::deliver(Search& s, FindState state) {
             put16(state, dta::index, u16(i));
             return out;
         }
-        const std::string path = e.host == "."    ? s.dir
-                                 : e.host == ".." ? s.dir + "/.."
-                                                  : s.dir + "/" + e.host;
-        auto st = fs_->lstat(path);
+        // Names in the directory are looked at relative to it; "." and ".."
+        // and links by path, to see where they lead.
+        auto st = e.host == "."    ? fs_->lstat(s.dir.path())
+                  : e.host == ".." ? fs_->lstat(s.dir.path() + "/..")
+                                   : s.dir.lstat(e.host);
         if (!st) continue; // gone since the search began
-        std::string real = path;
+        std::string real;  // where a link or ".." leads
         if (st->kind == HostStat::Kind::link || e.host == "..") {
-            auto rp = fs_->real_path(path);
+            auto rp = fs_->real_path(s.dir.path() + "/" + e.host);
             if (!rp || (*rp != d.root && rp->rfind(d.root + "/", 0) != 0)) continue;
-            real = *rp;
+            real = std::move(*rp);
             st = fs_->stat(real);
             if (!st) continue;
         }
         if (st->kind != HostStat::Kind::file && st->kind != HostStat::Kind::dir) continue;
-        out.attrib = attrib::get(*fs_, d, real, *st);
+        out.attrib = !real.empty()   ? attrib::get(*fs_, d, real, *st)
+                     : e.host == "." ? attrib::get(*fs_, d, s.dir.path(), *st)
+                                     : attrib::get(*fs_, d, s.dir.path(), e.host, *st);
         if (out.attrib & selective & ~mask) continue;
         out.stamp = stamp_from_host(st->mtime);
         out.size = st->kind == HostStat::Kind::dir

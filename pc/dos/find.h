@@ -1,10 +1,12 @@
 // Find first/next: the search state a program keeps in its 21 reserved bytes
 // of the find record (the DTA), and the searches the kernel keeps for them.
 #pragma once
+#include "pc/dos/hostfs.h"
 #include "pc/dos/names.h"
 #include "pc/dos/stamp.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,14 +32,29 @@ struct FindEntry {
     std::string name; // NAME.EXT
 };
 
+// A directory's names with their DOS names (names::map_directory). The map
+// depends on the set of names alone, so a directory read again with the same
+// names in the same order takes the map made before.
+struct Listing {
+    std::vector<std::string> host; // as the host listed them
+    std::vector<names::Entry> entries;
+};
+
 struct Search {
     std::uint32_t serial = 0; // 0: free
     int drive = 0;
-    std::string dir;                 // host path of the directory
-    std::vector<names::Entry> items; // matching names, in the order given
+    HostDir dir;                     // the directory, held open
+    std::vector<names::Entry> first; // ".", ".." or the label, given first
+    std::shared_ptr<const Listing> listing;
+    std::vector<std::uint32_t> matches; // then these entries of the listing
     std::uint64_t last_use = 0;
+    std::size_t size() const { return first.size() + matches.size(); }
+    const names::Entry& operator[](std::size_t i) const {
+        return i < first.size() ? first[i] : listing->entries[matches[i - first.size()]];
+    }
 };
 
 constexpr std::size_t search_slots = 32;
+constexpr std::size_t listings_kept = 4; // directories whose maps are kept
 
 } // namespace pc::dos

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,10 +29,27 @@ HostStat to_stat(const struct stat& s) {
         h.kind = HostStat::Kind::link;
     h.size = std::uint64_t(s.st_size);
     h.mtime = s.st_mtim.tv_sec;
+    h.ctime_ns = std::int64_t(s.st_ctim.tv_sec) * 1'000'000'000 + s.st_ctim.tv_nsec;
     h.mode = unsigned(s.st_mode & 07777);
     h.dev = std::uint64_t(s.st_dev);
     h.ino = std::uint64_t(s.st_ino);
     return h;
+}
+
+// The names a directory stream gives, without "." and ".."; closes it.
+Host<std::vector<std::string>> names_of(DIR* d) {
+    if (!d) return err();
+    std::vector<std::string> names;
+    errno = 0;
+    while (dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        names.emplace_back(n);
+    }
+    const int e = errno;
+    ::closedir(d);
+    if (e) return Errno{e};
+    return names;
 }
 
 Host<> ok_or_errno(int rc) {
@@ -61,18 +79,36 @@ class PosixFs final : public HostFs {
         return std::string(buf);
     }
     Host<std::vector<std::string>> list(const std::string& dir) override {
-        DIR* d = ::opendir(dir.c_str());
-        if (!d) return err();
-        std::vector<std::string> names;
-        errno = 0;
-        while (dirent* e = ::readdir(d)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
+        return names_of(::opendir(dir.c_str()));
+    }
+    Host<int> open_dir(const std::string& dir) override {
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return err();
+        return fd;
+    }
+    void close_dir(int fd) override {
+        if (fd >= 0) ::close(fd);
+    }
+    Host<std::vector<std::string>> list_at(int fd, const std::string& dir) override {
+        if (fd < 0) return list(dir);
+        // The stream takes a descriptor of its own; the copy shares the
+        // reading position with the one kept, so it starts from the top.
+        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (own < 0) return err();
+        DIR* d = ::fdopendir(own);
+        if (!d) {
+            const Errno e = err();
+            ::close(own);
+            return e;
         }
-        const int e = errno;
-        ::closedir(d);
-        if (e) return Errno{e};
-        return names;
+        ::rewinddir(d);
+        return names_of(d);
+    }
+    Host<HostStat> lstat_at(int fd, const std::string& dir, const std::string& name) override {
+        if (fd < 0) return lstat(dir + "/" + name);
+        struct stat s;
+        if (::fstatat(fd, name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return err();
+        return to_stat(s);
     }
     Host<int> open(const std::string& p, int flags, unsigned mode) override {
         const int fd = ::open(p.c_str(), flags | O_CLOEXEC, mode_t(mode));
@@ -167,6 +203,50 @@ class PosixFs final : public HostFs {
 };
 
 } // namespace
+
+Host<int> HostFs::open_dir(const std::string&) {
+    return -1;
+}
+void HostFs::close_dir(int) {}
+Host<std::vector<std::string>> HostFs::list_at(int, const std::string& dir) {
+    return list(dir);
+}
+Host<HostStat> HostFs::lstat_at(int, const std::string& dir, const std::string& name) {
+    return lstat(dir + "/" + name);
+}
+std::int64_t HostFs::now_ns() {
+    timespec t;
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+Host<HostDir> HostDir::open(HostFs& fs, std::string path) {
+    auto fd = fs.open_dir(path);
+    if (!fd) return fd.error();
+    HostDir d;
+    d.fs_ = &fs;
+    d.fd_ = *fd;
+    d.path_ = std::move(path);
+    return d;
+}
+
+HostDir& HostDir::operator=(HostDir&& o) noexcept {
+    if (this != &o) {
+        reset();
+        fs_ = o.fs_;
+        fd_ = o.fd_;
+        path_ = std::move(o.path_);
+        o.fs_ = nullptr;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+void HostDir::reset() {
+    if (fs_ && fd_ >= 0) fs_->close_dir(fd_);
+    fs_ = nullptr;
+    fd_ = -1;
+}
 
 std::shared_ptr<HostFs> posix_fs() {
     return std::make_shared<PosixFs>();

@@ -21,8 +21,9 @@ struct HostStat {
     enum class Kind { file, dir, link, other };
     Kind kind = Kind::other;
     std::uint64_t size = 0;
-    std::int64_t mtime = 0; // seconds since the Unix epoch
-    unsigned mode = 0;      // permission bits
+    std::int64_t mtime = 0;    // seconds since the Unix epoch
+    std::int64_t ctime_ns = 0; // the inode's last change, nanoseconds since the epoch
+    unsigned mode = 0;         // permission bits
     std::uint64_t dev = 0, ino = 0;
 };
 
@@ -66,6 +67,39 @@ class HostFs {
     virtual Host<> remove_xattr(const std::string& path, const char* name) = 0;
 
     virtual Host<HostSpace> space(const std::string& path) = 0;
+
+    // A directory held open, so that the names in it are looked at without
+    // walking the whole path again for each. These default to calls by path
+    // (dir + "/" + name) with no descriptor kept (-1).
+    virtual Host<int> open_dir(const std::string& dir);
+    virtual void close_dir(int dirfd);
+    virtual Host<std::vector<std::string>> list_at(int dirfd, const std::string& dir);
+    virtual Host<HostStat> lstat_at(int dirfd, const std::string& dir, const std::string& name);
+
+    // The host's clock, which stamps the files' change times: nanoseconds
+    // since the Unix epoch.
+    virtual std::int64_t now_ns();
+};
+
+// An open directory of a HostFs, closed when it goes; calls go relative to
+// it.
+class HostDir {
+  public:
+    HostDir() = default;
+    static Host<HostDir> open(HostFs& fs, std::string path);
+    HostDir(HostDir&& o) noexcept { *this = std::move(o); }
+    HostDir& operator=(HostDir&& o) noexcept;
+    ~HostDir() { reset(); }
+
+    const std::string& path() const { return path_; }
+    Host<std::vector<std::string>> list() const { return fs_->list_at(fd_, path_); }
+    Host<HostStat> lstat(const std::string& name) const { return fs_->lstat_at(fd_, path_, name); }
+
+  private:
+    void reset();
+    HostFs* fs_ = nullptr;
+    int fd_ = -1;
+    std::string path_;
 };
 
 // The host's own filesystem.

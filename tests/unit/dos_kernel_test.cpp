@@ -6,10 +6,13 @@
 #include "pc/dos/attrib.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 
 namespace {
 
@@ -148,6 +151,61 @@ TEST_F(Find, LongHostNamesListUnderTheirAliases) {
     EXPECT_EQ(rt->_read(h, &b, 1), 1);
     EXPECT_EQ(b, 'x');
     rt->_close(h);
+}
+
+TEST_F(Find, AttributesChangedOnTheHostShowAtTheNextFind) {
+    c.file("plain2.txt").file("renamed.txt", "same").file("remade.txt", "same");
+    c.dosattrib("renamed.txt", "0x22").dosattrib("remade.txt", "0x24");
+    // Attributes read are reused only once the host's change time has
+    // passed its grain; let the fixture get that old so reuse is in play.
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    boot();
+    auto attribs = [&] {
+        std::map<std::string, int> out;
+        ffblk f;
+        for (int r = rt->findfirst("*.TXT", &f, 0x07); r == 0; r = rt->findnext(&f))
+            out[f.ff_name] = f.ff_attrib;
+        return out;
+    };
+    const auto before = attribs();
+    EXPECT_EQ(before, attribs()); // nothing changed: the same listing again
+    c.dosattrib("plain.txt", "0x22");
+    ::removexattr(c.path("hidden.txt").c_str(), "user.DOSATTRIB");
+    ::chmod(c.path("ro.txt").c_str(), 0644);
+    ::chmod(c.path("plain2.txt").c_str(), 0444);
+    // Replaced by another file of the same name and size, without the
+    // extended attribute: once by a rename over it, once deleted and made.
+    c.file("tmp.new", "same");
+    std::filesystem::rename(c.path("tmp.new"), c.path("renamed.txt"));
+    std::filesystem::remove(c.path("remade.txt"));
+    c.file("remade.txt", "same");
+    const std::map<std::string, int> want = {
+        {"PLAIN.TXT", 0x22},   {"HIDDEN.TXT", 0x20}, {"RO.TXT", 0x20},     {"PLAIN2.TXT", 0x21},
+        {"RENAMED.TXT", 0x20}, {"REMADE.TXT", 0x20}, {"SYSTEM.TXT", 0x24}, {"HIDSYS.TXT", 0x26},
+    };
+    EXPECT_EQ(before.at("PLAIN.TXT"), 0x20);
+    EXPECT_EQ(before.at("RENAMED.TXT"), 0x22);
+    EXPECT_EQ(before.at("REMADE.TXT"), 0x24);
+    EXPECT_EQ(attribs(), want);
+}
+
+TEST_F(Find, EntriesGoneOrChangedBetweenFirstAndNextAreSeenAsTheyAreNow) {
+    c.file("subdir/b.txt", "b").file("subdir/c.txt", "c");
+    for (bool dir_fds : {true, false}) {
+        SCOPED_TRACE(dir_fds ? "directory held open" : "by path");
+        if (!dir_fds) fs->without_dir_fds();
+        boot();
+        ffblk f;
+        ASSERT_EQ(rt->findfirst("C:\\SUBDIR\\*.TXT", &f, 0), 0);
+        EXPECT_STREQ(f.ff_name, "A.TXT");
+        std::filesystem::remove(c.path("subdir/b.txt"));
+        c.file("subdir/c.txt", "longer");
+        ASSERT_EQ(rt->findnext(&f), 0);
+        EXPECT_STREQ(f.ff_name, "C.TXT");
+        EXPECT_EQ(f.ff_fsize, 6);
+        EXPECT_EQ(rt->findnext(&f), -1);
+        c.file("subdir/b.txt", "b").file("subdir/c.txt", "c");
+    }
 }
 
 class Confinement : public DosTest {
