@@ -119,10 +119,16 @@ void hin_complete(hlib& h) {
     hin_reset(h);
 }
 
-u16 hin_feed(hlib& h, u16& key) {
-    // A composition never started (the zero fields of the load) is not a
-    // syllable to hand on: the first key starts from the empty one.
+namespace {
+// A composition never started (the zero fields of the load) is not a
+// syllable to hand on or to take jamo from: it counts as the empty one.
+void start_if_unset(hlib& h) {
     if (!h.st.initial_code || !h.st.medial_code || !h.st.final_code) hin_reset(h);
+}
+} // namespace
+
+u16 hin_feed(hlib& h, u16& key) {
+    start_if_unset(h);
     if (h.st.key_step_hook) h.st.key_step_hook(h, key);
     key = hin_code(h);
     if (!h.hin.done_flag) return 0;
@@ -160,6 +166,7 @@ void hin_step_3set(hlib& h, u16 key) {
 
 u16 hin_backspace(hlib& h) {
     h_state_rec& s = h.st;
+    start_if_unset(h);
     if (hin_is_empty(h)) return hin_bs::backspace;
     if (has_final(s)) {
         if (!hin_split_final(h)) s.final_code = fill_final;

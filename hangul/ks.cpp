@@ -101,7 +101,10 @@ u16 f_code_convert(u16 direction, u16 code_set, u16 code) {
 u16 f_convert_string(far_ptr<char> s, int to_ks) {
     const u8 lead_min = to_ks ? johab_lead_min : ks_lead_min;
     const u16 direction = to_ks ? ks_dir::to_ks : ks_dir::to_johab;
-    for (u16 i = 0; i < rt::Runtime::rt_str_len(s);) {
+    // No conversion writes a zero byte (Johab trails start at 31h, KS bytes
+    // at A1h, the blank is 20h), so the terminator stays put and one pass up
+    // to it is the same as measuring the string again after every code.
+    for (u16 i = 0; s[i] != 0;) {
         const u8 lead = u8(s[i]);
         if (lead < lead_min) {
             ++i;

@@ -127,6 +127,8 @@ TEST(HinLoad, KeysBeforeAnyResetCompleteNothing) {
     EXPECT_EQ(hin_feed(l.h, k), 0); // no step installed yet
     l.call("H_ININIT");
     l.h.st.initial_code = l.h.st.medial_code = l.h.st.final_code = 0; // as loaded
+    EXPECT_EQ(hin_backspace(l.h), 8); // nothing typed: an ordinary Backspace
+    l.h.st.initial_code = l.h.st.medial_code = l.h.st.final_code = 0;
     k = G;
     EXPECT_EQ(hin_feed(l.h, k), 0);
     EXPECT_EQ(k, 0x8841);
