@@ -105,7 +105,10 @@ u16 hin_code(hlib& h) {
                h.st.final_code);
 }
 
-bool hin_is_empty(hlib& h) { return h.st.initial_code + h.st.medial_code + h.st.final_code == 4; }
+// Only the fill codes (1, 2, 1) add up to 4 among codes at or above them.
+bool hin_is_empty(hlib& h) {
+    return h.st.initial_code + h.st.medial_code + h.st.final_code == fill_initial + fill_medial + fill_final;
+}
 
 void hin_reset(hlib& h) {
     h.st.initial_code = fill_initial;
@@ -219,11 +222,11 @@ void hin_use_3set(hlib& h) {
 }
 
 void hin_set_layout(hlib& h, u16 type) {
-    if (type == 2) {
-        h.hin.kbd_type = 2;
+    if (type == kbd_2set) {
+        h.hin.kbd_type = kbd_2set;
         hin_use_2set(h);
-    } else if (type == 3) {
-        h.hin.kbd_type = 3;
+    } else if (type == kbd_3set) {
+        h.hin.kbd_type = kbd_3set;
         hin_use_3set(h);
     }
 }
@@ -245,8 +248,8 @@ void H_HANMODE(hlib& h) {
 }
 
 void H_KBD2SET(hlib& h) {
-    const bool was = h.hin.kbd_type == 2;
-    if (h.rt.rt_param_count() > 0) h.hin.kbd_type = h.rt.rt_param_bool(1) ? 2 : 3;
+    const bool was = h.hin.kbd_type == kbd_2set;
+    if (h.rt.rt_param_count() > 0) h.hin.kbd_type = h.rt.rt_param_bool(1) ? kbd_2set : kbd_3set;
     hin_set_layout(h, h.hin.kbd_type);
     h.rt.rt_ret_bool(was);
 }

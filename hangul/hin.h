@@ -22,6 +22,8 @@ namespace hin_bs {
 constexpr u16 backspace = 8;  // nothing to undo: an ordinary Backspace
 constexpr u16 emptied = 339;  // the last jamo went
 }
+// Keyboard types.
+constexpr u16 kbd_2set = 2, kbd_3set = 3;
 constexpr u16 fill_initial = 1, fill_medial = 2, fill_final = 1;
 constexpr u16 johab_empty = 0x8441;
 
