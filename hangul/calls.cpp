@@ -1,5 +1,6 @@
 #include "hangul/calls.h"
 
+#include "hangul/hin.h"
 #include "hangul/video.h"
 
 namespace hangul {
@@ -82,6 +83,11 @@ void h_define_calls(hlib& h) {
         {"H_Y2", H_Y2},           {"H_WINX1", H_WINX1},     {"H_WINY1", H_WINY1},
         {"H_WINX2", H_WINX2},     {"H_WINY2", H_WINY2},     {"H_SCRLEFT", H_SCRLEFT},
         {"H_SCRRIGHT", H_SCRRIGHT},
+        {"H_ININIT", H_ININIT},
+        {"H_HANMODE", H_HANMODE},
+        {"H_KBD2SET", H_KBD2SET},
+        {"H_HANON", H_HANON},
+        {"H_HANOFF", H_HANOFF},
     };
     for (const Entry& e : table) h.rt.define(e.name, [&h, f = e.f] { f(h); });
 }

@@ -22,6 +22,7 @@ struct hlib {
     u16 herc_flag = 0;
     h_text_rec text;
     h_mouse_rec mouse;
+    h_input_rec hin;
 };
 
 } // namespace hangul

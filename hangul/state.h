@@ -32,6 +32,8 @@ using glyph_fn = void (*)(hlib&, i16 x, i16 y, far_ptr<u8> glyph, u8 colour);
 using block_fn = void (*)(hlib&, i16 x, i16 y, far_ptr<u8> bitmap, i16 width, i16 rows,
                           u8 colour);
 using routine_fn = void (*)(hlib&);
+// The Hangul automaton's step for one jamo key number.
+using step_fn = void (*)(hlib&, u16 key);
 
 // Values of `adapter_setting`.
 namespace setting {
@@ -66,8 +68,9 @@ struct h_state_rec {
     u8 last_code[2];
     scroll_fn cleft_hook, cright_hook;
     u16 medial_code, final_code;
-    far_ptr<u8> pair_tab, dbl_initial_tab, cvowel_tab, cfinal_tab;
-    routine_fn key_step_hook;
+    // The automaton's tables are constant data of the library's code.
+    const u8 *pair_tab, *dbl_initial_tab, *cvowel_tab, *cfinal_tab;
+    step_fn key_step_hook;
     u16 initial_code;
     i16 win_x1, win_x2, win_y1, win_y2;
     u16 ks_mode;
@@ -82,6 +85,16 @@ struct h_state_rec {
 // renderer adds the rest.
 struct h_text_rec {
     u16 planes = 4;
+};
+
+// The Hangul input automaton's state beside the composition fields of
+// h_state_rec: the syllable completed during the current step, the
+// keyboard type (2-set or 3-set) and the Hangul mode.
+struct h_input_rec {
+    u16 done_code = 0;
+    u8 done_flag = 0;
+    u8 kbd_type = 2;
+    u8 han_mode = 0;
 };
 
 // The mouse switches of the mouse state; the mouse support adds the rest.
