@@ -72,8 +72,9 @@ std::string write_package_disk(const fs::path& dir, const fs::path& files,
     }
 
     // Placeholders for what the package/ folder does not hold yet. Empty
-    // configuration and help files make the file manager use its defaults.
-    for (std::string_view name : {"quor.cfg", "pemo.exp"})
+    // configuration and help files make the file manager use its defaults;
+    // the menu shell's lesson table stands empty until it is written.
+    for (std::string_view name : {"quor.cfg", "pemo.exp", "submenu.dbf"})
         if (!fs::exists(dir / name) && !write_file(dir / name, ""))
             return "cannot write " + std::string(name);
     struct Kind {

@@ -1,6 +1,7 @@
 #include "host/programs.h"
 
 #include "filemgr/quor.h"
+#include "install/install.h"
 #include "lessons/lessons.h"
 #include "tree/tree.h"
 
@@ -14,6 +15,7 @@ std::span<const pc::ProgramInfo> builtin_programs() {
         lessons::q011, lessons::q012,
         filemgr::program,
         tree::r,
+        installer::program,
     };
     return table;
 }

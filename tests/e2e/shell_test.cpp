@@ -82,9 +82,10 @@ class long_program final : public pc::crt::runtime {
     int main(int, char**) override { return system(("echo " + std::string(300, 'z')).c_str()); }
 };
 
-// What the installer does at its end, in small: the program into
-// C:\MIRTEL, the path batch beside it, C:\MIRTEL current on C:, and the
-// fifteen keystrokes "auto.bat", Enter, "q.exe", Enter.
+// What the installer does at its end, in small (under a name of its own,
+// beside the real one): the program into C:\MIRTEL, the path batch beside
+// it, C:\MIRTEL current on C:, and the fifteen keystrokes "auto.bat",
+// Enter, "q.exe", Enter.
 class install_program final : public pc::crt::runtime {
   public:
     using runtime::runtime;
@@ -114,7 +115,7 @@ class boom_program final : public pc::crt::runtime {
 
 const std::vector<pc::ProgramInfo> test_programs = {
     {"boom", "", pc::make_program<boom_program>},
-    {"install", "", pc::make_program<install_program>},
+    {"mini_install", "", pc::make_program<install_program>},
     {"long", "", pc::make_program<long_program>},
     {"args", "", pc::make_program<args_program>},
     {"sys", "", pc::make_program<sys_program>},
@@ -176,7 +177,7 @@ TEST(Interpreter, StuffedBatchNameRunsTheHiddenBatchAndItsLastLine) {
 TEST(Interpreter, SetupFromThePackageDiskEndsWithTheStuffedCommands) {
     Tree c, a;
     a.file("setup.bat", Tree::from(MIRTEL_SOURCE_DIR "/package/setup.bat"))
-        .file("install.exe", image("install"))
+        .file("install.exe", image("mini_install"))
         .file("args.exe", image("args"));
     Boot b = boot_on(c, "a:\\setup");
     b.drives.mounts.push_back({'A', a.root(), "\\"});

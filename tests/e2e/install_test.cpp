@@ -1,0 +1,158 @@
+// The first start: "a:\setup" copies the package disk to C:\SETUP and runs
+// the installer there, which moves the package into C:\MIRTEL, extends the
+// PATH line of C:\AUTOEXEC.BAT and types "auto.bat" and "q.exe" for the
+// prompt, so the run ends in the file manager over C:\MIRTEL.
+#include "host/package.h"
+#include "host/programs.h"
+#include "pc/dos/dos.h"
+#include "tests/e2e/harness.h"
+#include "tests/support/tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+using testing_support::Tree;
+
+const std::string first_bat = "@ECHO OFF\r\nPATH C:\\\r\n";
+const std::string once = "@ECHO OFF\r\nPATH C:\\;c:\\MIRTEL\r\n";
+
+struct Install : ::testing::Test {
+    Tree a, c;
+    Install() {
+        const std::string err = host::write_package_disk(
+            a.root(), std::filesystem::path(MIRTEL_SOURCE_DIR) / "package", host::builtin_programs());
+        EXPECT_EQ(err, "");
+    }
+    e2e::Run boot(const std::string& first, const std::string& keys = "", char current = 'C',
+                  std::function<void(pc::Machine&)> setup = {}) {
+        e2e::Boot b;
+        b.drives.mounts.push_back({'A', a.root(), "\\"});
+        b.drives.mounts.push_back({'C', c.root(), "\\"});
+        b.drives.current = current;
+        b.first = first;
+        b.keys = keys;
+        b.setup = std::move(setup);
+        return e2e::boot(b);
+    }
+    static std::string screen(e2e::Run& r) {
+        std::string s;
+        for (const auto& l : r.lines()) s += l + "\n";
+        return s;
+    }
+    std::set<std::string> names(const std::string& dir) const {
+        std::set<std::string> n;
+        for (const auto& e : std::filesystem::directory_iterator(c.path(dir))) n.insert(e.path().filename());
+        return n;
+    }
+};
+
+TEST_F(Install, FromThePackageDiskToTheFileManager) {
+    c.file("autoexec.bat", first_bat);
+    auto r = boot("a:\\setup", "<Backspace>"); // quor starts in C:\MIRTEL; up to the root
+    const std::string s = screen(r);
+    EXPECT_EQ(r.text(1, 0, 12), "PATH C:\\*.* ") << s;
+    for (const char* row : {" MIRTEL       [Dir]", " AUTOEXEC BAT     31", " AUTOEXEC QQQ     21"})
+        EXPECT_NE(s.find(row), std::string::npos) << row << "\n" << s;
+
+    EXPECT_EQ(c.read("autoexec.bat"), once);
+    EXPECT_EQ(c.read("autoexec.qqq"), first_bat);
+    EXPECT_FALSE(c.exists("autoexec.dir"));
+    EXPECT_EQ(c.read("mirtel/auto.bat"), "PATH C:\\;c:\\MIRTEL\r\n");
+    EXPECT_EQ(c.read("quor.cfg"), a.read("quor.cfg"));
+    EXPECT_EQ(c.read("pemo.exp"), a.read("pemo.exp"));
+    for (const auto& p : host::packed_programs) {
+        std::string exe(p.file);
+        exe.back() = 'e';
+        EXPECT_EQ(c.read("mirtel/" + exe), a.read(std::string(p.file))) << exe;
+        EXPECT_FALSE(c.exists("mirtel/" + std::string(p.file))) << p.file;
+    }
+    for (const char* f : {"mirtel/install.exe", "mirtel/submenu.dbf", "mirtel/q001.ttt", "mirtel/q052.ccc",
+                          "mirtel/source/q000.c", "mirtel/source/q052.c"})
+        EXPECT_TRUE(c.exists(f)) << f;
+    const auto sources = names("mirtel/source"); // *.c leaves the *.ccc alone
+    EXPECT_EQ(sources.size(), 17u);
+    for (const auto& f : sources) EXPECT_EQ(f.substr(f.size() - 2), ".c") << f;
+    // The package files have left the directory the installer ran in.
+    EXPECT_EQ(names("setup"), std::set<std::string>{"setup.bat"});
+}
+
+TEST_F(Install, TheNewPathHoldsAndASecondInstallChangesNothingOfTheUsers) {
+    c.file("autoexec.bat", first_bat);
+    auto first = boot("a:\\setup", "<Esc>path<Enter>");
+    EXPECT_NE(screen(first).find("PATH=C:\\;C:\\MIRTEL\n"), std::string::npos) << screen(first);
+    c.file("mirtel/q001.exe", "my own build");
+
+    boot("a:\\setup");
+    // AUTOEXEC.QQQ stands, so AUTOEXEC.BAT keeps its one extension and the
+    // work file stays beside it; the executables keep their files.
+    EXPECT_EQ(c.read("autoexec.bat"), once);
+    EXPECT_EQ(c.read("autoexec.qqq"), first_bat);
+    EXPECT_EQ(c.read("autoexec.dir"), "@ECHO OFF\r\nPATH C:\\;c:\\MIRTEL;c:\\MIRTEL\r\n");
+    EXPECT_EQ(c.read("mirtel/q001.exe"), "my own build");
+    EXPECT_EQ(c.read("mirtel/q001.ex_"), a.read("q001.ex_"));
+}
+
+TEST_F(Install, WithoutAStartUpFileNothingIsMadeInItsPlace) {
+    auto r = boot("a:\\setup");
+    EXPECT_EQ(r.text(1, 0, 19), "PATH C:\\MIRTEL\\*.* ") << screen(r);
+    EXPECT_FALSE(c.exists("autoexec.bat"));
+    EXPECT_FALSE(c.exists("autoexec.qqq"));
+    EXPECT_FALSE(c.exists("autoexec.dir"));
+    EXPECT_EQ(c.read("mirtel/auto.bat"), "");
+    EXPECT_TRUE(c.exists("mirtel/q.exe"));
+}
+
+TEST_F(Install, AFailedCopyKeepsItsSourceFiles) {
+    c.file("autoexec.bat", first_bat);
+    c.file("mirtel/q001.ttt", "read-only lesson text");
+    std::filesystem::permissions(c.path("mirtel/q001.ttt"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    boot("a:\\setup");
+    EXPECT_EQ(c.read("mirtel/q001.ttt"), "read-only lesson text");
+    EXPECT_TRUE(c.exists("mirtel/q002.ttt"));
+    EXPECT_EQ(c.read("setup/q001.ttt"), a.read("q001.ttt")) << "the *.ttt stay in C:\\SETUP";
+    EXPECT_TRUE(c.exists("setup/q052.ttt"));
+    EXPECT_FALSE(c.exists("setup/q001.ccc"));
+}
+
+TEST_F(Install, AFullDiskLeavesTheStartUpFileAndThePackageWhole) {
+    c.file("autoexec.bat", first_bat);
+    const auto before = std::filesystem::directory_iterator(a.root());
+    const std::size_t files = std::distance(before, {});
+    // Started from A: with no room on C:.
+    boot("install", "", 'A', [](pc::Machine& m) { m.dos().set_quota(2, 0); });
+    EXPECT_EQ(c.read("autoexec.bat"), first_bat);
+    EXPECT_FALSE(c.exists("autoexec.dir"));
+    EXPECT_FALSE(c.exists("autoexec.qqq"));
+    // Only the empty lesson table found room, and only it has moved; every
+    // other package file stays on A:, and auto.bat beside them.
+    EXPECT_TRUE(c.exists("mirtel/submenu.dbf"));
+    EXPECT_FALSE(a.exists("submenu.dbf"));
+    EXPECT_EQ(std::size_t(std::distance(std::filesystem::directory_iterator(a.root()), {})), files);
+    EXPECT_TRUE(a.exists("q.ex_"));
+    EXPECT_EQ(a.read("auto.bat"), "PATH C:\\;c:\\MIRTEL\r\n");
+}
+
+TEST_F(Install, AFileNamedMirtelIsLeftAlone) {
+    c.file("autoexec.bat", first_bat).file("mirtel", "my notes");
+    boot("a:\\setup");
+    EXPECT_EQ(c.read("mirtel"), "my notes");
+    EXPECT_TRUE(c.exists("setup/install.exe"));
+    EXPECT_TRUE(c.exists("setup/submenu.dbf"));
+    EXPECT_TRUE(c.exists("setup/q.ex_"));
+    EXPECT_TRUE(c.exists("setup/quor.cfg")) << "nothing is installed at all";
+}
+
+TEST_F(Install, StartedInItsTargetItDeletesNothing) {
+    c.file("autoexec.bat", first_bat);
+    boot("a:\\setup", "<Esc>install<Enter>"); // again, from C:\MIRTEL
+    for (const char* f : {"mirtel/q001.ttt", "mirtel/q001.ccc", "mirtel/install.exe", "mirtel/auto.bat",
+                          "mirtel/submenu.dbf", "mirtel/source/q001.c"})
+        EXPECT_TRUE(c.exists(f)) << f;
+}
+
+} // namespace
