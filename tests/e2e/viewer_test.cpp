@@ -154,6 +154,16 @@ TEST(Viewer, StatusFieldsOfFilesAndDirectories) {
     EXPECT_EQ(sys.attrs(24, 0, 10), attrs_of({{9, 0x9F}, {1, 0x90}}));
 }
 
+TEST(Viewer, SizeOfTenDigitsReadsInKilobytes) {
+    Tree c;
+    c.file("huge.dat");
+    std::filesystem::resize_file(c.path("huge.dat"), 1'500'000'000); // sparse on the host
+    auto r = run_program("q000", "", on_c(c));
+    EXPECT_EQ(r.text(3, 1, 19), "HUGE     1500000000");
+    EXPECT_EQ(r.text(24, 0, 10), " 1464843K\xB3");
+    EXPECT_EQ(r.text(23, 19, 14), "1,500,000,000 ");
+}
+
 TEST(Viewer, CursorMovesOverAPartlyFilledList) {
     // 60 files and drive C: make entries 0 to 60: the third column is full,
     // the fourth holds four entries.
