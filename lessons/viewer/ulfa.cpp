@@ -43,6 +43,7 @@ class program final : public pc::crt::runtime {
         screen_disp(*this);
         mem_disp(*this);
         const int mtot = file_find();
+        last_entry = mtot;
         file_list_disp(mtot);
         revers_disp(1, 1, 1, 1, 0);
         file_form(0);
@@ -230,6 +231,8 @@ class program final : public pc::crt::runtime {
         put(10, "        ");
         put(19, "     ");
         put(25, "    ");
+        // An empty table (no entry and no drive DOS lists) has no fields.
+        if (file_no > last_entry) return;
         const int kind = attrib_f(mattrib[file_no], buf);
         if (kind == 2) {
             put(0, "Drive :  ");
@@ -310,6 +313,7 @@ class program final : public pc::crt::runtime {
     long mfsize[max_entries] = {};
     char mattrib[max_entries] = {};
     const int start_file = 0;
+    int last_entry = -1; // index of the last entry of the table
     bar char_dispT, char_dispB, char_dispAT, char_dispAB, char_dispCT, char_dispCB;
 };
 

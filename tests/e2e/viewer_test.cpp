@@ -164,6 +164,18 @@ TEST(Viewer, SizeOfTenDigitsReadsInKilobytes) {
     EXPECT_EQ(r.text(23, 19, 14), "1,500,000,000 ");
 }
 
+TEST(Viewer, EmptyTableUnderDos2) {
+    // Before DOS 3 the drive table cannot be read: an empty root lists
+    // nothing, the bar finds no entry and the status fields stay blank.
+    Tree c;
+    pc::dos::DosSettings s = on_c(c);
+    s.version = {2, 11};
+    auto r = run_program("q000", "<Down><Right>", s);
+    EXPECT_EQ(r.text(3, 1, 19), std::string(19, ' '));
+    EXPECT_EQ(r.text(24, 0, 9), "         ");
+    EXPECT_EQ(r.text(23, 0, 5), "    0");
+}
+
 TEST(Viewer, CursorMovesOverAPartlyFilledList) {
     // 60 files and drive C: make entries 0 to 60: the third column is full,
     // the fourth holds four entries.
