@@ -22,7 +22,7 @@ struct bar {
 // The built-in bars.
 bar key_row();     // row 0, normal: F2 to F9
 bar key_row_alt(); // row 0 while Alt is held
-bar key_row_ctrl();// row 0 while Ctrl is held
+bar key_row_ctrl(); // row 0 while Ctrl is held
 bar status_row();  // row 24, normal: blank fields and the F1/F10/F12 labels
 bar alt_bar();     // row 24 while Alt is held
 bar ctrl_bar();    // row 24 while Ctrl is held
@@ -53,14 +53,15 @@ void time_date_disp(pc::crt::runtime& rt);
 // The shift-flag byte of the BIOS (bit 2 Ctrl, bit 3 Alt) in the low 8 bits.
 int key_state(pc::crt::runtime& rt);
 
-// The bar choice for rows 0 and 24 from this and the previous poll's shift
-// flags; `top` null leaves row 0 alone (the lessons that have no key row).
-// Returns false when nothing was drawn.
+// The three versions of a row: normal, while Alt and while Ctrl is held.
 struct bar_set {
     const bar* normal;
     const bar* alt;
     const bar* ctrl;
 };
+// The bar choice for rows 0 and 24 from this and the previous poll's shift
+// flags; `top` null leaves row 0 alone (the lessons that have no key row).
+// Returns false when nothing was drawn.
 bool tb_chang(pc::crt::runtime& rt, int state, int old_state, const bar_set* top,
               const bar_set& bottom);
 
