@@ -100,6 +100,8 @@ TEST(Mirtel, PackageDiskHoldsTheInstallerAndTwentyPackedImages) {
     // A program not built says so in its image; a built one has its summary.
     EXPECT_NE(disk.read("opral.ex_").find("not built yet"), std::string::npos);
     EXPECT_EQ(disk.read("r.ex_").find("not built yet"), std::string::npos);
+    for (const char* f : {"q000.ex_", "q041.ex_", "q042.ex_", "q051.ex_", "q052.ex_"})
+        EXPECT_EQ(disk.read(f).find("not built yet"), std::string::npos) << f;
     EXPECT_EQ(disk.read("quor.cfg"), "real configuration");
     EXPECT_TRUE(disk.exists("pemo.exp"));
     EXPECT_FALSE(disk.exists("readme.md"));
