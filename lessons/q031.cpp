@@ -10,11 +10,6 @@
 namespace lessons {
 namespace {
 
-constexpr char field_attr = char(0x9F);  // bright white on blue
-constexpr char hot_attr = char(0x9E);    // yellow on blue: the key names
-constexpr char bar_attr = char(0x90);    // black on blue: the separators
-constexpr char separator = char(179);    // the box-drawing vertical bar
-
 class program final : public pc::crt::runtime {
   public:
     using runtime::runtime;
@@ -36,10 +31,10 @@ class program final : public pc::crt::runtime {
     // Blank fields, separators and the three key labels.
     void status_row() {
         std::memset(char_disp, ' ', 80);
-        std::memset(attr_disp, field_attr, 80);
+        std::memset(attr_disp, status_field, 80);
         for (int c : {9, 18, 24, 29, 40, 43, 55, 63, 71}) {
-            char_disp[c] = separator;
-            attr_disp[c] = bar_attr;
+            char_disp[c] = status_separator;
+            attr_disp[c] = status_bar;
         }
         label(56, "F1=Help", 2);
         label(64, "F10=NXB", 3);
@@ -48,7 +43,7 @@ class program final : public pc::crt::runtime {
 
     void label(int col, const char* text, int hot) {
         std::memcpy(char_disp + col, text, std::strlen(text));
-        std::memset(attr_disp + col, hot_attr, hot);
+        std::memset(attr_disp + col, status_hot, hot);
     }
 
     void blink_remove() { common::iblink(*this); }

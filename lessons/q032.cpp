@@ -12,11 +12,6 @@
 namespace lessons {
 namespace {
 
-constexpr char field_attr = char(0x9F);  // bright white on blue
-constexpr char hot_attr = char(0x9E);    // yellow on blue: the key names
-constexpr char bar_attr = char(0x90);    // black on blue: the separators
-constexpr char separator = char(179);    // the box-drawing vertical bar
-
 // Keys as getch gives them; F2 and F3 arrive as 0 and their scan code, and
 // the scan code is compared like a character, so '<' and '=' do the same.
 constexpr int key_esc = 27, key_f2 = 60, key_f3 = 61;
@@ -51,13 +46,13 @@ class program final : public pc::crt::runtime {
   private:
     void status_row() {
         std::memset(char_disp, ' ', 80);
-        std::memset(attr_disp, field_attr, 80);
+        std::memset(attr_disp, status_field, 80);
         std::memcpy(char_disp, "F2 changtime", 12);
         std::memcpy(char_disp + 13, " F3 changdate   ", 16);
-        attr_disp[0] = attr_disp[1] = attr_disp[14] = attr_disp[15] = hot_attr;
+        attr_disp[0] = attr_disp[1] = attr_disp[14] = attr_disp[15] = status_hot;
         for (int c : {12, 29, 40, 43, 55, 63, 71}) {
-            char_disp[c] = separator;
-            attr_disp[c] = bar_attr;
+            char_disp[c] = status_separator;
+            attr_disp[c] = status_bar;
         }
         std::memcpy(char_disp + 56, "F1=Help", 7);
         std::memcpy(char_disp + 64, "F10=NXB", 7);

@@ -7,6 +7,13 @@
 
 namespace lessons {
 
+// The status row's colours: fields bright white on blue, key names yellow on
+// blue, the separators (the box-drawing vertical bar) black on blue.
+constexpr char status_field = char(0x9F);
+constexpr char status_hot = char(0x9E);
+constexpr char status_bar = char(0x90);
+constexpr char status_separator = char(179);
+
 // One poll of the clock: the hardware cursor to the bottom right cell, then
 // the date and the time read from DOS into the row.
 void status_clock_step(pc::crt::runtime& rt, pc::far_ptr<char> vbuffer);
