@@ -14,6 +14,9 @@ std::span<const pc::ProgramInfo> builtin_programs() {
         lessons::q011, lessons::q012,
         lessons::q021, lessons::q022, lessons::q023,
         lessons::q031, lessons::q032,
+        lessons::q041, lessons::q042,
+        lessons::q051, lessons::q052,
+        lessons::q000,
         filemgr::program,
         tree::r,
     };
