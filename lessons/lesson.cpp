@@ -17,11 +17,4 @@ void text_row(pc::far_ptr<char> vbuffer, int row, const char* text, char attr) {
     }
 }
 
-void bar_row(pc::far_ptr<char> vbuffer, int row, const char* chars, const char* attrs) {
-    for (int i = 0; i < 80; ++i) {
-        vbuffer[row * 160 + i * 2] = chars[i];
-        vbuffer[row * 160 + i * 2 + 1] = attrs[i];
-    }
-}
-
 } // namespace lessons

@@ -12,7 +12,4 @@ void read_until_esc(pc::crt::runtime& rt);
 // with attribute `attr`.
 void text_row(pc::far_ptr<char> vbuffer, int row, const char* text, char attr);
 
-// Row `row` of the page from 80 characters and their 80 attribute bytes.
-void bar_row(pc::far_ptr<char> vbuffer, int row, const char* chars, const char* attrs);
-
 } // namespace lessons

@@ -3,14 +3,18 @@
 // manager's setters. The clock stands still while a prompt waits.
 #include "common/blink.h"
 #include "common/date_time.h"
-#include "lessons/lesson.h"
 #include "lessons/lessons.h"
-#include "lessons/status_clock.h"
+#include "lessons/viewer/screen.h"
 
 #include <cstring>
 
 namespace lessons {
 namespace {
+
+constexpr char field_attr = char(0x9F);  // bright white on blue
+constexpr char hot_attr = char(0x9E);    // yellow on blue: the key names
+constexpr char bar_attr = char(0x90);    // black on blue: the separators
+constexpr char separator = char(179);    // the box-drawing vertical bar
 
 // Keys as getch gives them; F2 and F3 arrive as 0 and their scan code, and
 // the scan code is compared like a character, so '<' and '=' do the same.
@@ -22,13 +26,12 @@ class program final : public pc::crt::runtime {
 
   protected:
     int main(int, char**) override {
-        vbuffer = MK_FP(0xB800, 0);
         clrscr();
         blink_remove();
         status_row();
-        bar_row(vbuffer, 24, char_disp, attr_disp);
+        viewer::bar_disp(*this, 24, status);
         while (mkey != key_esc) {
-            while (!kbhit()) status_clock_step(*this, vbuffer);
+            while (!kbhit()) clock_step();
             mkey = getch();
             if (mkey == 0) mkey = getch();
             if (mkey == key_f2) {
@@ -45,18 +48,18 @@ class program final : public pc::crt::runtime {
 
   private:
     void status_row() {
-        std::memset(char_disp, ' ', 80);
-        std::memset(attr_disp, status_field, 80);
-        std::memcpy(char_disp, "F2 changtime", 12);
-        std::memcpy(char_disp + 13, " F3 changdate   ", 16);
-        attr_disp[0] = attr_disp[1] = attr_disp[14] = attr_disp[15] = status_hot;
+        std::memset(status.chars, ' ', 80);
+        std::memset(status.attrs, field_attr, 80);
+        std::memcpy(status.chars, "F2 changtime", 12);
+        std::memcpy(status.chars + 13, " F3 changdate   ", 16);
+        status.attrs[0] = status.attrs[1] = status.attrs[14] = status.attrs[15] = hot_attr;
         for (int c : {12, 29, 40, 43, 55, 63, 71}) {
-            char_disp[c] = status_separator;
-            attr_disp[c] = status_bar;
+            status.chars[c] = separator;
+            status.attrs[c] = bar_attr;
         }
-        std::memcpy(char_disp + 56, "F1=Help", 7);
-        std::memcpy(char_disp + 64, "F10=NXB", 7);
-        std::memcpy(char_disp + 72, "F12=Menu", 8);
+        std::memcpy(status.chars + 56, "F1=Help", 7);
+        std::memcpy(status.chars + 64, "F10=NXB", 7);
+        std::memcpy(status.chars + 72, "F12=Menu", 8);
     }
 
     // The prompt on row 10, one word typed after it (at most `max`
@@ -79,14 +82,19 @@ class program final : public pc::crt::runtime {
         printf("\n%52s", "");
     }
 
+    // The viewer's clock, the hardware cursor parked in the bottom right
+    // cell first so that it does not sit in the middle of the row.
+    void clock_step() {
+        gotoxy(80, 25);
+        viewer::time_date_disp(*this);
+    }
+
     void gtime_f(const char* t) { common::time_f(*this, t); }
     void gdate_f(const char* d) { common::date_f(*this, d); }
     void blink_remove() { common::iblink(*this); }
     void blink_state() { common::eblink(*this); }
 
-    pc::far_ptr<char> vbuffer;
-    char char_disp[81] = {};
-    char attr_disp[81] = {};
+    viewer::bar status;
     int mkey = 0;
     char vtime[9] = {};
     char vdate[11] = {};
