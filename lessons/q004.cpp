@@ -1,15 +1,14 @@
 // Lesson 0.0.4: the same kind of title, switched between blinking and a
 // bright background at each key.
-#include "common/blink.h"
 #include "lessons/lesson.h"
 #include "lessons/lessons.h"
 
 namespace lessons {
 namespace {
 
-class program final : public pc::crt::runtime {
+class program final : public lesson {
   public:
-    using runtime::runtime;
+    using lesson::lesson;
 
   protected:
     int main(int, char**) override {
@@ -26,9 +25,6 @@ class program final : public pc::crt::runtime {
     }
 
   private:
-    void blink_remove() { common::iblink(*this); }
-    void blink_state() { common::eblink(*this); }
-
     pc::far_ptr<char> vbuffer;
     char mtitle[39] = " video  buffer  testing  (Enter  hit) ";
 };

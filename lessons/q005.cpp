@@ -1,6 +1,5 @@
 // Lesson 0.0.5: the title row and the key row of a directory tool, each drawn
 // from a bar of 80 characters and a bar of 80 attribute bytes.
-#include "common/blink.h"
 #include "lessons/lesson.h"
 #include "lessons/lessons.h"
 
@@ -9,9 +8,9 @@
 namespace lessons {
 namespace {
 
-class program final : public pc::crt::runtime {
+class program final : public lesson {
   public:
-    using runtime::runtime;
+    using lesson::lesson;
 
   protected:
     int main(int, char**) override {
@@ -69,8 +68,6 @@ class program final : public pc::crt::runtime {
         }
     }
 
-    void blink_remove() { common::iblink(*this); }
-    void blink_state() { common::eblink(*this); }
 
     pc::far_ptr<char> vbuffer;
     char char_disp[81] = {};

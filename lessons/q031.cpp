@@ -1,15 +1,15 @@
 // Lesson 3.1: the directory viewer's status row with its running clock,
 // until a key is pressed.
-#include "common/blink.h"
+#include "lessons/lesson.h"
 #include "lessons/lessons.h"
 #include "lessons/viewer/screen.h"
 
 namespace lessons {
 namespace {
 
-class program final : public pc::crt::runtime {
+class program final : public lesson {
   public:
-    using runtime::runtime;
+    using lesson::lesson;
 
   protected:
     int main(int, char**) override {
@@ -29,9 +29,6 @@ class program final : public pc::crt::runtime {
         gotoxy(80, 25);
         viewer::time_date_disp(*this);
     }
-
-    void blink_remove() { common::iblink(*this); }
-    void blink_state() { common::eblink(*this); }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // manager's setters. The clock stands still while a prompt waits.
 #include "common/blink.h"
 #include "common/date_time.h"
+#include "lessons/lesson.h"
 #include "lessons/lessons.h"
 #include "lessons/viewer/screen.h"
 
@@ -20,9 +21,9 @@ constexpr char separator = char(179);    // the box-drawing vertical bar
 // the scan code is compared like a character, so '<' and '=' do the same.
 constexpr int key_esc = 27, key_f2 = 60, key_f3 = 61;
 
-class program final : public pc::crt::runtime {
+class program final : public lesson {
   public:
-    using runtime::runtime;
+    using lesson::lesson;
 
   protected:
     int main(int, char**) override {
@@ -91,8 +92,6 @@ class program final : public pc::crt::runtime {
 
     void gtime_f(const char* t) { common::time_f(*this, t); }
     void gdate_f(const char* d) { common::date_f(*this, d); }
-    void blink_remove() { common::iblink(*this); }
-    void blink_state() { common::eblink(*this); }
 
     viewer::bar status;
     int mkey = 0;

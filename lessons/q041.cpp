@@ -1,7 +1,7 @@
 // Lesson 4.1: the eight shift and toggle flags of the BIOS, live, with the
 // status row's clock; while Ctrl or Alt is held its command bar stands in
 // the bottom row.
-#include "common/blink.h"
+#include "lessons/lesson.h"
 #include "lessons/lessons.h"
 #include "lessons/viewer/screen.h"
 
@@ -10,9 +10,9 @@ namespace {
 
 using namespace viewer;
 
-class program final : public pc::crt::runtime {
+class program final : public lesson {
   public:
-    using runtime::runtime;
+    using lesson::lesson;
 
   protected:
     int main(int, char**) override {
@@ -60,9 +60,6 @@ class program final : public pc::crt::runtime {
         gotoxy(80, 25);
         time_date_disp(*this);
     }
-
-    void blink_remove() { common::iblink(*this); }
-    void blink_state() { common::eblink(*this); }
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // Lesson 4.2: the directory viewer's screen frame and an empty bar moved
 // over its four columns of nineteen rows.
-#include "common/blink.h"
+#include "lessons/lesson.h"
 #include "lessons/lessons.h"
 #include "lessons/viewer/screen.h"
 
@@ -10,9 +10,9 @@ namespace {
 constexpr char bar_on = char(0x9F); // bright white on light blue
 constexpr char bar_off = 0x00;
 
-class program final : public pc::crt::runtime {
+class program final : public lesson {
   public:
-    using runtime::runtime;
+    using lesson::lesson;
 
   protected:
     int main(int, char**) override {
@@ -70,8 +70,6 @@ class program final : public pc::crt::runtime {
         for (int i = 0; i < 19; ++i) vbuffer[row * 160 + (col + i) * 2 + 1] = a;
     }
 
-    void blink_remove() { common::iblink(*this); }
-    void blink_state() { common::eblink(*this); }
 
     pc::far_ptr<char> vbuffer;
 };

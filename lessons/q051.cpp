@@ -1,6 +1,5 @@
 // Lesson 5.1: the free and total space of drive C: on the disk line of the
 // viewer's screen.
-#include "common/blink.h"
 #include "lessons/lesson.h"
 #include "lessons/lessons.h"
 #include "lessons/viewer/screen.h"
@@ -8,9 +7,9 @@
 namespace lessons {
 namespace {
 
-class program final : public pc::crt::runtime {
+class program final : public lesson {
   public:
-    using runtime::runtime;
+    using lesson::lesson;
 
   protected:
     int main(int, char**) override {
@@ -31,9 +30,6 @@ class program final : public pc::crt::runtime {
         viewer::disk_template(*this);
         for (int i = 0; i < 45; ++i) vbuffer[23 * 160 + (35 + i) * 2] = text[i];
     }
-
-    void blink_remove() { common::iblink(*this); }
-    void blink_state() { common::eblink(*this); }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // status row; while Ctrl or Alt is held their bars stand in rows 0 and 24.
 #include "common/blink.h"
 #include "common/drive.h"
+#include "lessons/lesson.h"
 #include "lessons/lessons.h"
 #include "lessons/viewer/screen.h"
 
@@ -22,9 +23,9 @@ constexpr int rows_shown = 19;
 constexpr char a_dir = 0x04;
 constexpr char a_file = 0x07;
 
-class program final : public pc::crt::runtime {
+class program final : public lesson {
   public:
-    using runtime::runtime;
+    using lesson::lesson;
 
   protected:
     int main(int, char**) override {
@@ -303,8 +304,6 @@ class program final : public pc::crt::runtime {
         viewer::tb_chang(*this, state, old_state, &top, bottom);
     }
 
-    void blink_remove() { common::iblink(*this); }
-    void blink_state() { common::eblink(*this); }
 
     pc::far_ptr<char> vbuffer;
     char mname[max_entries][13] = {};
