@@ -21,8 +21,7 @@ namespace filemgr {
 namespace {
 constexpr int k_enter = 13, k_esc = 27, k_left = 75, k_right = 77;
 
-constexpr int box_at = 0x6F, title_at = 0xF0, same_at = 0x5F, same_hot_at = 0x5E,
-              button_at = 0x07;
+constexpr int box_at = 0x6F, title_at = 0xF0, same_at = 0x5F, same_hot_at = 0x5E, button_at = 0x07;
 constexpr int hot_colour = 14;
 constexpr u8 empty_ch = 176, empty_at = 0x07, full_ch = 219, full_at = 0x0E;
 constexpr int bar_col = 20, bar_cells = 40;
@@ -76,8 +75,8 @@ int quor::copy_cmd(int mode, const char*, int mfile_attr, i32, int file_no) {
         return -1;
     }
     system("r.exe 1");
-    const bool accepted = peek(pc::bda::segment, pc::bda::kbd_head) ==
-                          peek(pc::bda::segment, pc::bda::kbd_tail);
+    const bool accepted =
+        peek(pc::bda::segment, pc::bda::kbd_head) == peek(pc::bda::segment, pc::bda::kbd_tail);
     if (!accepted) {
         common::clsbuffer(*this);
         disk_state(drive);
@@ -156,9 +155,11 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
     // The box holds 44 characters: a longer target keeps its tail.
     char to[100];
     std::snprintf(to, sizeof to, "To %s", copy_path);
-    if (std::strlen(to) > 44) std::snprintf(to, sizeof to, "To ...%s", copy_path + std::strlen(copy_path) - 38);
+    if (std::strlen(to) > 44)
+        std::snprintf(to, sizeof to, "To ...%s", copy_path + std::strlen(copy_path) - 38);
     const int tlen = int(std::strlen(to));
-    str_disp(17 + (46 - tlen) / 2, 11, to, "11111111111111111111111111111111111111111111", hot_colour);
+    str_disp(17 + (46 - tlen) / 2, 11, to, "11111111111111111111111111111111111111111111",
+             hot_colour);
 
     copy_cnt_tot = 0;
     const i32 file_size_tot = cho_state(file_no);
@@ -204,7 +205,8 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
             const i32 remaining = size - i32(transfer) * blocks;
             if (remaining > i32(transfer)) {
                 copy_pro_tot += i32(transfer);
-                bar_fill(13, 40LL * (static_cast<long long>(transfer) * (blocks + 1) + 1) / (static_cast<long long>(size) + 1));
+                bar_fill(13, 40LL * (static_cast<long long>(transfer) * (blocks + 1) + 1) /
+                                 (static_cast<long long>(size) + 1));
             } else {
                 copy_pro_tot += remaining > 0 ? remaining : 0;
                 bar_fill(13, bar_cells);
@@ -265,8 +267,10 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
         }
         if (mode == 2 && std::toupper(u8(copy_path[0])) != std::toupper(u8(old_path[0]))) mode = 3;
         if (answer == 2) {
-            if (!join(dst, copy_path, rename_file)) answer = 0;
-            else answer = 1;
+            if (!join(dst, copy_path, rename_file))
+                answer = 0;
+            else
+                answer = 1;
         }
         if ((mode == 1 || mode == 3) && answer == 1) {
             const copied how = block_copy(i, src, dst);
@@ -410,7 +414,8 @@ int quor::ask_same(const char* file_name) {
             if (key == k_right) sel = sel == 6 ? 1 : sel + 1;
         } else {
             const char* hot = "oaksrn";
-            if (const char* p = std::strchr(hot, std::tolower(key)); p && *p) sel = int(p - hot) + 1;
+            if (const char* p = std::strchr(hot, std::tolower(key)); p && *p)
+                sel = int(p - hot) + 1;
         }
         paint(old, false);
         paint(sel, true);
@@ -421,8 +426,8 @@ int quor::ask_same(const char* file_name) {
 
 // Special files (read-only, hidden, system) are asked about one by one; a
 // file that DOS then refuses to remove gets its attributes back.
-void quor::del_f(const char* mtitle, int, const char*, int, i32, int file_no,
-                 const char* old_path, const char*) {
+void quor::del_f(const char* mtitle, int, const char*, int, i32, int file_no, const char* old_path,
+                 const char*) {
     std::vector<char> save(960);
     gettext(17, 8, 64, 17, save.data());
     box_disp(8, 17, 16, 63, mtitle, box_at, title_at);

@@ -11,8 +11,8 @@
 
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -129,60 +129,132 @@ TEST(CopyMove, TableOfCasesOverSourceTargetAndScreen) {
         const char* said;                            // on that row, or on a prompt
     };
     const Case cases[] = {
-        {"copy keeps the sources", 1, "D:\\DST", nullptr, "",
-         {{"src/a.txt", "aa"}, {"src/big.dat", big}}, {{"dst/a.txt", "aa"}, {"dst/big.dat", big}},
-         -1, ""},
-        {"move to another drive removes the sources", 2, "D:\\DST", nullptr, "",
-         {{"src/a.txt", ""}, {"src/big.dat", ""}}, {{"dst/a.txt", "aa"}, {"dst/big.dat", big}},
-         -1, ""},
-        {"move within the drive renames", 2, "C:\\DST", nullptr, "",
-         {{"src/a.txt", ""}, {"dst/a.txt", "aa"}, {"dst/big.dat", big}}, {}, -1, ""},
+        {"copy keeps the sources",
+         1,
+         "D:\\DST",
+         nullptr,
+         "",
+         {{"src/a.txt", "aa"}, {"src/big.dat", big}},
+         {{"dst/a.txt", "aa"}, {"dst/big.dat", big}},
+         -1,
+         ""},
+        {"move to another drive removes the sources",
+         2,
+         "D:\\DST",
+         nullptr,
+         "",
+         {{"src/a.txt", ""}, {"src/big.dat", ""}},
+         {{"dst/a.txt", "aa"}, {"dst/big.dat", big}},
+         -1,
+         ""},
+        {"move within the drive renames",
+         2,
+         "C:\\DST",
+         nullptr,
+         "",
+         {{"src/a.txt", ""}, {"dst/a.txt", "aa"}, {"dst/big.dat", big}},
+         {},
+         -1,
+         ""},
         // BIG.DAT comes first: the list is sorted by extension.
-        {"existing target: Skip keeps it, OverWrite replaces it", 1, "D:\\DST",
+        {"existing target: Skip keeps it, OverWrite replaces it",
+         1,
+         "D:\\DST",
          [](Drives& d) {
              d.d.file("dst/a.txt", "old a");
              d.d.file("dst/big.dat", "old big");
          },
-         "s\r\r", {{"src/a.txt", "aa"}}, {{"dst/a.txt", "aa"}, {"dst/big.dat", "old big"}}, 19,
+         "s\r\r",
+         {{"src/a.txt", "aa"}},
+         {{"dst/a.txt", "aa"}, {"dst/big.dat", "old big"}},
+         19,
          "BIG.DAT already  exist"},
-        {"existing target: All asks once", 1, "D:\\DST",
+        {"existing target: All asks once",
+         1,
+         "D:\\DST",
          [](Drives& d) {
              d.d.file("dst/a.txt", "old a");
              d.d.file("dst/big.dat", "old big");
          },
-         "a\r", {}, {{"dst/a.txt", "aa"}, {"dst/big.dat", big}}, 19, "BIG.DAT already"},
-        {"Esc in the prompt at the second file keeps the first move", 2, "D:\\DST",
-         [](Drives& d) { d.d.file("dst/a.txt", "old a"); }, "\x1b",
-         {{"src/a.txt", "aa"}, {"src/big.dat", ""}}, {{"dst/a.txt", "old a"}, {"dst/big.dat", big}},
-         19, "A.TXT already"},
-        {"a read-only target after OverWrite: source and target untouched", 2, "D:\\DST",
+         "a\r",
+         {},
+         {{"dst/a.txt", "aa"}, {"dst/big.dat", big}},
+         19,
+         "BIG.DAT already"},
+        {"Esc in the prompt at the second file keeps the first move",
+         2,
+         "D:\\DST",
+         [](Drives& d) { d.d.file("dst/a.txt", "old a"); },
+         "\x1b",
+         {{"src/a.txt", "aa"}, {"src/big.dat", ""}},
+         {{"dst/a.txt", "old a"}, {"dst/big.dat", big}},
+         19,
+         "A.TXT already"},
+        {"a read-only target after OverWrite: source and target untouched",
+         2,
+         "D:\\DST",
          [](Drives& d) {
              d.d.file("dst/a.txt", "old a");
              ASSERT_TRUE(d.m->dos().set_attrib("D:\\DST\\A.TXT", filemgr::at_rdonly));
          },
-         "\r", {{"src/a.txt", "aa"}, {"src/big.dat", ""}}, {{"dst/a.txt", "old a"}, {"dst/big.dat", big}},
-         11, "Unable  To  Copy"},
-        {"full disk: message, no partial target, the source kept", 2, "D:\\DST",
-         [](Drives& d) { d.m->dos().set_quota(drive_d, 30000); }, "",
-         {{"src/a.txt", "aa"}, {"src/big.dat", big}}, {{"dst/a.txt", ""}, {"dst/big.dat", ""}}, 11,
+         "\r",
+         {{"src/a.txt", "aa"}, {"src/big.dat", ""}},
+         {{"dst/a.txt", "old a"}, {"dst/big.dat", big}},
+         11,
+         "Unable  To  Copy"},
+        {"full disk: message, no partial target, the source kept",
+         2,
+         "D:\\DST",
+         [](Drives& d) { d.m->dos().set_quota(drive_d, 30000); },
+         "",
+         {{"src/a.txt", "aa"}, {"src/big.dat", big}},
+         {{"dst/a.txt", ""}, {"dst/big.dat", ""}},
+         11,
          "Target  Disk  Full"},
-        {"not ready, then ready on retry", 1, "D:\\DST",
-         [](Drives& d) { d.m->dos().set_drive_state(drive_d, DriveState::not_ready, 1); }, "y\r",
-         {{"src/a.txt", "aa"}}, {{"dst/a.txt", "aa"}, {"dst/big.dat", big}}, 9,
+        {"not ready, then ready on retry",
+         1,
+         "D:\\DST",
+         [](Drives& d) { d.m->dos().set_drive_state(drive_d, DriveState::not_ready, 1); },
+         "y\r",
+         {{"src/a.txt", "aa"}},
+         {{"dst/a.txt", "aa"}, {"dst/big.dat", big}},
+         9,
          "Not ready in drive D:"},
-        {"not ready, ignored: nothing copied", 2, "D:\\DST",
-         [](Drives& d) { d.m->dos().set_drive_state(drive_d, DriveState::not_ready); }, "\r",
-         {{"src/a.txt", "aa"}, {"src/big.dat", big}}, {{"dst/a.txt", ""}, {"dst/big.dat", ""}}, 9,
+        {"not ready, ignored: nothing copied",
+         2,
+         "D:\\DST",
+         [](Drives& d) { d.m->dos().set_drive_state(drive_d, DriveState::not_ready); },
+         "\r",
+         {{"src/a.txt", "aa"}, {"src/big.dat", big}},
+         {{"dst/a.txt", ""}, {"dst/big.dat", ""}},
+         9,
          "Not ready in drive D:"},
-        {"write-protected, ignored: message, source kept", 2, "D:\\DST",
+        {"write-protected, ignored: message, source kept",
+         2,
+         "D:\\DST",
          [](Drives& d) { d.m->dos().set_drive_state(drive_d, DriveState::write_protected); },
-         "\r", {{"src/a.txt", "aa"}, {"src/big.dat", big}}, {{"dst/a.txt", ""}, {"dst/big.dat", ""}},
-         11, "Unable  To  Copy"},
-        {"into its own directory: OverWrite never removes the source", 1, "C:\\SRC", nullptr,
-         "\r\r", {{"src/a.txt", "aa"}, {"src/big.dat", big}}, {}, 19, "BIG.DAT already"},
-        {"Rename copies under the new name", 1, "C:\\SRC", nullptr,
+         "\r",
+         {{"src/a.txt", "aa"}, {"src/big.dat", big}},
+         {{"dst/a.txt", ""}, {"dst/big.dat", ""}},
+         11,
+         "Unable  To  Copy"},
+        {"into its own directory: OverWrite never removes the source",
+         1,
+         "C:\\SRC",
+         nullptr,
+         "\r\r",
+         {{"src/a.txt", "aa"}, {"src/big.dat", big}},
+         {},
+         19,
+         "BIG.DAT already"},
+        {"Rename copies under the new name",
+         1,
+         "C:\\SRC",
+         nullptr,
          "s\rr\r\x7f\x7f\x7f\x7f\x7fNEW.TXT\r",
-         {{"src/a.txt", "aa"}, {"src/new.txt", "aa"}, {"src/big.dat", big}}, {}, 19,
+         {{"src/a.txt", "aa"}, {"src/new.txt", "aa"}, {"src/big.dat", big}},
+         {},
+         19,
          "A.TXT already"},
     };
     for (const auto& k : cases) {
@@ -221,7 +293,9 @@ TEST(CopyMove, TableOfCasesOverSourceTargetAndScreen) {
 
 TEST(CopyMove, CopyCarriesStampAndAttributesAndShowsProgress) {
     Drives d;
-    d.c.file("src/r.txt", "read only").file("src/e.txt", "").file("src/b.dat", std::string(20481, 'z'));
+    d.c.file("src/r.txt", "read only")
+        .file("src/e.txt", "")
+        .file("src/b.dat", std::string(20481, 'z'));
     d.d.dir("dst").file("dst/b.dat", "old");
     d.start();
     ASSERT_TRUE(d.m->dos().set_attrib("C:\\SRC\\R.TXT", filemgr::at_rdonly | filemgr::at_hidden));
@@ -306,7 +380,9 @@ TEST(CopyMove, PromptButtonsMoveAndWrap) {
     d.t.words = {ext(s_left), ch('k'), ext(s_right), enter};
     EXPECT_EQ(d.q->ask_same("A.TXT"), 4);
     ASSERT_EQ(d.t.seen.size(), 4u);
-    auto attr = [&](int n, int col) { return pc::u8(d.t.seen[std::size_t(n)][21 * 160 + col * 2 + 1]); };
+    auto attr = [&](int n, int col) {
+        return pc::u8(d.t.seen[std::size_t(n)][21 * 160 + col * 2 + 1]);
+    };
     EXPECT_EQ(attr(0, 12), 0x07); // OverWrite chosen first
     EXPECT_EQ(attr(0, 25), 0x5E); // the A of All
     EXPECT_EQ(attr(1, 62), 0x07); // Newer
@@ -358,13 +434,15 @@ TEST(Drives, PickerListsPresentDrivesAndMovesTheBar) {
             s += p[std::size_t(r * 160 + (c + k) * 2)];
         return s;
     };
-    auto at = [](const std::string& p, int r, int c) { return pc::u8(p[std::size_t(r * 160 + c * 2 + 1)]); };
+    auto at = [](const std::string& p, int r, int c) {
+        return pc::u8(p[std::size_t(r * 160 + c * 2 + 1)]);
+    };
     EXPECT_EQ(chars(first, 9, 33, 12), "     Disk   ");
     EXPECT_EQ(chars(first, 11, 35, 10), "  [-A:-]  ");
     EXPECT_EQ(chars(first, 12, 35, 10), "  [-C:-]  ");
     EXPECT_EQ(chars(first, 13, 35, 10), "  [-D:-]  ");
     EXPECT_EQ(at(first, 11, 39), 0x0E);
-    EXPECT_EQ(at(first, 12, 39), 0x6E); // the letter in yellow
+    EXPECT_EQ(at(first, 12, 39), 0x6E);  // the letter in yellow
     EXPECT_EQ(at(second, 11, 39), 0x6F); // the bar left it: box colour
     EXPECT_EQ(at(second, 12, 35), 0x0E);
 
@@ -386,7 +464,10 @@ TEST(Drives, NotReadyBoxAnswers) {
         {"No by default", {enter}, 0, 0, drive_c},
         {"Esc", {ch('y'), esc}, 0, 0, drive_c},
         {"Yes retries until ready", {ch('y'), enter, ext(s_left), enter}, 2, 1, 0},
-        {"Yes, then No: the box again, then given up", {ch('Y'), enter, ext(s_right), enter}, 0, 0,
+        {"Yes, then No: the box again, then given up",
+         {ch('Y'), enter, ext(s_right), enter},
+         0,
+         0,
          drive_c},
         {"K is Left, M is Right", {ch('K'), ch('M'), enter}, 1, 0, drive_c},
     };
