@@ -124,6 +124,7 @@ class quor final : public pc::crt::runtime {
     void ititle();
     void ending();
     void startting(const char* msave);
+    void saver2(int mode);
 
     // --- dialog toolkit (dialog.cpp) ---
     void str_disp(int mx, int my, const char* mdisp, const char* matt, int rcolor);
@@ -176,6 +177,26 @@ class quor final : public pc::crt::runtime {
     void exit_show();
     int start_args(int pnum, char** pstr);
     void reset_idle();
+
+    // The screen shows (ulfa.cpp).
+    int draw(int n);
+    void set_cell(int row, int col, char c, int a);
+    void blank_cell(int row, int col);
+    void copy_row(int to, int from);
+    void blank_row(int row);
+    void row_from(int row, const char* save, int from);
+    void all_attrs(int a);
+    void shift_right(int row, int first, int last);
+    void random_block();
+    void slide_rows(const char* save);
+    void dissolve(const char* save);
+    void drop_rows(const char* save);
+    void climb_rows(const char* save);
+    void turn_rows();
+    void sink_rows(const char* save);
+    void blocks_show(const char* save);
+    void fade_page(const char* save);
+    void slide_strips(const char* save);
 
     pc::far_ptr<char> vbuffer;
 };
