@@ -7,6 +7,7 @@
 #include "pc/programs.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace filemgr {
@@ -178,6 +179,20 @@ class quor final : public pc::crt::runtime {
     int start_args(int pnum, char** pstr);
     void reset_idle();
 
+    // The Alt and Ctrl commands (alt_f.cpp, ctr_f.cpp).
+    void file_path(char* out, std::size_t size, const char* dir, int i);
+    void clear_marks();
+    bool refused(int file_no, int attr);
+    int rename_f(const char* old_path, int attr, int file_no);
+    int time_cmd();
+    int date_cmd();
+    int pattern_f();
+    int tag_f();
+    int print_f(const char* old_path, int attr, int file_no);
+    int saver_now();
+    int filter_f();
+    int attr_f(const char* old_path, int attr, int file_no);
+
     // The screen shows (ulfa.cpp).
     int draw(int n);
     void set_cell(int row, int col, char c, int a);
@@ -205,6 +220,9 @@ class quor final : public pc::crt::runtime {
 // at most 12 characters, none of them a blank or a character the command
 // interpreter reads as redirection, a pipe or a parameter.
 bool restart_safe(const char* filter);
+// A filter the list may take: restart-safe, and naming no drive or path
+// (the commands act on the current directory only).
+bool filter_usable(const char* filter);
 
 extern const pc::ProgramInfo program;
 

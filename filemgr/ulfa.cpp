@@ -102,7 +102,7 @@ int quor::start_args(int pnum, char** pstr) {
     const char* f = pstr[1];
     char cut[13];
     std::snprintf(cut, sizeof cut, "%.12s", f);
-    if (!std::strpbrk(f, ":\\/") && restart_safe(cut)) std::strcpy(find_file, cut);
+    if (!std::strpbrk(f, ":\\/") && filter_usable(cut)) std::strcpy(find_file, cut);
     if (pnum < 3) return 1;
     chdir(pstr[2]);
     // A missing or malformed position starts fresh in that directory.

@@ -258,8 +258,8 @@ TEST(Quor, RereadOfAShorterListPagesBackToItsLastEntry) {
         }
     };
     // At F038 (two columns slid); then the directory loses 90 files and a
-    // Ctrl key (any, for now none is a command) reads it again.
-    auto r = quor(t, "<PgDn><PgDn><wait 5><+Ctrl>z<-Ctrl>", {}, [&](pc::Machine& m) {
+    // Ctrl key that is no command reads it again.
+    auto r = quor(t, "<PgDn><PgDn><wait 5><+Ctrl>q<-Ctrl>", {}, [&](pc::Machine& m) {
         shrink.inner = m.frontend();
         m.attach(&shrink);
     });
