@@ -64,7 +64,7 @@ enum class copied { whole, failed, full };
 // Alt-C and Alt-M. A cancel anywhere in the choice puts screen, drive and
 // directory back and leaves the marks.
 int quor::copy_cmd(int mode, const char*, int mfile_attr, i32, int file_no) {
-    if (((mfile_attr & at_direc) || mfile_attr == at_drive) && cho_state(file_no) == -1) return -1;
+    if (refused(file_no, mfile_attr)) return -1;
     char old_path[100];
     getcwd(old_path, sizeof old_path);
     std::vector<char> screen(4000);
@@ -91,24 +91,20 @@ int quor::copy_cmd(int mode, const char*, int mfile_attr, i32, int file_no) {
     puttext(1, 1, 80, 25, screen.data());
     copy_f(mode == 1 ? copy_title : move_title, mode, mname[file_no], mattrib[file_no],
            mfsize[file_no], file_no, old_path, copy_path);
-    cho_all = 0;
-    for (int k = 0; k < mtot; ++k)
-        mcho[k] = '0';
+    clear_marks();
     if (mode == 2) chdir(old_path);
     return 1;
 }
 
 // Alt-D. The marks are cleared whatever the answer.
 int quor::del_cmd(const char*, int mfile_attr, i32, int file_no) {
-    if (((mfile_attr & at_direc) || mfile_attr == at_drive) && cho_state(file_no) == -1) return -1;
+    if (refused(file_no, mfile_attr)) return -1;
     char old_path[100];
     getcwd(old_path, sizeof old_path);
     if (ask_yn("  DELETE  Seleted  files ") == 1)
         del_f(del_title, 5, mname[file_no], mattrib[file_no], mfsize[file_no], file_no, old_path,
               "");
-    cho_all = 0;
-    for (int k = 0; k < mtot; ++k)
-        mcho[k] = '0';
+    clear_marks();
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "pc/programs.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace filemgr {
@@ -124,6 +125,7 @@ class quor final : public pc::crt::runtime {
     void ititle();
     void ending();
     void startting(const char* msave);
+    void saver2(int mode);
 
     // --- dialog toolkit (dialog.cpp) ---
     void str_disp(int mx, int my, const char* mdisp, const char* matt, int rcolor);
@@ -198,6 +200,40 @@ class quor final : public pc::crt::runtime {
     int start_args(int pnum, char** pstr);
     void reset_idle();
 
+    // The Alt and Ctrl commands (alt_f.cpp, ctr_f.cpp).
+    void file_path(char* out, std::size_t size, const char* dir, int i);
+    void clear_marks();
+    bool refused(int file_no, int attr);
+    int rename_f(const char* old_path, int attr, int file_no);
+    int time_cmd();
+    int date_cmd();
+    int pattern_f();
+    int tag_f();
+    int print_f(const char* old_path, int attr, int file_no);
+    int saver_now();
+    int filter_f();
+    int attr_f(const char* old_path, int attr, int file_no);
+
+    // The screen shows (ulfa.cpp).
+    int draw(int n);
+    void set_cell(int row, int col, char c, int a);
+    void blank_cell(int row, int col);
+    void copy_row(int to, int from);
+    void blank_row(int row);
+    void row_from(int row, const char* save, int from);
+    void all_attrs(int a);
+    void shift_right(int row, int first, int last);
+    void random_block();
+    void slide_rows(const char* save);
+    void dissolve(const char* save);
+    void drop_rows(const char* save);
+    void climb_rows(const char* save);
+    void turn_rows();
+    void sink_rows(const char* save);
+    void blocks_show(const char* save);
+    void fade_page(const char* save);
+    void slide_strips(const char* save);
+
     pc::far_ptr<char> vbuffer;
 };
 
@@ -205,6 +241,9 @@ class quor final : public pc::crt::runtime {
 // at most 12 characters, none of them a blank or a character the command
 // interpreter reads as redirection, a pipe or a parameter.
 bool restart_safe(const char* filter);
+// A filter the list may take: restart-safe, and naming no drive or path
+// (the commands act on the current directory only).
+bool filter_usable(const char* filter);
 
 extern const pc::ProgramInfo program;
 

@@ -27,7 +27,7 @@ struct TwoDrives {
         b.drives.mounts.push_back({'C', c.root(), "\\WORK"});
         b.drives.mounts.push_back({'D', d.root(), "\\"});
         b.first = "q.exe";
-        b.keys = keys;
+        b.keys = "x" + keys; // the key that closes the title box of a fresh start
         return e2e::boot(b);
     }
 };
