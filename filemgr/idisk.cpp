@@ -11,7 +11,7 @@ namespace {
 constexpr int k_enter = 13, k_esc = 27;
 constexpr int k_up = 72, k_left = 75, k_right = 77, k_down = 80;
 
-constexpr int box_at = 0x6F, title_at = 0xF0, button_at = 0x07, hot_at = 0x6E, bar_at = 0x0E;
+constexpr int box_at = 0x6F, title_at = 0xF0, bar_at = 0x0E;
 constexpr int hot_colour = 14;
 constexpr u32 demo_count = 2'000'000;
 
@@ -54,10 +54,7 @@ void quor::disk_try(int drive) {
     std::vector<char> save(std::size_t(52 * 7 * 2));
     gettext(15, 8, 66, 14, save.data());
     box_disp(8, 15, 13, 65, title, box_at, title_at);
-    str_disp(31, 11, "  Yes  ", "  1    ", hot_colour);
-    str_disp(42, 11, "  No   ", "  1    ", hot_colour);
-    for (int c = 41; c <= 49; ++c)
-        put_at(11, c, button_at);
+    yn_first();
     mresu = 0;
     for (;;) {
         int key = getch();
@@ -68,18 +65,10 @@ void quor::disk_try(int drive) {
             break;
         }
         if (key == k_left || key == 'Y' || key == 'y') {
-            for (int c = 30; c <= 38; ++c)
-                put_at(11, c, button_at);
-            for (int c = 41; c <= 49; ++c)
-                put_at(11, c, box_at);
-            put_at(11, 44, hot_at);
+            yn_buttons(true);
             mresu = 1;
         } else if (key == k_right || key == 'N' || key == 'n') {
-            for (int c = 30; c <= 38; ++c)
-                put_at(11, c, box_at);
-            put_at(11, 33, hot_at);
-            for (int c = 41; c <= 49; ++c)
-                put_at(11, c, button_at);
+            yn_buttons(false);
             mresu = 0;
         }
     }

@@ -141,6 +141,8 @@ class quor final : public pc::crt::runtime {
     void handler(int errval, int ax, int bp, int si);
     void error_win(int drive);
     void disk_try(int drive);
+    void yn_first();            // the Yes and No buttons, No chosen
+    void yn_buttons(bool yes);  // the choice moved
 
     // --- copy, move and delete (alt_copy.cpp) ---
     int same_state = 0;
