@@ -148,11 +148,13 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
     put_text(12, 55, "Bytes", 5);
     put_text(15, 55, "Bytes", 5);
 
-    // The box holds 44 characters: a longer target keeps its tail.
+    // The line ends in the cell after its text (str_disp writes the
+    // terminator), so 43 characters fit inside the frame: a longer target
+    // keeps its tail.
     char to[100];
     std::snprintf(to, sizeof to, "To %s", copy_path);
-    if (std::strlen(to) > 44)
-        std::snprintf(to, sizeof to, "To ...%s", copy_path + std::strlen(copy_path) - 38);
+    if (std::strlen(to) > 43)
+        std::snprintf(to, sizeof to, "To ...%s", copy_path + std::strlen(copy_path) - 37);
     const int tlen = int(std::strlen(to));
     str_disp(17 + (46 - tlen) / 2, 11, to, "11111111111111111111111111111111111111111111",
              hot_colour);

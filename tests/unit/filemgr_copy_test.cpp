@@ -340,6 +340,25 @@ TEST(CopyMove, CopyCarriesStampAndAttributesAndShowsProgress) {
     EXPECT_EQ(d.c.read("src/r.txt"), "read only");
 }
 
+TEST(CopyMove, ALongTargetKeepsItsTailInsideTheFrame) {
+    Drives d;
+    const std::string deep = "dst/aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee";
+    d.c.file("src/a.txt", "aa");
+    d.d.file(deep + "/a.txt", "old");
+    d.start();
+    d.list("C:\\SRC", {"A.TXT"});
+    d.keys("\x1b");
+    d.q->copy_f(copy_title, 1, "", 0, 0, d.index_of("A.TXT"), "C:\\SRC",
+                "D:\\DST\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE");
+    ASSERT_FALSE(d.t.seen.empty());
+    const std::string& p = d.t.seen[0];
+    std::string row;
+    for (int c = 17; c <= 62; ++c)
+        row += p[std::size_t(11 * 160 + c * 2)];
+    EXPECT_EQ(row, std::string(1, char(179)) + "To ...A\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE" +
+                       std::string(1, '\0') + char(179));
+}
+
 TEST(CopyMove, NewerComparesDateThenTime) {
     struct {
         const char* what;
