@@ -53,6 +53,10 @@ bool restart_safe(const char* filter) {
     return n > 0 && n <= 12 && !std::strpbrk(filter, " <>|%\"\t");
 }
 
+bool filter_usable(const char* filter) {
+    return !std::strpbrk(filter, ":\\/") && restart_safe(filter);
+}
+
 // Returns 1 when the batch file is written and its name and Enter are in the
 // keyboard ring (the caller then ends the program), 0 when the batch file
 // could not be made: a message has been shown and nothing is stuffed, so the

@@ -7,6 +7,7 @@
 #include "pc/programs.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace filemgr {
@@ -124,6 +125,7 @@ class quor final : public pc::crt::runtime {
     void ititle();
     void ending();
     void startting(const char* msave);
+    void saver2(int mode);
 
     // --- dialog toolkit (dialog.cpp) ---
     void str_disp(int mx, int my, const char* mdisp, const char* matt, int rcolor);
@@ -133,6 +135,29 @@ class quor final : public pc::crt::runtime {
     void message(const char* mess_str);
     int file_edit(char* resu, const char* file_name, const char* title);
     int date_time_edit(char* resu, int mode);
+
+    // --- critical errors (idisk.cpp) ---
+    int mresu = 1; // the answer of the not-ready box: 1 retry, 0 ignore
+    void handler(int errval, int ax, int bp, int si);
+    void error_win(int drive);
+    void disk_try(int drive);
+    void yn_first();            // the Yes and No buttons, No chosen
+    void yn_buttons(bool yes);  // the choice moved
+
+    // --- copy, move and delete (alt_copy.cpp) ---
+    int same_state = 0;
+    char rename_file[13] = {};
+    // Alt-C (mode 1), Alt-M (mode 2), Alt-D: the target choice or the
+    // question, the engine, and the marks cleared after.
+    int copy_cmd(int mode, const char* mfile_name, int mfile_attr, i32 msize, int file_no);
+    int del_cmd(const char* mfile_name, int mfile_attr, i32 msize, int file_no);
+    void copy_f(const char* mtitle, int mode, const char* mfile_name, int mfile_attr, i32 msize,
+                int file_no, const char* old_path, const char* copy_path);
+    void del_f(const char* mtitle, int mode, const char* mfile_name, int mfile_attr, i32 msize,
+               int file_no, const char* old_path, const char* copy_path);
+    int same_file_find(int mode, const char* copy_path, const char* copy_file, u16 mtime,
+                       u16 mdate);
+    int ask_same(const char* file_name);
 
   private:
     // The dialogs' busy count after each key while the demonstration feeds
@@ -177,6 +202,40 @@ class quor final : public pc::crt::runtime {
     int start_args(int pnum, char** pstr);
     void reset_idle();
 
+    // The Alt and Ctrl commands (alt_f.cpp, ctr_f.cpp).
+    void file_path(char* out, std::size_t size, const char* dir, int i);
+    void clear_marks();
+    bool refused(int file_no, int attr);
+    int rename_f(const char* old_path, int attr, int file_no);
+    int time_cmd();
+    int date_cmd();
+    int pattern_f();
+    int tag_f();
+    int print_f(const char* old_path, int attr, int file_no);
+    int saver_now();
+    int filter_f();
+    int attr_f(const char* old_path, int attr, int file_no);
+
+    // The screen shows (ulfa.cpp).
+    int draw(int n);
+    void set_cell(int row, int col, char c, int a);
+    void blank_cell(int row, int col);
+    void copy_row(int to, int from);
+    void blank_row(int row);
+    void row_from(int row, const char* save, int from);
+    void all_attrs(int a);
+    void shift_right(int row, int first, int last);
+    void random_block();
+    void slide_rows(const char* save);
+    void dissolve(const char* save);
+    void drop_rows(const char* save);
+    void climb_rows(const char* save);
+    void turn_rows();
+    void sink_rows(const char* save);
+    void blocks_show(const char* save);
+    void fade_page(const char* save);
+    void slide_strips(const char* save);
+
     pc::far_ptr<char> vbuffer;
 };
 
@@ -184,6 +243,9 @@ class quor final : public pc::crt::runtime {
 // at most 12 characters, none of them a blank or a character the command
 // interpreter reads as redirection, a pipe or a parameter.
 bool restart_safe(const char* filter);
+// A filter the list may take: restart-safe, and naming no drive or path
+// (the commands act on the current directory only).
+bool filter_usable(const char* filter);
 
 extern const pc::ProgramInfo program;
 

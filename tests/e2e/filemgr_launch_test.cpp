@@ -13,6 +13,9 @@
 
 namespace {
 
+// A fresh start shows the title box until a key, which it takes.
+const std::string close_title = "x";
+
 using testing_support::Tree;
 
 // Boots the PC over `c` as drive C: (current directory `cwd`), types
@@ -22,7 +25,7 @@ e2e::Run boot(const Tree& c, const std::string& cwd, const std::string& first,
     e2e::Boot b;
     b.drives.mounts.push_back({'C', c.root(), cwd});
     b.first = first;
-    b.keys = keys;
+    b.keys = close_title + keys;
     return e2e::boot(b);
 }
 
@@ -99,9 +102,9 @@ TEST_F(RoundTrip, LaunchWithoutABatchFileKeepsTheFileManager) {
     pc::dos::Mount ro{'C', c.root(), "\\WORK"};
     ro.read_only = true;
     d.mounts.push_back(ro);
-    auto shown = e2e::run_program("quor", "<Down><Enter>", d);
+    auto shown = e2e::run_program("quor", close_title + "<Down><Enter>", d);
     EXPECT_EQ(shown.text(11, 25, 26), "Cannot write C:\\_ULFA_.BAT");
-    auto r = e2e::run_program("quor", "<Down><Enter>x", d);
+    auto r = e2e::run_program("quor", close_title + "<Down><Enter>x", d);
     EXPECT_FALSE(r.ended);
     EXPECT_FALSE(c.exists("_ulfa_.bat"));
     EXPECT_EQ(r.text(4, 1, 4), "Q001");
@@ -113,12 +116,12 @@ TEST_F(RoundTrip, FilterTheRestartLineCouldNotCarryIsRefusedAtStart) {
     pc::dos::DosSettings d;
     d.mounts.push_back({'C', c.root(), "\\WORK"});
     for (const char* bad : {"*.T|X", "*.<", "%1", "A B"}) {
-        auto refused = e2e::run_program("quor", "", d, {bad});
-        auto plain = e2e::run_program("quor", "", d, {});
+        auto refused = e2e::run_program("quor", close_title + "", d, {bad});
+        auto plain = e2e::run_program("quor", close_title + "", d, {});
         EXPECT_EQ(panel(refused), panel(plain)) << bad;
     }
-    auto txt = e2e::run_program("quor", "", d, {"*.EXE"});
-    auto plain = e2e::run_program("quor", "", d, {});
+    auto txt = e2e::run_program("quor", close_title + "", d, {"*.EXE"});
+    auto plain = e2e::run_program("quor", close_title + "", d, {});
     EXPECT_NE(panel(txt), panel(plain));
 }
 

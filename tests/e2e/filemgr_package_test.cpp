@@ -13,6 +13,9 @@
 
 namespace {
 
+// A fresh start shows the title box until a key, which it takes.
+const std::string close_title = "x";
+
 using testing_support::Tree;
 
 std::string package_file(const std::string& name) {
@@ -43,7 +46,7 @@ TEST_F(PackageFiles, HelpTextFillsTheBoxCleanly) {
     }
     EXPECT_LE(lines, 18);
 
-    auto r = e2e::run_program("quor", "<F1>", d); // the box waits for a key
+    auto r = e2e::run_program("quor", close_title + "<F1>", d); // the box waits for a key
     for (int row = 4; row < 4 + lines; ++row) {
         const std::string t = r.text(row, 10, 59);
         for (char ch : t) EXPECT_GE(static_cast<unsigned char>(ch), 32u) << "row " << row;
@@ -58,7 +61,7 @@ TEST_F(PackageFiles, HelpTextFillsTheBoxCleanly) {
 }
 
 TEST_F(PackageFiles, ConfigurationLabelsTheKeysAndColoursTheLessonTexts) {
-    auto r = e2e::run_program("quor", "", d);
+    auto r = e2e::run_program("quor", close_title + "", d);
     EXPECT_EQ(r.text(0, 0, 40), "F2Menu    \xB3" "3Viewer  \xB3" "4Type    \xB3" "5Tree    ");
     EXPECT_EQ(r.text(0, 72, 8), "KW      ");
     // LESSON.TTT in yellow on the blue background, the first file after "..".

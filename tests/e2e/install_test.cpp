@@ -52,7 +52,8 @@ struct Install : ::testing::Test {
 
 TEST_F(Install, FromThePackageDiskToTheFileManager) {
     c.file("autoexec.bat", first_bat);
-    auto r = boot("a:\\setup", "<Backspace>"); // quor starts in C:\MIRTEL; up to the root
+    // quor starts in C:\MIRTEL with its title box; a key closes it, then up to the root.
+    auto r = boot("a:\\setup", "<Esc><Backspace>");
     const std::string s = screen(r);
     EXPECT_EQ(r.text(1, 0, 12), "PATH C:\\*.* ") << s;
     for (const char* row : {" MIRTEL       [Dir]", " AUTOEXEC BAT     31", " AUTOEXEC QQQ     21"})
@@ -82,7 +83,7 @@ TEST_F(Install, FromThePackageDiskToTheFileManager) {
 
 TEST_F(Install, TheNewPathHoldsAndASecondInstallChangesNothingOfTheUsers) {
     c.file("autoexec.bat", first_bat);
-    auto first = boot("a:\\setup", "<Esc>path<Enter>");
+    auto first = boot("a:\\setup", "<Esc><Esc>path<Enter>"); // title box, then quor ends
     EXPECT_NE(screen(first).find("PATH=C:\\;C:\\MIRTEL\n"), std::string::npos) << screen(first);
     c.file("mirtel/q001.exe", "my own build");
 
@@ -149,7 +150,7 @@ TEST_F(Install, AFileNamedMirtelIsLeftAlone) {
 
 TEST_F(Install, StartedInItsTargetItDeletesNothing) {
     c.file("autoexec.bat", first_bat);
-    boot("a:\\setup", "<Esc>install<Enter>"); // again, from C:\MIRTEL
+    boot("a:\\setup", "<Esc><Esc>install<Enter>"); // again, from C:\MIRTEL
     for (const char* f : {"mirtel/q001.ttt", "mirtel/q001.ccc", "mirtel/install.exe", "mirtel/auto.bat",
                           "mirtel/submenu.dbf", "mirtel/source/q001.c"})
         EXPECT_TRUE(c.exists(f)) << f;

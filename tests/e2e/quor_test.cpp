@@ -13,6 +13,9 @@
 
 namespace {
 
+// A fresh start shows the title box until a key, which it takes.
+const std::string close_title = "x";
+
 using testing_support::Tree;
 
 pc::dos::DosSettings drives(const Tree& c, const std::string& cwd = "\\", const Tree* a = nullptr) {
@@ -24,7 +27,7 @@ pc::dos::DosSettings drives(const Tree& c, const std::string& cwd = "\\", const 
 
 e2e::Run quor(const Tree& c, std::string_view keys, std::vector<std::string> args = {},
               const std::function<void(pc::Machine&)>& setup = {}) {
-    return e2e::run_program("quor", keys, drives(c), std::move(args), setup);
+    return e2e::run_program("quor", close_title + std::string(keys), drives(c), std::move(args), setup);
 }
 
 // n files F000, F001, ... of 0, 1, ... bytes below `dir`; with the drive
@@ -69,7 +72,7 @@ TEST(Quor, ListsSubdirectoriesFilesAndDrives) {
     c.dosattrib("work/h.txt", "0x22").dosattrib("work/s.sys", "0x24").dosattrib("work/hid", "0x12");
     auto s = drives(c, "\\", &a);
     s.mounts[0].label = "MIRTEL";
-    auto r = e2e::run_program("quor", "", s, {"*.*", "C:\\WORK"});
+    auto r = e2e::run_program("quor", close_title + "", s, {"*.*", "C:\\WORK"});
     // "..", the directories by name (a hidden one is not listed), the files
     // by extension (a system file that is not hidden is listed, a hidden one
     // is not), then the drives in letter order.
@@ -163,21 +166,21 @@ TEST(Quor, ParentDirectoryPutsTheCursorOnTheOneLeft) {
     Tree t;
     t.dir("a/b").dir("a/c").dir("a/aa").file("a/b/x.txt");
     for (const char* keys : {"<Backspace>", "<Enter>"}) {
-        auto r = e2e::run_program("quor", keys, drives(t, "\\A\\B"));
+        auto r = e2e::run_program("quor", close_title + std::string(keys), drives(t, "\\A\\B"));
         EXPECT_EQ(r.text(1, 5, 10), "C:\\A\\*.*  ") << keys;
         EXPECT_EQ(view(r).y, 5) << keys; // "..", "AA", "B"
         EXPECT_EQ(r.text(24, 0, 9), "Directory") << keys;
     }
-    auto root = e2e::run_program("quor", "<Down><Backspace><Backspace>", drives(t, "\\A"));
+    auto root = e2e::run_program("quor", close_title + "<Down><Backspace><Backspace>", drives(t, "\\A"));
     EXPECT_EQ(root.text(1, 5, 8), "C:\\*.*  ");
     EXPECT_EQ(view(root).y, 3);
     // G and Home go back where Backspace came from; before any change the
     // empty path fails and the same directory is read again.
-    auto back = e2e::run_program("quor", "<Backspace>G", drives(t, "\\A\\B"));
+    auto back = e2e::run_program("quor", close_title + "<Backspace>G", drives(t, "\\A\\B"));
     EXPECT_EQ(back.text(1, 5, 10), "C:\\A\\B\\*.*");
-    auto home = e2e::run_program("quor", "<Backspace><Home>", drives(t, "\\A\\B"));
+    auto home = e2e::run_program("quor", close_title + "<Backspace><Home>", drives(t, "\\A\\B"));
     EXPECT_EQ(home.text(1, 5, 10), "C:\\A\\B\\*.*");
-    auto nowhere = e2e::run_program("quor", "<Down>G", drives(t, "\\A"));
+    auto nowhere = e2e::run_program("quor", close_title + "<Down>G", drives(t, "\\A"));
     EXPECT_EQ(nowhere.text(1, 5, 8), "C:\\A\\*.*");
     EXPECT_EQ(view(nowhere).y, 3);
 }
@@ -185,15 +188,15 @@ TEST(Quor, ParentDirectoryPutsTheCursorOnTheOneLeft) {
 TEST(Quor, EnterOpensDirectoriesAndLaunchesPrograms) {
     Tree t;
     t.file("a/prog.exe").file("a/read.me").dir("a/sub");
-    auto sub = e2e::run_program("quor", "<Down><Enter>", drives(t, "\\A"));
+    auto sub = e2e::run_program("quor", close_title + "<Down><Enter>", drives(t, "\\A"));
     EXPECT_FALSE(sub.ended);
     EXPECT_EQ(sub.text(1, 5, 14), "C:\\A\\SUB\\*.*  ");
     EXPECT_EQ(cwd_of(sub, 2), "C:\\A\\SUB");
     // A program ends the file manager at once (the launcher has queued it).
-    auto prog = e2e::run_program("quor", "<Down><Down><Enter>", drives(t, "\\A"));
+    auto prog = e2e::run_program("quor", close_title + "<Down><Down><Enter>", drives(t, "\\A"));
     EXPECT_TRUE(prog.ended);
     EXPECT_EQ(prog.text(1, 0, 4), "PATH"); // no exit show: the panel stays
-    auto other = e2e::run_program("quor", "<Down><Down><Down><Enter>", drives(t, "\\A"));
+    auto other = e2e::run_program("quor", close_title + "<Down><Down><Down><Enter>", drives(t, "\\A"));
     EXPECT_FALSE(other.ended);
 }
 
@@ -203,20 +206,20 @@ TEST(Quor, DriveChanges) {
     a.file("floppy.txt");
     auto s = drives(c, "\\WORK\\SUB", &a);
     // Enter on a drive entry ("..", [-A-], [-C-]).
-    auto enter = e2e::run_program("quor", "<Down><Enter>", s);
+    auto enter = e2e::run_program("quor", close_title + "<Down><Enter>", s);
     EXPECT_EQ(enter.text(1, 5, 8), "A:\\*.*  ");
     EXPECT_EQ(enter.text(3, 1, 12), "FLOPPY   TXT");
     EXPECT_EQ(enter.machine->dos().current_drive(), 0);
     // Left Shift with a letter; with a digit the current drive is read again.
-    auto shift = e2e::run_program("quor", "<Down><+Shift>a<-Shift>", s);
+    auto shift = e2e::run_program("quor", close_title + "<Down><+Shift>a<-Shift>", s);
     EXPECT_EQ(shift.text(1, 5, 8), "A:\\*.*  ");
     EXPECT_EQ(view(shift).y, 3);
-    auto digit = e2e::run_program("quor", "<Down><+Shift>1<-Shift>", s);
+    auto digit = e2e::run_program("quor", close_title + "<Down><+Shift>1<-Shift>", s);
     EXPECT_EQ(digit.text(1, 5, 14), "C:\\WORK\\SUB\\*.");
     EXPECT_EQ(view(digit).y, 3);
     // G after a drive change changes the directory of the drive it names,
     // not the current drive, which is listed again.
-    auto g = e2e::run_program("quor", "<Backspace><+Shift>a<-Shift>G", s);
+    auto g = e2e::run_program("quor", close_title + "<Backspace><+Shift>a<-Shift>G", s);
     EXPECT_EQ(g.text(1, 5, 8), "A:\\*.*  ");
     EXPECT_EQ(cwd_of(g, 2), "C:\\WORK\\SUB");
     EXPECT_EQ(g.machine->dos().current_drive(), 0);
@@ -227,7 +230,7 @@ TEST(Quor, NetworkDriveShowsAsCdRom) {
     auto s = drives(c);
     s.mounts.push_back({'E', e.root(), "\\"});
     s.mounts.back().network = true;
-    auto r = e2e::run_program("quor", "<Down>", s);
+    auto r = e2e::run_program("quor", close_title + "<Down>", s);
     EXPECT_EQ(r.text(4, 1, 5), "[-E-]");
     EXPECT_EQ(r.text(24, 0, 18), "Drive : E\xB3 CD-ROM ");
 }
@@ -255,8 +258,8 @@ TEST(Quor, RereadOfAShorterListPagesBackToItsLastEntry) {
         }
     };
     // At F038 (two columns slid); then the directory loses 90 files and a
-    // Ctrl key (any, for now none is a command) reads it again.
-    auto r = quor(t, "<PgDn><PgDn><wait 5><+Ctrl>z<-Ctrl>", {}, [&](pc::Machine& m) {
+    // Ctrl key that is no command reads it again.
+    auto r = quor(t, "<PgDn><PgDn><wait 5><+Ctrl>q<-Ctrl>", {}, [&](pc::Machine& m) {
         shrink.inner = m.frontend();
         m.attach(&shrink);
     });
@@ -271,7 +274,7 @@ TEST(Quor, EmptyListUnderDos2) {
     Tree t;
     auto s = drives(t);
     s.version = {2, 11};
-    auto r = e2e::run_program("quor", "<Down><Enter> <Right><PgDn><Left>", s);
+    auto r = e2e::run_program("quor", close_title + "<Down><Enter> <Right><PgDn><Left>", s);
     EXPECT_FALSE(r.ended);
     EXPECT_EQ(r.text(3, 1, 19), std::string(19, ' '));
     EXPECT_EQ(r.text(24, 0, 29), "         \xB3  -  -  \xB3  :  \xB3....");
@@ -430,7 +433,7 @@ TEST(Quor, F10RunsTheTreeProgramAndListsWhereItLeft) {
     b.drives = drives(c);
     b.first = "q.exe";
     // In the tree: Down to ALPHA, Enter makes it current.
-    b.keys = "<Down><F10><Down><Enter>";
+    b.keys = close_title + "<Down><F10><Down><Enter>";
     auto r = e2e::boot(b);
     EXPECT_EQ(r.text(1, 0, 17), "PATH C:\\ALPHA\\*.*");
     EXPECT_EQ(r.text(3, 1, 2), "..");
