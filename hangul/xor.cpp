@@ -12,7 +12,10 @@ constexpr u8 default_box_colour = 15;
 
 i16 num(hlib& h, int n) { return h.rt.rt_param_num(n); }
 
+// A Hercules pixel is on or off and reads as 0 or 15: any colour but 0
+// inverts it, so that a figure drawn twice is gone again in every colour.
 void xor_pixel(hlib& h, i16 x, i16 y, u8 colour) {
+    if (h.herc_flag && colour) colour = 15;
     h_put_pixel(h, x, y, u16(h_get_pixel(h, x, y) ^ colour));
 }
 
