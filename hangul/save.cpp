@@ -111,40 +111,39 @@ void h_free_saved(hlib& h, far_ptr<u8> record) {
     h_store_far(record, {});
 }
 
-void _H_SAVESCR(hlib& h) {
+namespace {
+// The area of parameters 1-4 and, with the cursor hidden, each element of
+// the array that holds a whole image of it: `f`(rect, its characters, the
+// element's number, the plane count).
+template <class F> void each_element(hlib& h, F f) {
     const i16 x1 = num(h, 1), y1 = num(h, 2), x2 = num(h, 3), y2 = num(h, 4);
-    const u16 len = h.rt.rt_param_strlen(area_param, 1);
     m_while_hidden(h, [&] {
         const u16 size = h_image_size(h, x1, y1, x2, y2);
         const int planes = h_is_vga(h) ? vga_planes : 1;
         for (int k = 1; k <= planes; ++k) {
             if (!holds_image(h, k, size)) continue;
-            const far_ptr<u8> s = element(h, k);
-            if (!s) continue;
-            if (planes == vga_planes) h_vga_get_plane_image(h, x1, y1, x2, y2, s, k - 1);
-            else h_herc_get_image(h, x1, y1, x2, y2, s);
-            // Every element as long as element 1; no longer than its own.
-            const u16 own = h.rt.rt_param_strlen(area_param, k);
-            h.rt.rt_store_str(h.dos.MK_FP<char>(s.seg(), s.off()), own < len ? own : len,
-                              area_param, k);
+            if (const far_ptr<u8> s = element(h, k)) f(x1, y1, x2, y2, s, k, planes);
             h.rt.rt_release_params();
         }
     });
 }
+} // namespace
+
+void _H_SAVESCR(hlib& h) {
+    const u16 len = h.rt.rt_param_strlen(area_param, 1);
+    each_element(h, [&](i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<u8> s, int k, int planes) {
+        if (planes == vga_planes) h_vga_get_plane_image(h, x1, y1, x2, y2, s, k - 1);
+        else h_herc_get_image(h, x1, y1, x2, y2, s);
+        // Every element as long as element 1; no longer than its own.
+        const u16 own = h.rt.rt_param_strlen(area_param, k);
+        h.rt.rt_store_str(h.dos.MK_FP<char>(s.seg(), s.off()), own < len ? own : len, area_param, k);
+    });
+}
 
 void H_RESTSCR(hlib& h) {
-    const i16 x1 = num(h, 1), y1 = num(h, 2), x2 = num(h, 3), y2 = num(h, 4);
-    m_while_hidden(h, [&] {
-        const u16 size = h_image_size(h, x1, y1, x2, y2);
-        const int planes = h_is_vga(h) ? vga_planes : 1;
-        for (int k = 1; k <= planes; ++k) {
-            if (!holds_image(h, k, size)) continue;
-            const far_ptr<u8> s = element(h, k);
-            if (!s) continue;
-            if (planes == vga_planes) h_vga_put_plane_image(h, x1, y1, x2, y2, s, u8(1 << (k - 1)));
-            else h_herc_put_image(h, x1, y1, x2, y2, s);
-            h.rt.rt_release_params();
-        }
+    each_element(h, [&](i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<u8> s, int k, int planes) {
+        if (planes == vga_planes) h_vga_put_plane_image(h, x1, y1, x2, y2, s, u8(1 << (k - 1)));
+        else h_herc_put_image(h, x1, y1, x2, y2, s);
     });
 }
 

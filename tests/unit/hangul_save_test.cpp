@@ -208,8 +208,9 @@ TEST_P(Areas, ImagesDrawPixelByPixelThroughTheColourMap) {
     }
 }
 
-TEST_P(Areas, HerculesTurnsColoursToBlackAndWhiteByBrightness) {
-    if (GetParam() != pc::Adapter::hercules) GTEST_SKIP();
+using AreasHerc = Areas;
+
+TEST_P(AreasHerc, ColoursTurnBlackOrWhiteByBrightness) {
     const std::pair<int, int> cases[] = {{7, 15}, {9, 0}, {12, 15}, {6, 0}, {0, 0}, {15, 15}};
     std::vector<u8> px;
     for (auto [c, _] : cases) px.push_back(u8(c << 4 | c));
@@ -286,5 +287,6 @@ TEST_P(Areas, MarksDrawOnlyWhileBuilt) {
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Areas, ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
 INSTANTIATE_TEST_SUITE_P(Vga, AreasVga, ::testing::Values(pc::Adapter::vga));
+INSTANTIATE_TEST_SUITE_P(Hercules, AreasHerc, ::testing::Values(pc::Adapter::hercules));
 
 } // namespace
