@@ -1,7 +1,11 @@
 #include "hangul/calls.h"
 
 #include "hangul/hin.h"
+#include "hangul/image.h"
+#include "hangul/mouse.h"
+#include "hangul/save.h"
 #include "hangul/video.h"
+#include "hangul/xor.h"
 
 namespace hangul {
 
@@ -88,6 +92,33 @@ void h_define_calls(hlib& h) {
         {"H_KBD2SET", H_KBD2SET},
         {"H_HANON", H_HANON},
         {"H_HANOFF", H_HANOFF},
+        {"_H_SAVESCR", _H_SAVESCR},
+        {"H_RESTSCR", H_RESTSCR},
+        {"H_MARKINIT", H_MARKINIT},
+        {"H_MARKEND", H_MARKEND},
+        {"H_PUTIMAGE", H_PUTIMAGE},
+        {"H_IMGDIM", H_IMGDIM},
+        {"H_XORBOX", H_XORBOX},
+        {"H_CURSORXY", H_CURSORXY},
+        {"H_CURSORRC", H_CURSORRC},
+        {"M_INIT", M_INIT},
+        {"M_END", M_END},
+        {"M_ON", M_ON},
+        {"M_OFF", M_OFF},
+        {"M_GET", M_GET},
+        {"M_CURSOR", M_CURSOR},
+        {"M_GETX", M_GETX},
+        {"M_GETY", M_GETY},
+        {"M_LEFT", M_LEFT},
+        {"M_RIGHT", M_RIGHT},
+        {"M_MIDDLE", M_MIDDLE},
+        {"M_SETCOLOR", M_SETCOLOR},
+        {"M_GETCOLOR", M_GETCOLOR},
+        {"M_SETSHAPE", M_SETSHAPE},
+        {"M_SETPOS", M_SETPOS},
+        {"M_GETPOS", M_GETPOS},
+        {"M_SETLIMIT", M_SETLIMIT},
+        {"M_MOTION", M_MOTION},
     };
     for (const Entry& e : table) h.rt.define(e.name, [&h, f = e.f] { f(h); });
 }

@@ -11,6 +11,7 @@ namespace hangul {
 
 struct hlib {
     hlib(pc::crt::runtime& d, rt::Runtime& r) : dos(d), rt(r) {}
+    ~hlib(); // takes the library's event routine away from the mouse driver
     hlib(const hlib&) = delete;
     hlib& operator=(const hlib&) = delete;
 

@@ -3,6 +3,7 @@
 // slot holds a plain function over the library; null until an installer
 // fills it.
 #pragma once
+#include "pc/far_routines.h"
 #include "pc/memory.h"
 
 namespace hangul {
@@ -85,6 +86,7 @@ struct h_state_rec {
 // renderer adds the rest.
 struct h_text_rec {
     u16 planes = 4;
+    u16 marks_on = 0; // the title-box marks are built
 };
 
 // The Hangul input automaton's state beside the composition fields of
@@ -97,10 +99,26 @@ struct h_input_rec {
     u8 han_mode = 0;
 };
 
-// The mouse switches of the mouse state; the mouse support adds the rest.
+// The mouse state `m_state_rec` with its two switches and the motion
+// reference. The bitmaps and the save-under live in one block of the PC's
+// memory (`bufs`), since the adapter's routines read and write them there.
 struct h_mouse_rec {
+    save_fn restore_fn = nullptr, save_fn_ = nullptr;
+    glyph_fn glyph_fn_ = nullptr;
+    far_ptr<u8> old_link; // previous mask, segment, offset of the event routine
+    u16 vis_saved = 0, saved_vmode = 0;
+    u16 drv_ymax = 0, drv_xmax = 0;
+    i16 lim_y2 = 0, lim_x2 = 0, lim_y1 = 0, lim_x1 = 0;
+    u16 visible = 0;
+    i16 hot_y = 0, hot_x = 0;
+    far_ptr<u8> bufs; // save_under (256), outline_bits (32), body_bits (32)
+    u16 btn_middle = 0, btn_right = 0, btn_left = 0;
+    u16 color2 = 0, color1 = 0;
+    i16 org_y = 0, org_x = 0;
+
     u8 ms_present = 0, ms_enabled = 0;
-    u8 visible = 0;
+    i16 motion_x = 0, motion_y = 0;
+    pc::far_addr event_entry{}; // where the driver calls m_driver_event
 };
 
 } // namespace hangul

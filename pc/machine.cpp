@@ -17,6 +17,7 @@ Machine::Machine(const MachineSettings& s)
     : kbd_(mem_), video_(mem_), clock_(make_clock(s)),
       printer_(std::make_unique<Printer>(s.dos.fs ? s.dos.fs : dos::posix_fs(), s.printer)) {
     const bool mono = s.adapter == Adapter::hercules;
+    if (s.mouse_driver) mouse_drv_ = std::make_unique<MouseDriver>();
     if (mono) herc_ = std::make_unique<Hercules>(mem_, ports_);
     else vga_ = std::make_unique<Vga>(mem_, ports_);
     mem_.write16(bda::linear(bda::equipment), mono ? bda::equip::mono80 : bda::equip::colour80);
@@ -42,6 +43,10 @@ void Machine::interrupt(u8 number, Regs& r) {
     case 0x10: int10(r); break;
     case 0x16: int16(r); break;
     case 0x17: printer_->int17(r); break;
+    case 0x33:
+        // Without a driver the vector is an IRET: AX comes back as it went.
+        if (mouse_drv_) mouse_drv_->int33(r, mouse_);
+        break;
     case 0x21:
         dos_->int21(r);
         pump();
@@ -50,7 +55,12 @@ void Machine::interrupt(u8 number, Regs& r) {
     }
 }
 
+void Machine::deliver_mouse() {
+    if (mouse_drv_ && if_) mouse_drv_->deliver(mouse_, far_);
+}
+
 void Machine::pump() {
+    deliver_mouse();
     if (!front_) return;
     const auto now = std::chrono::steady_clock::now();
     if (now - last_present_ < present_interval) return;
@@ -70,6 +80,7 @@ void Machine::wait_key() {
         if (!front_) throw stop_run{};
         front_->present(*this);
         front_->input(*this, Frontend::Wait::block);
+        deliver_mouse();
     }
 }
 

@@ -10,6 +10,8 @@
 #include "pc/memory.h"
 #include "pc/printer.h"
 #include "pc/mouse.h"
+#include "pc/mouse_driver.h"
+#include "pc/far_routines.h"
 #include "pc/ports.h"
 #include "pc/regs.h"
 #include "pc/vga/vga.h"
@@ -36,6 +38,7 @@ struct MachineSettings {
     dos::DosSettings dos{};                        // drives, DOS version
     PrinterSettings printer{};
     Adapter adapter = Adapter::vga;
+    bool mouse_driver = true; // a mouse driver answers INT 33h
 };
 
 class Machine final {
@@ -57,6 +60,13 @@ class Machine final {
     std::function<int(std::string_view)> shell;
     PortBus& ports() { return ports_; }
     Mouse& mouse() { return mouse_; }
+    MouseDriver* mouse_driver() { return mouse_drv_.get(); }
+    FarRoutines& far_routines() { return far_; }
+    // The interrupt flag (CLI, STI): while it is clear no hardware event
+    // reaches a program's routine.
+    void cli() { if_ = false; }
+    void sti() { if_ = true; }
+    bool interrupts_on() const { return if_; }
     Adapter adapter() const { return herc_ ? Adapter::hercules : Adapter::vga; }
     // The adapter's device; the other one is absent (nullptr).
     Vga* vga() { return vga_.get(); }
@@ -90,12 +100,16 @@ class Machine final {
     void int10(Regs& r);
     void int16(Regs& r);
     void set_video_mode(u8 al);
+    void deliver_mouse();
 
     Memory mem_;
     PortBus ports_;
     std::unique_ptr<Vga> vga_;
     std::unique_ptr<Hercules> herc_;
     Mouse mouse_;
+    std::unique_ptr<MouseDriver> mouse_drv_;
+    FarRoutines far_;
+    bool if_ = true;
     Keyboard kbd_;
     Video video_;
     Clock clock_;

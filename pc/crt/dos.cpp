@@ -22,6 +22,14 @@ int runtime::int86x(int intno, REGS* in, REGS* out, SREGS* seg) {
     return out->x.ax;
 }
 
+far_addr runtime::far_entry(std::function<void(REGS&)> f) {
+    return m_.far_routines().enter([f = std::move(f)](Regs& r) { f(r.r); });
+}
+void runtime::far_release(far_addr a) { m_.far_routines().release(a); }
+
+void runtime::disable() { m_.cli(); }
+void runtime::enable() { m_.sti(); }
+
 int runtime::peek(u16 seg, u16 off) { return i16(m_.memory().read16(Memory::linear(seg, off))); }
 char runtime::peekb(u16 seg, u16 off) { return char(m_.memory().read8(Memory::linear(seg, off))); }
 void runtime::poke(u16 seg, u16 off, int v) { m_.memory().write16(Memory::linear(seg, off), u16(v)); }

@@ -136,6 +136,12 @@ class runtime {
     // --- dos.h ---
     int int86(int intno, REGS* in, REGS* out);
     int int86x(int intno, REGS* in, REGS* out, SREGS* seg);
+    // The far address of one of the program's routines, as a driver is
+    // given it (ES:DX of the mouse driver's user routine); the routine gets
+    // the registers the driver calls it with. Released when the program
+    // no longer wants to be called.
+    far_addr far_entry(std::function<void(REGS&)> f);
+    void far_release(far_addr a);
     template <class T = char> far_ptr<T> MK_FP(u16 seg, u16 off) { return {m_.memory(), seg, off}; }
     int peek(u16 seg, u16 off);
     char peekb(u16 seg, u16 off);
@@ -150,8 +156,9 @@ class runtime {
     void gettime(time* t);
     void _dos_getdate(dosdate_t* d);
     void _dos_gettime(dostime_t* t);
-    void disable() {}
-    void enable() {}
+    // The interrupt flag: CLI and STI.
+    void disable();
+    void enable();
 
     // --- dir.h, dos.h, io.h: drives, directories and files (DOS) ---
     // Failing calls return -1 (or NULL) and leave the DOS error code in

@@ -54,6 +54,26 @@ void Headless::input(Machine& m, Wait w) {
             if (w == Wait::poll) return;
             break;
         }
+        // One pointer change at a time, so that the mouse driver tells the
+        // program of each before the next.
+        case ScriptEvent::Kind::mouse_move:
+        case ScriptEvent::Kind::button_down:
+        case ScriptEvent::Kind::button_up: {
+            ++next_;
+            Mouse& mouse = m.mouse();
+            u8 b = mouse.buttons();
+            int x = mouse.x(), y = mouse.y();
+            if (e.kind == ScriptEvent::Kind::mouse_move) {
+                x = e.x;
+                y = e.y;
+            } else if (e.kind == ScriptEvent::Kind::button_down) {
+                b = u8(b | e.button);
+            } else {
+                b = u8(b & ~e.button);
+            }
+            mouse.report(x, y, b);
+            return;
+        }
         case ScriptEvent::Kind::wait:
             ++next_;
             m.clock().advance(std::chrono::nanoseconds(std::int64_t(e.seconds * 1e9)));

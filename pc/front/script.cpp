@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "pc/mouse.h"
+
 namespace pc::front {
 
 namespace {
@@ -21,6 +23,56 @@ u8 modifier(std::string_view w) {
     if (same_word(w, "ctrl")) return keys::mod::ctrl;
     if (same_word(w, "shift")) return keys::mod::shift;
     return 0;
+}
+
+u8 mouse_button(std::string_view w) {
+    if (same_word(w, "left")) return Mouse::left;
+    if (same_word(w, "right")) return Mouse::right;
+    if (same_word(w, "middle")) return Mouse::middle;
+    return 0;
+}
+
+bool parse_int(std::string_view w, int& v) {
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    return ec == std::errc{} && p == w.data() + w.size() && v >= 0 && v < 32768;
+}
+
+// The mouse tags: <mouse X Y>, <click B>, <press B>, <release B>; appends
+// their events. False when the tag is not one of them; `error` set when it
+// is one but malformed.
+bool parse_mouse_tag(std::string_view tag, std::vector<ScriptEvent>& out, std::string& error) {
+    const auto space = tag.find(' ');
+    if (space == std::string_view::npos) return false;
+    const std::string_view word = tag.substr(0, space), rest = tag.substr(space + 1);
+    ScriptEvent e;
+    if (same_word(word, "mouse")) {
+        const auto sp = rest.find(' ');
+        if (sp == std::string_view::npos || !parse_int(rest.substr(0, sp), e.x) ||
+            !parse_int(rest.substr(sp + 1), e.y)) {
+            error = "bad mouse position <" + std::string(tag) + ">";
+            return true;
+        }
+        e.kind = ScriptEvent::Kind::mouse_move;
+        out.push_back(e);
+        return true;
+    }
+    const bool click = same_word(word, "click"), press = same_word(word, "press"),
+               release = same_word(word, "release");
+    if (!click && !press && !release) return false;
+    e.button = mouse_button(rest);
+    if (!e.button) {
+        error = "no such mouse button <" + std::string(tag) + ">";
+        return true;
+    }
+    if (click || press) {
+        e.kind = ScriptEvent::Kind::button_down;
+        out.push_back(e);
+    }
+    if (click || release) {
+        e.kind = ScriptEvent::Kind::button_up;
+        out.push_back(e);
+    }
+    return true;
 }
 
 // The inside of one <...>; false with `error` set when it means nothing.
@@ -87,8 +139,13 @@ ParsedScript parse_script(std::string_view text) {
                 out.error = "unclosed < at offset " + std::to_string(i);
                 return out;
             }
-            if (!parse_tag(text.substr(i + 1, close - i - 1), e, out.error)) return out;
+            const std::string_view tag = text.substr(i + 1, close - i - 1);
             i = close;
+            if (parse_mouse_tag(tag, out.events, out.error)) {
+                if (!out.error.empty()) return out;
+                continue;
+            }
+            if (!parse_tag(tag, e, out.error)) return out;
         } else {
             e.key.ch = c;
             if (!keys::scan_of(c)) {

@@ -8,6 +8,9 @@
 //   <+Alt> <-Alt>  hold and release a modifier (Alt, Ctrl, Shift)
 //   <wait N>       let N seconds pass on the machine's clock
 //   <lt> <gt>      the characters < and >
+//   <mouse X Y>    move the mouse pointer to pixel (X, Y) of the screen
+//   <click B>      press and release mouse button B (left, right, middle)
+//   <press B> <release B>  press or release mouse button B alone
 // Line ends in a script are layout only; type Enter with <Enter>.
 #pragma once
 #include "pc/keys.h"
@@ -19,11 +22,13 @@
 namespace pc::front {
 
 struct ScriptEvent {
-    enum class Kind { key, hold, release, wait };
+    enum class Kind { key, hold, release, wait, mouse_move, button_down, button_up };
     Kind kind = Kind::key;
     keys::Key key{};
     u8 mods = 0;       // key: the chord's modifiers; hold/release: the modifier
     double seconds = 0; // wait
+    int x = 0, y = 0;   // mouse_move: the pointer's pixel
+    u8 button = 0;      // button_down/up: Mouse::left, right or middle
 };
 
 struct ParsedScript {

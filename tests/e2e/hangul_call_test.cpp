@@ -62,6 +62,23 @@ TEST(HangulCall, HerculesGraphicsAndTextModeOnTheScreen) {
     EXPECT_EQ(t.m.video().mode(), 7);
 }
 
+TEST(HangulCall, TheMouseCursorOnTheScreenAndGoneAtTheStop) {
+    const char* start = "H_GRPMODE(); H_GRPINIT(); M_INIT(); M_GET(); M_GETX(); M_GETY(); M_CURSOR()";
+    CallRun r(start);
+    EXPECT_EQ(r.transcript, "H_GRPMODE() -> NIL\nH_GRPINIT() -> NIL\nM_INIT() -> NIL\n"
+                            "M_GET() -> .T.\nM_GETX() -> 319\nM_GETY() -> 239\nM_CURSOR() -> .T.\n");
+    // The arrow's body is white, its outline black, on the black screen.
+    pc::front::Image img = pc::front::render_screen(r.m);
+    EXPECT_EQ(img.at(319 - 5 + 4, 239 - 3 + 2), 0xFFFFFFu);
+    CallRun s((std::string(start) + "; M_END(); M_CURSOR(); H_XORBOX(0, 0, 9, 9)").c_str());
+    EXPECT_NE(s.transcript.find("M_END() -> NIL\nM_CURSOR() -> .F.\nH_XORBOX(0, 0, 9, 9) -> NIL\n"),
+              std::string::npos);
+    img = pc::front::render_screen(s.m);
+    EXPECT_EQ(img.at(319 - 5 + 4, 239 - 3 + 2), 0x000000u);
+    EXPECT_EQ(img.at(5, 0), 0xFFFFFFu);
+    EXPECT_EQ(img.at(0, 0), 0x000000u); // a corner keeps its colour
+}
+
 TEST(HangulCall, AQuitEndsTheRunAfterWhatRanSoFar) {
     CallRun r("H_X2(); H_GRPMODE(); H_GRPMODE(); H_X2()");
     EXPECT_EQ(r.code, 0);

@@ -18,6 +18,7 @@ struct Host final : pc::crt::runtime {
 
 struct Library {
     explicit Library(pc::Adapter a = pc::Adapter::vga) : m(settings(a)) { hangul::h_define_calls(h); }
+    explicit Library(const pc::MachineSettings& s) : m(s) { hangul::h_define_calls(h); }
     static pc::MachineSettings settings(pc::Adapter a) {
         pc::MachineSettings s;
         s.adapter = a;
