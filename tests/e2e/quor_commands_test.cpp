@@ -261,3 +261,30 @@ TEST(QuorCtrl, AttributeEditorSetsTogglesOnDisk) {
 }
 
 } // namespace
+
+namespace {
+
+// Left alone for long, the saver wanders with the cursor bar, opens the
+// rename and date dialogs and plays animations; no dialog is ever answered
+// with Enter, so the files, the printer and the date stay as they were.
+TEST(QuorDemo, DemonstrationWandersAndOpensDialogsThatChangeNothing) {
+    Tree t, out;
+    t.dir("sub").file("a.txt", "A").file("b.txt", "B").file("c.txt", "C");
+    std::string keys = "<wait 120>";
+    for (int k = 0; k < 6000; ++k)
+        keys += "<wait 1>";
+    auto r = quor(t, keys, [&](pc::Machine& m) {
+        m.clock().set_date(1995, 3, 7);
+        m.clock().set_time(10, 0, 0, 0);
+        m.printer().set_output(out.path("lpt1"));
+    });
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(t.read("a.txt"), "A");
+    EXPECT_EQ(t.read("b.txt"), "B");
+    EXPECT_EQ(t.read("c.txt"), "C");
+    EXPECT_FALSE(out.exists("lpt1"));
+    EXPECT_EQ(r.machine->clock().now().year, 1995);
+    EXPECT_EQ(r.machine->clock().now().day, 7);
+}
+
+} // namespace
