@@ -56,15 +56,6 @@ int dos_attr(const Tree& t, const std::string& rel) {
     return a;
 }
 
-// Cursor on the first file after the directories: the root lists
-// directories first, so `down` Downs reach it.
-std::string downs(int n) {
-    std::string s;
-    for (int k = 0; k < n; ++k)
-        s += "<Down>";
-    return s;
-}
-
 TEST(QuorAlt, RenameTheFileUnderTheCursorOrTheMarkedOnes) {
     Tree t;
     t.dir("sub").file("a.txt", "A").file("b.txt", "B").file("c.txt", "C");
