@@ -1,0 +1,84 @@
+// Lesson 4.2: the directory viewer's screen frame and an empty bar moved
+// over its four columns of nineteen rows.
+#include "common/blink.h"
+#include "lessons/lessons.h"
+#include "lessons/viewer/screen.h"
+
+namespace lessons {
+namespace {
+
+constexpr char bar_on = char(0x9F); // bright white on light blue
+constexpr char bar_off = 0x00;
+
+class program final : public pc::crt::runtime {
+  public:
+    using runtime::runtime;
+
+  protected:
+    int main(int, char**) override {
+        vbuffer = MK_FP(0xB800, 0);
+        int pos_x = 1, pos_y = 1, opos_x = 1, opos_y = 1, mkey = 0;
+
+        clrscr();
+        blink_remove();
+        viewer::screen_disp(*this);
+        bar_attr(1, 1, bar_on);
+
+        while (mkey != 27) {
+            mkey = getch();
+            if (mkey == 0) mkey = getch();
+            move(mkey, pos_x, pos_y);
+            bar_attr(opos_x, opos_y, bar_off);
+            bar_attr(pos_x, pos_y, bar_on);
+            opos_x = pos_x;
+            opos_y = pos_y;
+        }
+        blink_state();
+        return 0;
+    }
+
+  private:
+    // The codes match as scan codes and as the characters of the same value.
+    static void move(int mkey, int& pos_x, int& pos_y) {
+        switch (mkey) {
+        case 71: pos_x = 1; break;  // Home
+        case 79: pos_x = 4; break;  // End
+        case 73: pos_y = 1; break;  // PgUp
+        case 81: pos_y = 19; break; // PgDn
+        case 72:                    // Up
+            if (pos_y > 1) --pos_y;
+            else if (pos_x > 1) --pos_x, pos_y = 19;
+            break;
+        case 80: // Down
+            if (pos_y < 19) ++pos_y;
+            else if (pos_x < 4) ++pos_x, pos_y = 1;
+            break;
+        case 75: // Left
+            if (pos_x > 1) --pos_x;
+            else if (pos_y > 1) --pos_y;
+            break;
+        case 77: // Right
+            if (pos_x < 4) ++pos_x;
+            else if (pos_y < 19) ++pos_y;
+            break;
+        default: break;
+        }
+    }
+
+    void bar_attr(int x, int y, char a) {
+        const int row = y + 2, col = (x - 1) * 20 + 1;
+        for (int i = 0; i < 19; ++i) vbuffer[row * 160 + (col + i) * 2 + 1] = a;
+    }
+
+    void blink_remove() { common::iblink(*this); }
+    void blink_state() { common::eblink(*this); }
+
+    pc::far_ptr<char> vbuffer;
+};
+
+} // namespace
+
+const pc::ProgramInfo q042{"q042", "lesson 4.2: the viewer's screen and its cursor bar",
+                           pc::make_program<program>};
+
+} // namespace lessons
