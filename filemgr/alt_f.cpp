@@ -14,6 +14,7 @@ namespace filemgr {
 namespace {
 constexpr int a_rename = 19, a_time = 20, a_pattern = 21, a_tag = 22, a_print = 25, a_date = 30,
               a_saver = 31, a_filter = 33, a_exe = 34, a_sort = 41, a_hidden = 44;
+constexpr int a_delete = 32, a_copy = 46, a_move = 50;
 
 // BIOS printer service on printer 0.
 constexpr int prn_write = 0, prn_init = 1, prn_status = 2, prn_port = 0;
@@ -55,7 +56,7 @@ bool quor::refused(int file_no, int attr) {
     return cho_state(file_no) == -1 && is_dir_or_drive(attr);
 }
 
-int quor::alt_f(int alt_key, const char*, int mfile_attr, i32, int file_no) {
+int quor::alt_f(int alt_key, const char* mfile_name, int mfile_attr, i32 msize, int file_no) {
     char old_path[100] = {};
     getcwd(old_path, sizeof old_path);
     switch (alt_key) {
@@ -67,6 +68,9 @@ int quor::alt_f(int alt_key, const char*, int mfile_attr, i32, int file_no) {
     case a_date: return date_cmd();
     case a_saver: return saver_now();
     case a_filter: return filter_f();
+    case a_delete: return del_cmd(mfile_name, mfile_attr, msize, file_no);
+    case a_copy: return copy_cmd(1, mfile_name, mfile_attr, msize, file_no);
+    case a_move: return copy_cmd(2, mfile_name, mfile_attr, msize, file_no);
     case a_exe:
         exe_family = exe_family == 0 ? 1 : 0;
         return 1;

@@ -107,27 +107,33 @@ int quor::box_rest(const char* mem, int left, int top, int right, int bottom) {
     return 0;
 }
 
-int quor::ask_yn(const char* title) {
-    auto save = area(25, 8, 56, 14);
-    gettext(25, 8, 56, 14, save.data());
-    box_disp(8, 25, 13, 55, title, box_at, title_at);
+// The Yes and No buttons of row 11 that the question boxes share: the
+// chosen one in 07h, the other in the box colour with its hot letter. They
+// are first drawn with No chosen.
+void quor::yn_buttons(bool yes) {
+    for (int c = 30; c <= 38; ++c)
+        put_at(11, c, yes ? button_at : box_at);
+    for (int c = 41; c <= 49; ++c)
+        put_at(11, c, yes ? box_at : button_at);
+    if (yes)
+        put_at(11, 44, hot_at);
+    else
+        put_at(11, 33, hot_at);
+}
+
+void quor::yn_first() {
     str_disp(31, 11, "  Yes  ", "  1    ", hot_colour);
     str_disp(42, 11, "  No   ", "  1    ", hot_colour);
     for (int c = 41; c <= 49; ++c)
         put_at(11, c, button_at);
+}
 
-    // The buttons: the chosen one in 07h, the other in the box colour with
-    // its hot letter.
-    auto buttons = [&](bool yes) {
-        for (int c = 30; c <= 38; ++c)
-            put_at(11, c, yes ? button_at : box_at);
-        for (int c = 41; c <= 49; ++c)
-            put_at(11, c, yes ? box_at : button_at);
-        if (yes)
-            put_at(11, 44, hot_at);
-        else
-            put_at(11, 33, hot_at);
-    };
+int quor::ask_yn(const char* title) {
+    auto save = area(25, 8, 56, 14);
+    gettext(25, 8, 56, 14, save.data());
+    box_disp(8, 25, 13, 55, title, box_at, title_at);
+    yn_first();
+    auto buttons = [&](bool yes) { yn_buttons(yes); };
 
     int answer = 0;
     for (;;) {

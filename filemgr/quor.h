@@ -136,6 +136,29 @@ class quor final : public pc::crt::runtime {
     int file_edit(char* resu, const char* file_name, const char* title);
     int date_time_edit(char* resu, int mode);
 
+    // --- critical errors (idisk.cpp) ---
+    int mresu = 1; // the answer of the not-ready box: 1 retry, 0 ignore
+    void handler(int errval, int ax, int bp, int si);
+    void error_win(int drive);
+    void disk_try(int drive);
+    void yn_first();            // the Yes and No buttons, No chosen
+    void yn_buttons(bool yes);  // the choice moved
+
+    // --- copy, move and delete (alt_copy.cpp) ---
+    int same_state = 0;
+    char rename_file[13] = {};
+    // Alt-C (mode 1), Alt-M (mode 2), Alt-D: the target choice or the
+    // question, the engine, and the marks cleared after.
+    int copy_cmd(int mode, const char* mfile_name, int mfile_attr, i32 msize, int file_no);
+    int del_cmd(const char* mfile_name, int mfile_attr, i32 msize, int file_no);
+    void copy_f(const char* mtitle, int mode, const char* mfile_name, int mfile_attr, i32 msize,
+                int file_no, const char* old_path, const char* copy_path);
+    void del_f(const char* mtitle, int mode, const char* mfile_name, int mfile_attr, i32 msize,
+               int file_no, const char* old_path, const char* copy_path);
+    int same_file_find(int mode, const char* copy_path, const char* copy_file, u16 mtime,
+                       u16 mdate);
+    int ask_same(const char* file_name);
+
   private:
     // The dialogs' busy count after each key while the demonstration feeds
     // them (old_ran above 3).
