@@ -24,11 +24,7 @@ struct Shows : ::testing::Test {
     Shows() {
         m.attach(&t);
         m.clock().set_time(10, 20, 30, 0);
-        // A page where every cell differs from its neighbours.
-        for (pc::u32 a = 0; a < 4000; a += 2) {
-            m.memory().write8(page + a, pc::u8('A' + a / 2 % 26));
-            m.memory().write8(page + a + 1, pc::u8(0x10 + a / 2 % 0x6F));
-        }
+        distinct_page(m);
         before = snapshot();
     }
     std::string snapshot() { return Typist::page_of(m); }
