@@ -279,3 +279,40 @@ TEST(QuorDemo, DemonstrationWandersAndOpensDialogsThatChangeNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Once the idle delay has passed on the clock, each further idle test
+// runs one demonstration step: the first draws move the bar up four times,
+// down three times, then to the right, each move put as its cursor letter.
+TEST(QuorDemo, IdleStepsMoveTheCursorBar) {
+    Tree t;
+    for (int k = 0; k < 30; ++k)
+        t.file("f" + std::to_string(100 + k));
+    const struct {
+        int x, y;
+    } after[] = {{1, 10}, {1, 9}, {1, 8}, {1, 7}, {1, 8}, {1, 9}, {1, 10}, {21, 10}};
+    for (int k = 0; k < 8; ++k) {
+        // From the ninth entry (row 11); a wait of nothing lets one more
+        // idle test pass.
+        std::string keys = "<Down><Down><Down><Down><Down><Down><Down><Down><wait 120>";
+        for (int j = 0; j < k; ++j)
+            keys += "<wait 0>";
+        auto r = quor(t, keys);
+        int x = -1, y = -1;
+        for (int row = 3; row <= 21; ++row)
+            for (int col : {1, 21, 41, 61})
+                if (r.video().cell(row, col).attr >= 0x10 &&
+                    r.video().cell(row, col + 18).attr == r.video().cell(row, col).attr) {
+                    x = col;
+                    y = row;
+                }
+        EXPECT_EQ(x, after[k].x) << k;
+        EXPECT_EQ(y, after[k].y) << k;
+    }
+    // Before the delay nothing moves.
+    auto early = quor(t, "<Down><Down><Down><Down><Down><Down><Down><Down><wait 30><wait 0>");
+    EXPECT_GE(early.video().cell(11, 1).attr, 0x10u);
+}
+
+} // namespace
