@@ -29,6 +29,12 @@ u8 Printer::status() const {
     return io_error;
 }
 
+void Printer::set_output(std::string path) {
+    if (fd_ >= 0) (void)fs_->close(fd_);
+    fd_ = -1;
+    settings_.output = std::move(path);
+}
+
 u8 Printer::print(u8 c) {
     if (state_ != State::ready) return u8(status() | time_out);
     if (settings_.output.empty()) return status();

@@ -27,6 +27,8 @@ class Printer final {
     Printer& operator=(const Printer&) = delete;
 
     void set_state(State s) { state_ = s; }
+    // Sends what follows to another host file (empty: nowhere).
+    void set_output(std::string path);
     u8 status() const;
     u8 init() { return status(); }
     // Prints one byte when the printer is ready; the status after it (with

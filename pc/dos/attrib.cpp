@@ -181,8 +181,11 @@ Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st,
         else
             d.attrib_store.erase({st.dev, st.ino});
     }
+    // The file may have got its write bit for the store above: compare with
+    // the mode it has now, so a file that stays read-only loses it again.
+    const unsigned now = mode;
     if (ro) mode &= ~0222u;
-    if (mode != st.mode || was_ro != ro) {
+    if (mode != now) {
         if (!fs.chmod(path, mode)) return DosError::access_denied;
     }
     return {};

@@ -43,6 +43,14 @@ struct Typist final : pc::Frontend {
     }
 };
 
+// Fills the text page so that every cell differs from its neighbours.
+inline void distinct_page(pc::Machine& m) {
+    for (pc::u32 a = 0; a < 4000; a += 2) {
+        m.memory().write8(page + a, pc::u8('A' + a / 2 % 26));
+        m.memory().write8(page + a + 1, pc::u8(0x10 + a / 2 % 0x6F));
+    }
+}
+
 // Key words: a character, or a scan code with ASCII 0.
 inline pc::u16 ch(char c) {
     return pc::u8(c);

@@ -415,6 +415,12 @@ TEST_F(ByName, AttributesRoundTripThroughTheExtendedAttribute) {
     EXPECT_EQ(std::filesystem::status(c.path("a.txt")).permissions() &
                   std::filesystem::perms::owner_write,
               std::filesystem::perms::none);
+    // A read-only file that gets more bits stays read-only.
+    ASSERT_EQ(rt->_chmod("A.TXT", 1, 0x23), 0x23);
+    EXPECT_EQ(rt->_chmod("A.TXT", 0), 0x23);
+    EXPECT_EQ(std::filesystem::status(c.path("a.txt")).permissions() &
+                  std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
     ASSERT_EQ(rt->_chmod("A.TXT", 1, 0x00), 0x00);
     EXPECT_EQ(xattr_of(c.path("a.txt")), "0x0");
     EXPECT_EQ(rt->_chmod("A.TXT", 0), 0x00);

@@ -23,11 +23,7 @@ struct Dialogs : ::testing::Test {
 
     Dialogs() {
         m.attach(&t);
-        // A page where every cell differs from its neighbours.
-        for (pc::u32 a = 0; a < 4000; a += 2) {
-            m.memory().write8(page + a, pc::u8('A' + a / 2 % 26));
-            m.memory().write8(page + a + 1, pc::u8(0x10 + a / 2 % 0x6F));
-        }
+        distinct_page(m);
     }
     void keys(std::initializer_list<pc::u16> w) { t.words.insert(t.words.end(), w); }
     void text(std::string_view s) {
