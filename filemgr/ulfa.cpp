@@ -970,7 +970,7 @@ void quor::ititle() {
     static constexpr char title[] = "        Quor  Opral  Sample  Program         ";
     static constexpr char author[] = "           Written by  Kim Chul Soo          ";
     static constexpr char author_mask[] = "                       1   1    1            ";
-    static constexpr char contact[] = "        Contact  HiTEL  KCS95                ";
+    static constexpr char contact[] = "        Contact  MIRTEL KCS95                ";
     static constexpr char contact_mask[] = "                        11111                ";
     constexpr i32 watch_polls = 50'000, all_polls = 52'001;
 
