@@ -66,9 +66,9 @@ struct Panel : ::testing::Test {
 };
 
 // Runs of attribute letters: "3v4t" is three cells of `v`, four of `t`.
-std::vector<unsigned> runs(const char* spec, std::initializer_list<std::pair<char, unsigned>> key) {
+std::vector<unsigned> runs(const char* pattern, std::initializer_list<std::pair<char, unsigned>> key) {
     std::vector<unsigned> out;
-    for (const char* p = spec; *p;) {
+    for (const char* p = pattern; *p;) {
         const int n = std::atoi(p);
         while (std::isdigit(static_cast<unsigned char>(*p)))
             ++p;
