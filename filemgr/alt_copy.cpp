@@ -286,8 +286,8 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
         total_bar();
     }
     bar_fill(16, bar_cells);
-    machine().busy(end_count);
-    machine().busy(end_count);
+    busy(end_count);
+    busy(end_count);
     close_box();
 }
 
@@ -395,7 +395,7 @@ int quor::ask_same(const char* file_name) {
         bool ext = key == 0;
         if (ext) key = getch();
         if (old_ran > 3) {
-            machine().busy(demo_count);
+            busy(demo_count);
             ext = true;
         }
         const int old = sel;
@@ -469,8 +469,8 @@ void quor::del_f(const char* mtitle, int, const char*, int, i32, int file_no, co
         done += double(u32(mfsize[i]));
     }
     bar_fill(bar_cells);
-    machine().busy(end_count);
-    machine().busy(end_count);
+    busy(end_count);
+    busy(end_count);
     puttext(17, 8, 64, 17, save.data());
 }
 

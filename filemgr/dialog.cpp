@@ -33,7 +33,7 @@ std::vector<char> area(int left, int top, int right, int bottom) {
 } // namespace
 
 void quor::demo_pause() {
-    if (old_ran > 3) machine().busy(demo_count);
+    if (old_ran > 3) busy(demo_count);
 }
 
 int quor::dialog_key(bool& ext) {
@@ -174,7 +174,7 @@ void quor::message(const char* mess_str) {
         if (n > last_poll) break;
         ++n;
         if (n > watch_polls) {
-            machine().busy(dissolve_count);
+            busy(dissolve_count);
             box_rest(save.data(), 21, 9, 61, 14);
         }
     }

@@ -104,7 +104,7 @@ int quor::disk_chang() {
     for (;;) {
         key = getch();
         if (key == 0) key = getch();
-        if (old_ran > 3) machine().busy(demo_count);
+        if (old_ran > 3) busy(demo_count);
         if (key == k_enter || key == k_esc) break;
         const int old = pos;
         if ((key == k_up || key == k_left) && pos > 0) --pos;

@@ -590,7 +590,7 @@ void quor::help_box() {
             key = true;
             break;
         }
-        machine().busy(100);
+        busy(100);
         box_rest(save.data(), 9, 1, 72, 24);
     }
     if (key) getch();
@@ -699,7 +699,7 @@ void quor::screen_saver() {
         }
         ran_count = draw(10) + 1;
     }
-    machine().busy(700'000);
+    busy(700'000);
     common::PBuffer(*this, u8(key_list[n]), 0);
     if (n > last_move) {
         // The dialog reads eight cursor letters and is closed by the Esc;
@@ -741,7 +741,7 @@ void quor::slide_rows(const char* save) {
         pre_time_date();
         if (kbhit()) break;
         for (int s = 0; s < cols && !(key = kbhit()); ++s) {
-            machine().busy(50'000);
+            busy(50'000);
             shift_right(r, 0, cols - 1);
             blank_cell(r, 0);
         }
@@ -750,7 +750,7 @@ void quor::slide_rows(const char* save) {
         pre_time_date();
         if (kbhit()) return;
         for (int j = 0; j < cols && !kbhit(); ++j) {
-            machine().busy(1'000);
+            busy(1'000);
             shift_right(r, 0, cols - 1);
             const char* from = save + r * 160 + (cols - 1 - j) * 2;
             set_cell(r, 0, from[0], u8(from[1]));
@@ -762,7 +762,7 @@ void quor::slide_rows(const char* save) {
 // comes back cell by cell.
 void quor::dissolve(const char* save) {
     for (int j = 1; j <= 9999 && !kbhit(); ++j) {
-        if (10000 - 2 * j > 0) machine().busy(u32(10000 - 2 * j));
+        if (10000 - 2 * j > 0) busy(u32(10000 - 2 * j));
         const int r = draw(rows);
         const int c = draw(cols);
         put_at(r, c, 0);
@@ -770,7 +770,7 @@ void quor::dissolve(const char* save) {
     all_attrs(0);
     for (int pass = 0; pass < 15'001 && !kbhit(); ++pass) {
         if (pass < 10'000) continue;
-        machine().busy(10'000);
+        busy(10'000);
         box_rest(save, 1, 1, cols, rows);
     }
 }
@@ -780,7 +780,7 @@ void quor::drop_rows(const char* save) {
     for (int i = rows - 1; i >= 1 && !kbhit(); --i) {
         row_from(0, save, i);
         for (int j = 0; j < i && !kbhit(); ++j) {
-            machine().busy(u32(10'000 + 100 * (30 - i)));
+            busy(u32(10'000 + 100 * (30 - i)));
             copy_row(j + 1, j);
             blank_row(j);
         }
@@ -793,7 +793,7 @@ void quor::drop_rows(const char* save) {
 void quor::climb_rows(const char* save) {
     for (int i = 1; i < rows && !kbhit(); ++i) {
         for (int j = i; j >= 1 && !kbhit(); --j) {
-            machine().busy(u32(100'000 - 3'000 * i));
+            busy(u32(100'000 - 3'000 * i));
             copy_row(j - 1, j);
             blank_row(j);
         }
@@ -810,7 +810,7 @@ void quor::turn_rows() {
         const int r = draw(rows);
         const int right = draw(2);
         for (int s = 0; s < cols && !kbhit(); ++s) {
-            machine().busy(100'000);
+            busy(100'000);
             const int o = r * 160;
             if (right) {
                 const char c = vbuffer[o + 158], a = vbuffer[o + 159];
@@ -833,7 +833,7 @@ void quor::turn_rows() {
 void quor::sink_rows(const char* save) {
     for (int t = 0; t < rows - 1 && !kbhit(); ++t) {
         for (int s = 0; s < cols && !kbhit(); ++s) {
-            machine().busy(100'000);
+            busy(100'000);
             shift_right(rows - 1, 0, cols - 1);
             blank_cell(rows - 1, 0);
         }
@@ -850,9 +850,9 @@ void quor::blocks_show(const char* save) {
     for (int n = 0; n < 10'000 && !kbhit(); ++n)
         random_block();
     if (!kbhit()) ending();
-    if (!kbhit()) machine().busy(10'000'000);
+    if (!kbhit()) busy(10'000'000);
     if (!kbhit()) startting(save);
-    if (!kbhit()) machine().busy(100'000);
+    if (!kbhit()) busy(100'000);
 }
 
 // Animation 7: the page fades out through the shades and back, three times.
@@ -863,19 +863,19 @@ void quor::fade_page(const char* save) {
     } shade[] = {{bright_at, 5'000'000}, {grey_at, 5'000'000},  {dark_at, 5'000'000},
                  {0x00, 10'000'000},     {dark_at, 5'000'000},  {grey_at, 5'000'000},
                  {bright_at, 5'000'000}};
-    machine().busy(10'000'000);
+    busy(10'000'000);
     for (int cycle = 0; cycle < 3 && !kbhit(); ++cycle) {
         for (const auto& s : shade) {
             all_attrs(s.attr);
-            machine().busy(s.pause);
+            busy(s.pause);
         }
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 put_at(r, c, u8(save[r * 160 + c * 2 + 1]));
-        machine().busy(10'000'000);
+        busy(10'000'000);
     }
     puttext(1, 1, cols, rows, save);
-    if (!kbhit()) machine().busy(100'000);
+    if (!kbhit()) busy(100'000);
 }
 
 // Animation 8: strips of four columns slide down out of the page, left to
@@ -891,7 +891,7 @@ void quor::slide_strips(const char* save) {
         pre_time_date();
         if (kbhit()) break;
         for (int s = 0; s < rows && !(key = kbhit()); ++s) {
-            machine().busy(300'000);
+            busy(300'000);
             down(c0);
             for (int k = 0; k < 4; ++k)
                 blank_cell(0, c0 + k);
@@ -901,7 +901,7 @@ void quor::slide_strips(const char* save) {
         pre_time_date();
         if (kbhit()) return;
         for (int j = rows - 1; j >= 0 && !kbhit(); --j) {
-            machine().busy(300'000);
+            busy(300'000);
             down(c0);
             for (int k = 0; k < 8; ++k)
                 vbuffer[c0 * 2 + k] = save[j * 160 + c0 * 2 + k];
@@ -913,7 +913,7 @@ void quor::slide_strips(const char* save) {
 // shrinks to a dot in the middle, and the dot fades out.
 void quor::ending() {
     for (int i = 0; i < 12; ++i) {
-        machine().busy(100'000);
+        busy(100'000);
         for (int c = 0; c < cols; ++c) {
             put_at(i, c, 0);
             set_cell(i + 1, c, ch_block, bright_at);
@@ -925,7 +925,7 @@ void quor::ending() {
         set_cell(12, c, ch_line, bright_at);
     put_at(12, 79, 0);
     for (int i = 0; i < 39; ++i) {
-        machine().busy(50'000);
+        busy(50'000);
         put_at(12, i, 0);
         set_cell(12, i + 1, ch_line, bright_at);
         put_at(12, 78 - i, 0);
@@ -933,7 +933,7 @@ void quor::ending() {
     }
     set_cell(12, 39, ch_dot, bright_at);
     for (int a : {grey_at, dark_at, 0}) {
-        machine().busy(1'000'000);
+        busy(1'000'000);
         put_at(12, 39, a);
     }
     for (int c = 0; c < cols; ++c)
@@ -944,7 +944,7 @@ void quor::ending() {
 // uncovering the page `msave` (4000 bytes) row by row.
 void quor::startting(const char* msave) {
     for (int i = 0; i < 40; ++i) {
-        machine().busy(50'000);
+        busy(50'000);
         set_cell(12, 40 + i, ch_line, bright_at);
         set_cell(12, 40 - i, ch_line, bright_at);
     }
@@ -952,7 +952,7 @@ void quor::startting(const char* msave) {
     for (int c = 0; c < cols; ++c)
         set_cell(12, c, ch_block, bright_at);
     for (int i = 1; i <= 12; ++i) {
-        machine().busy(100'000);
+        busy(100'000);
         row_from(11 + i, msave, 11 + i);
         row_from(13 - i, msave, 13 - i);
         for (int c = 0; c < cols; ++c) {
@@ -986,7 +986,7 @@ void quor::ititle() {
             break;
         }
         if (pass > watch_polls) {
-            machine().busy(10'000);
+            busy(10'000);
             box_rest(save.data(), 16, 8, 65, 15);
         }
     }

@@ -207,6 +207,10 @@ class runtime {
 
     int _doserrno = 0; // DOS error code of the last failing call
 
+    // A counting loop of `counts` passes (for (i = 0; i < counts; ++i);):
+    // the pauses and effect speeds of the programs.
+    void busy(unsigned long counts) { m_.busy(u32(counts)); }
+
     // --- stdlib ---
     int rand();
     void srand(unsigned seed) { rand_seed_ = seed; }
