@@ -578,6 +578,41 @@ TEST_F(Stamps, SetftimeReachesTheHostAndReportsFailure) {
     EXPECT_EQ(rt->_doserrno, 5);
 }
 
+// Puts and erases in a mixed order over more inodes than the table first
+// holds, checked against an ordered map: an erase must never hide an entry
+// that was placed past it, nor keep one that was erased.
+TEST(AttribCache, KeepsWhatWasPutUntilErased) {
+    pc::dos::AttribCache cache;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::int64_t> model;
+    std::uint32_t r = 12345;
+    auto next = [&] { return r = r * 1103515245u + 12345u, r >> 8; };
+    for (int step = 0; step < 40000; ++step) {
+        const std::uint64_t dev = next() % 3, ino = next() % 3000;
+        if (next() % 3 == 0) {
+            cache.erase({dev, ino});
+            model.erase({dev, ino});
+        } else {
+            cache.put({dev, ino}, {step, 0, std::nullopt});
+            model[{dev, ino}] = step;
+        }
+        if (step % 5000 == 4999) {
+            ASSERT_EQ(cache.size(), model.size());
+            for (std::uint64_t d = 0; d < 3; ++d)
+                for (std::uint64_t i = 0; i < 3000; ++i) {
+                    const auto* seen = cache.find({d, i});
+                    const auto it = model.find({d, i});
+                    ASSERT_EQ(seen != nullptr, it != model.end()) << d << ' ' << i;
+                    if (seen) {
+                        ASSERT_EQ(seen->ctime_ns, it->second);
+                    }
+                }
+        }
+    }
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.find({0, 1}), nullptr);
+}
+
 TEST(DosGeometry, FitsSixteenBitCallers) {
     struct Case {
         std::uint64_t total, free;
