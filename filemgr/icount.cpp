@@ -130,6 +130,7 @@ void quor::ffind() {
         // looked at once instead of twice. A directory with the hidden or
         // system bit stays out, as the directory search would leave it.
         std::vector<ffblk> found;
+        found.reserve(std::size_t(max_entry));
         for (int done = findfirst("*.*", &f, pc::crt::FA_DIREC | mask); !done;
              done = findnext(&f)) {
             if (f.ff_attrib & at_direc) {
@@ -178,16 +179,21 @@ void quor::ffind() {
 // index array is ordered first, then each entry's fields move at most once;
 // the marks stay in place (all marks of a part are equal after a scan).
 void quor::isort(int tot, int dcnt, int dr_cnt) {
+    // Names in a directory are unique, so the order of equal names never
+    // arises; the position breaks such a tie all the same.
     struct key {
         std::uint64_t hi, lo;
-        bool operator<(const key& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
+        int at;
+        bool operator<(const key& o) const {
+            return hi != o.hi ? hi < o.hi : lo != o.lo ? lo < o.lo : at < o.at;
+        }
     };
     static_assert(max_entry <= 0x7FFF);
     std::array<key, max_entry> keys;
     auto pack = [](const char* b, int n) {
         // Big-endian, so that integer order is byte order; bytes past the
         // end are 0, which sorts a shorter name before a longer one.
-        key k{0, 0};
+        key k{0, 0, 0};
         for (int i = 0; i < 16; ++i) {
             const std::uint64_t c = i < n ? u8(b[i]) : 0;
             if (i < 8)
@@ -208,17 +214,16 @@ void quor::isort(int tot, int dcnt, int dr_cnt) {
         } else {
             keys[i] = pack(mname[i], 12);
         }
+        keys[i].at = i;
     }
 
     auto order = [&](int from, int to) { // positions from .. to-1
         if (to - from < 2) return;
+        // The keys themselves are sorted (no look-up through the index in
+        // every comparison), then give the index.
+        std::sort(keys.begin() + from, keys.begin() + to);
         for (int j = from; j < to; ++j)
-            sort_pos[j] = i16(j);
-        // Names in a directory are unique, so the order of equal keys never
-        // arises; the index breaks such a tie all the same.
-        std::sort(sort_pos + from, sort_pos + to, [&](i16 a, i16 b) {
-            return keys[a] < keys[b] || (!(keys[b] < keys[a]) && a < b);
-        });
+            sort_pos[j] = i16(keys[std::size_t(j)].at);
         std::array<i16, max_entry> where; // where[e] = the position whose sort_pos is e
         for (int j = from; j < to; ++j)
             where[sort_pos[j]] = i16(j);

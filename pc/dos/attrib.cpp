@@ -1,5 +1,6 @@
 #include "pc/dos/attrib.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -100,11 +101,10 @@ std::optional<unsigned char> stored_value(HostFs& fs, Drive& d, const HostStat& 
         if (it == d.attrib_store.end()) return std::nullopt;
         return it->second;
     }
-    auto& seen = d.attrib_cache.seen;
+    auto& seen = d.attrib_cache;
     const AttribCache::Key key{st.dev, st.ino};
-    if (const auto it = seen.find(key);
-        it != seen.end() && it->second.ctime_ns == st.ctime_ns && it->second.size == st.size)
-        return it->second.stored;
+    if (const auto* it = seen.find(key); it && it->ctime_ns == st.ctime_ns && it->size == st.size)
+        return it->stored;
     const std::int64_t now = fs.now_ns(); // before the read: see above
     auto v = fs.get_xattr(path(), xattr_name);
     std::optional<unsigned char> stored;
@@ -119,7 +119,7 @@ std::optional<unsigned char> stored_value(HostFs& fs, Drive& d, const HostStat& 
     }
     if (settled(st, now)) {
         if (seen.size() >= cache_limit) seen.clear();
-        seen.insert_or_assign(key, AttribCache::Seen{st.ctime_ns, st.size, stored});
+        seen.put(key, AttribCache::Seen{st.ctime_ns, st.size, stored});
     } else {
         seen.erase(key);
     }
@@ -174,7 +174,7 @@ Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st,
             return DosError::access_denied;
         }
     }
-    d.attrib_cache.seen.erase({st.dev, st.ino});
+    d.attrib_cache.erase({st.dev, st.ino});
     if (!stored) {
         if (needs_store)
             d.attrib_store[{st.dev, st.ino}] = attr;
@@ -193,7 +193,69 @@ Result<> set(HostFs& fs, Drive& d, const std::string& path, const HostStat& st,
 
 void forget(Drive& d, const HostStat& st) {
     d.attrib_store.erase({st.dev, st.ino});
-    d.attrib_cache.seen.erase({st.dev, st.ino});
+    d.attrib_cache.erase({st.dev, st.ino});
 }
 
 } // namespace pc::dos::attrib
+
+namespace pc::dos {
+
+std::size_t AttribCache::home(const Key& k) const {
+    return std::size_t((k.ino * 0x9E3779B97F4A7C15u ^ k.dev * 0xC2B2AE3D27D4EB4Fu) >> shift_);
+}
+
+std::size_t AttribCache::slot_of(const Key& k) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home(k);
+    while (slots_[i].full && !(slots_[i].key == k))
+        i = (i + 1) & mask;
+    return i;
+}
+
+const AttribCache::Seen* AttribCache::find(const Key& k) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& s = slots_[slot_of(k)];
+    return s.full ? &s.seen : nullptr;
+}
+
+void AttribCache::put(const Key& k, const Seen& seen) {
+    // At most half full, so that scans stay short.
+    if ((used_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        shift_ = 64 - std::countr_zero(slots_.size());
+        used_ = 0;
+        for (const Slot& s : old)
+            if (s.full) put(s.key, s.seen);
+    }
+    Slot& s = slots_[slot_of(k)];
+    if (!s.full) ++used_;
+    s = {k, seen, true};
+}
+
+void AttribCache::erase(const Key& k) {
+    if (slots_.empty()) return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = slot_of(k);
+    if (!slots_[hole].full) return;
+    slots_[hole].full = false;
+    --used_;
+    // Entries after the hole whose scan passes it move back into it, so that
+    // every entry stays reachable from its home without gaps.
+    for (std::size_t j = (hole + 1) & mask; slots_[j].full; j = (j + 1) & mask) {
+        const std::size_t h = home(slots_[j].key);
+        if (((hole - h) & mask) <= ((j - h) & mask)) {
+            slots_[hole] = slots_[j];
+            slots_[j].full = false;
+            hole = j;
+        }
+    }
+}
+
+void AttribCache::clear() {
+    for (Slot& s : slots_)
+        s.full = false;
+    used_ = 0;
+}
+
+} // namespace pc::dos

@@ -150,6 +150,7 @@ class Dos final {
     std::uint32_t next_serial_ = 1;
     std::uint64_t search_clock_ = 0;
     std::array<std::shared_ptr<const Listing>, listings_kept> listings_{}; // newest first
+    StampCache stamps_;
     CriticalHandler critical_;
     u16 dta_seg_, dta_off_; // the disk transfer area of INT 21h 4Eh/4Fh
 };

@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,22 +46,37 @@ struct DosSettings {
 // change time and size the object had then: any change of the extended
 // attribute, the mode or the data moves the change time, so an entry whose
 // time and size still agree needs no reading again.
-struct AttribCache {
+// The attribute reads kept by inode (see attrib.cpp). Open addressing with
+// linear probing in a table of a power of two: a look-up on every found file
+// is a multiply and a short scan, with no division and no node to follow.
+class AttribCache {
+  public:
     struct Key {
         std::uint64_t dev, ino;
         bool operator==(const Key&) const = default;
-    };
-    struct Hash {
-        std::size_t operator()(const Key& k) const {
-            return std::size_t(k.ino * 0x9E3779B97F4A7C15u ^ k.dev);
-        }
     };
     struct Seen {
         std::int64_t ctime_ns;
         std::uint64_t size;
         std::optional<unsigned char> stored; // the parsed value; none: no attribute
     };
-    std::unordered_map<Key, Seen, Hash> seen;
+    const Seen* find(const Key& k) const;
+    void put(const Key& k, const Seen& s);
+    void erase(const Key& k);
+    void clear();
+    std::size_t size() const { return used_; }
+
+  private:
+    struct Slot {
+        Key key{};
+        Seen seen{};
+        bool full = false;
+    };
+    std::size_t home(const Key& k) const;
+    std::size_t slot_of(const Key& k) const; // where k is or would go
+    std::vector<Slot> slots_;                // empty, or a power of two long
+    std::size_t used_ = 0;
+    int shift_ = 64;
 };
 
 // One mounted drive as the kernel keeps it.

@@ -301,7 +301,7 @@ Result<Stamp> Dos::get_stamp(u16 h) {
     if (o.dirty) return stamp_from_clock(clock_.now());
     auto st = fs_->fstat(o.fd);
     if (!st) return from_errno(st.error().code, DosError::access_denied);
-    return stamp_from_host(st->mtime);
+    return stamps_(st->mtime);
 }
 
 // The stamp reaches the host at once (so a failure is reported here) and

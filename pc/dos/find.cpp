@@ -71,10 +71,10 @@ Result<FindEntry> Dos::find_first(std::string_view text, u8 mask, FindState stat
         auto list = s.dir.list();
         if (!list) return from_errno(list.error().code, DosError::path_not_found);
         s.listing = listing(std::move(*list));
-        const auto& entries = s.listing->entries;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (names::fcb_match(tmpl, names::fcb_form(entries[i].dos)))
-                s.matches.push_back(std::uint32_t(i));
+        const auto& fcbs = s.listing->fcbs;
+        s.matches.reserve(fcbs.size());
+        for (std::size_t i = 0; i < fcbs.size(); ++i)
+            if (names::fcb_match(tmpl, fcbs[i])) s.matches.push_back(std::uint32_t(i));
     }
 
     // A free slot, or the one used longest ago.
@@ -120,6 +120,9 @@ std::shared_ptr<const Listing> Dos::listing(std::vector<std::string> host) {
         kept = listings_.end() - 1;
         auto made = std::make_shared<Listing>();
         made->entries = names::map_directory(host);
+        made->fcbs.reserve(made->entries.size());
+        for (const names::Entry& e : made->entries)
+            made->fcbs.push_back(names::fcb_form(e.dos));
         made->host = std::move(host);
         l = std::move(made);
     }
@@ -134,24 +137,29 @@ Result<FindEntry> Dos::deliver(Search& s, FindState state) {
     Drive& d = *drives_[std::size_t(s.drive)];
     std::size_t i = get16(state, dta::index);
     while (i < s.size()) {
+        // Only the entries given first can be the label, "." or "..": the
+        // host's listing has none of them.
+        const bool given_first = i < s.first.size();
         const names::Entry& e = s[i++];
         FindEntry out;
         out.name = e.dos;
-        if (e.host.empty()) { // the volume label
+        if (given_first && e.host.empty()) { // the volume label
             auto st = fs_->stat(d.root);
             out.attrib = attrib::label;
-            if (st) out.stamp = stamp_from_host(st->mtime);
+            if (st) out.stamp = stamps_(st->mtime);
             put16(state, dta::index, u16(i));
             return out;
         }
+        const bool dot = given_first && e.host == ".";
+        const bool dotdot = given_first && e.host == "..";
         // Names in the directory are looked at relative to it; "." and ".."
         // and links by path, to see where they lead.
-        auto st = e.host == "."    ? fs_->lstat(s.dir.path())
-                  : e.host == ".." ? fs_->lstat(s.dir.path() + "/..")
-                                   : s.dir.lstat(e.host);
+        auto st = dot      ? fs_->lstat(s.dir.path())
+                  : dotdot ? fs_->lstat(s.dir.path() + "/..")
+                           : s.dir.lstat(e.host);
         if (!st) continue; // gone since the search began
         std::string real;  // where a link or ".." leads
-        if (st->kind == HostStat::Kind::link || e.host == "..") {
+        if (st->kind == HostStat::Kind::link || dotdot) {
             auto rp = fs_->real_path(s.dir.path() + "/" + e.host);
             if (!rp || (*rp != d.root && rp->rfind(d.root + "/", 0) != 0)) continue;
             real = std::move(*rp);
@@ -160,10 +168,10 @@ Result<FindEntry> Dos::deliver(Search& s, FindState state) {
         }
         if (st->kind != HostStat::Kind::file && st->kind != HostStat::Kind::dir) continue;
         out.attrib = !real.empty()   ? attrib::get(*fs_, d, real, *st)
-                     : e.host == "." ? attrib::get(*fs_, d, s.dir.path(), *st)
+                     : dot           ? attrib::get(*fs_, d, s.dir.path(), *st)
                                      : attrib::get(*fs_, d, s.dir.path(), e.host, *st);
         if (out.attrib & selective & ~mask) continue;
-        out.stamp = stamp_from_host(st->mtime);
+        out.stamp = stamps_(st->mtime);
         out.size = st->kind == HostStat::Kind::dir
                        ? 0
                        : std::uint32_t(std::min<std::uint64_t>(st->size, 0xFFFFFFFFu));

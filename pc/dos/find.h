@@ -38,6 +38,7 @@ struct FindEntry {
 struct Listing {
     std::vector<std::string> host; // as the host listed them
     std::vector<names::Entry> entries;
+    std::vector<names::Fcb> fcbs; // entries' DOS names in FCB form, for matching
 };
 
 struct Search {

@@ -36,15 +36,17 @@ HostStat to_stat(const struct stat& s) {
     return h;
 }
 
+bool dot_or_dotdot(const char* n) {
+    return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
+}
+
 // The names a directory stream gives, without "." and ".."; closes it.
 Host<std::vector<std::string>> names_of(DIR* d) {
     if (!d) return err();
     std::vector<std::string> names;
     errno = 0;
     while (dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-        names.emplace_back(n);
+        if (!dot_or_dotdot(e->d_name)) names.emplace_back(e->d_name);
     }
     const int e = errno;
     ::closedir(d);
@@ -91,18 +93,22 @@ class PosixFs final : public HostFs {
     }
     Host<std::vector<std::string>> list_at(int fd, const std::string& dir) override {
         if (fd < 0) return list(dir);
-        // The stream takes a descriptor of its own; the copy shares the
-        // reading position with the one kept, so it starts from the top.
-        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (own < 0) return err();
-        DIR* d = ::fdopendir(own);
-        if (!d) {
-            const Errno e = err();
-            ::close(own);
-            return e;
+        // The entries are read straight from the descriptor kept, from the
+        // top: a directory stream would want a descriptor of its own (a
+        // copy, checked and set up again on every listing).
+        if (::lseek(fd, 0, SEEK_SET) < 0) return err();
+        std::vector<std::string> names;
+        alignas(dirent64) char buf[32768];
+        for (;;) {
+            const ssize_t n = ::getdents64(fd, buf, sizeof buf);
+            if (n < 0) return err();
+            if (n == 0) return names;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const dirent64*>(buf + at);
+                at += e->d_reclen;
+                if (!dot_or_dotdot(e->d_name)) names.emplace_back(e->d_name);
+            }
         }
-        ::rewinddir(d);
-        return names_of(d);
     }
     Host<HostStat> lstat_at(int fd, const std::string& dir, const std::string& name) override {
         if (fd < 0) return lstat(dir + "/" + name);

@@ -22,6 +22,14 @@ Stamp stamp_from_host(std::int64_t secs) {
     return pack(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec);
 }
 
+Stamp StampCache::operator()(std::int64_t secs) {
+    // Files written together differ in their low bits: spread those.
+    const auto h = std::uint64_t(secs) * 0x9E3779B97F4A7C15u;
+    Slot& s = slots_[std::size_t(h >> (64 - slot_bits))];
+    if (s.secs != secs) s = {secs, stamp_from_host(secs)};
+    return s.stamp;
+}
+
 std::int64_t host_from_stamp(Stamp s) {
     std::tm lt{};
     lt.tm_year = (s.date >> 9) + first_year - 1900;

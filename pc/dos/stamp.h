@@ -4,7 +4,9 @@
 #pragma once
 #include "pc/clock.h"
 
+#include <array>
 #include <cstdint>
+#include <limits>
 
 namespace pc::dos {
 
@@ -15,6 +17,24 @@ struct Stamp {
 };
 
 Stamp stamp_from_host(std::int64_t secs);
+
+// stamp_from_host with the conversions made before kept by host time. The
+// C library's local time (a search of the zone's transitions under a lock)
+// costs more than the rest of handing out a found file, and the files of a
+// directory share few distinct times, listed again on every re-read. The
+// zone is read once, as localtime_r reads it.
+class StampCache {
+  public:
+    Stamp operator()(std::int64_t secs);
+
+  private:
+    static constexpr int slot_bits = 10;
+    struct Slot {
+        std::int64_t secs = std::numeric_limits<std::int64_t>::min(); // min: empty
+        Stamp stamp;
+    };
+    std::array<Slot, std::size_t(1) << slot_bits> slots_{};
+};
 // The host time of a stamp; fields out of range (month 13, hour 25) carry
 // over as the C library normalises them.
 std::int64_t host_from_stamp(Stamp s);

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <thread>
@@ -137,6 +138,28 @@ TEST_F(Find, EveryFindLooksAtTheDirectoryAsItIsNow) {
     c.file("new.txt", "1234567");
     ASSERT_EQ(rt->findfirst("NEW.TXT", &f, 0), 0);
     EXPECT_EQ(f.ff_fsize, 7);
+}
+
+// More names than one read of the host directory returns (about 32 KiB of
+// entries), listed again after some went: each exactly once.
+TEST_F(Find, LargeDirectoriesListEveryNameOnce) {
+    c.dir("big");
+    for (int i = 0; i < 1500; ++i)
+        c.file("big/f" + std::to_string(i) + std::string(40, 'n') + ".txt");
+    boot();
+    auto count = [&] {
+        std::set<std::string> seen;
+        ffblk f;
+        int n = 0;
+        for (int r = rt->findfirst("BIG\\*.TXT", &f, 0); r == 0; r = rt->findnext(&f), ++n)
+            seen.insert(f.ff_name);
+        EXPECT_EQ(seen.size(), std::size_t(n));
+        return n;
+    };
+    EXPECT_EQ(count(), 1500);
+    for (int i = 0; i < 1500; i += 3)
+        std::filesystem::remove(c.path("big/f" + std::to_string(i) + std::string(40, 'n') + ".txt"));
+    EXPECT_EQ(count(), 1000);
 }
 
 TEST_F(Find, LongHostNamesListUnderTheirAliases) {
@@ -497,6 +520,22 @@ TEST_F(Stamps, HostTimesBecomeTwoSecondDosStampsClampedTo1980Through2107) {
     EXPECT_EQ(f.ff_ftime, (13 << 11) | (45 << 5) | 15);
 }
 
+// More distinct times than the cache has room for, asked for again in
+// another order, so that times sharing a place in it take turns there.
+TEST(StampCache, GivesWhatTheConversionGivesForEveryTime) {
+    pc::dos::StampCache cache;
+    std::vector<std::int64_t> times;
+    for (std::int64_t t = 315'532'800; times.size() < 5000; t += 7'919) // from 1980, odd steps
+        times.push_back(t);
+    times.push_back(0);
+    times.push_back(std::int64_t(1) << 40);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::int64_t t : times)
+            ASSERT_EQ(cache(t), pc::dos::stamp_from_host(t)) << t;
+        std::reverse(times.begin(), times.end());
+    }
+}
+
 TEST_F(Stamps, NewAndChangedFilesTakeTheMachinesClock) {
     c.file("old.txt", "x");
     set_mtime(c.path("old.txt"), local(1990, 1, 1, 0, 0, 0));
@@ -537,6 +576,41 @@ TEST_F(Stamps, SetftimeReachesTheHostAndReportsFailure) {
     h = rt->_open("A.TXT", 2);
     EXPECT_EQ(rt->setftime(h, &t), -1);
     EXPECT_EQ(rt->_doserrno, 5);
+}
+
+// Puts and erases in a mixed order over more inodes than the table first
+// holds, checked against an ordered map: an erase must never hide an entry
+// that was placed past it, nor keep one that was erased.
+TEST(AttribCache, KeepsWhatWasPutUntilErased) {
+    pc::dos::AttribCache cache;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::int64_t> model;
+    std::uint32_t r = 12345;
+    auto next = [&] { return r = r * 1103515245u + 12345u, r >> 8; };
+    for (int step = 0; step < 40000; ++step) {
+        const std::uint64_t dev = next() % 3, ino = next() % 3000;
+        if (next() % 3 == 0) {
+            cache.erase({dev, ino});
+            model.erase({dev, ino});
+        } else {
+            cache.put({dev, ino}, {step, 0, std::nullopt});
+            model[{dev, ino}] = step;
+        }
+        if (step % 5000 == 4999) {
+            ASSERT_EQ(cache.size(), model.size());
+            for (std::uint64_t d = 0; d < 3; ++d)
+                for (std::uint64_t i = 0; i < 3000; ++i) {
+                    const auto* seen = cache.find({d, i});
+                    const auto it = model.find({d, i});
+                    ASSERT_EQ(seen != nullptr, it != model.end()) << d << ' ' << i;
+                    if (seen) {
+                        ASSERT_EQ(seen->ctime_ns, it->second);
+                    }
+                }
+        }
+    }
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.find({0, 1}), nullptr);
 }
 
 TEST(DosGeometry, FitsSixteenBitCallers) {
