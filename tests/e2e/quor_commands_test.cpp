@@ -288,7 +288,7 @@ namespace {
 TEST(QuorDemo, IdleStepsMoveTheCursorBar) {
     Tree t;
     for (int k = 0; k < 30; ++k)
-        t.file("f" + std::to_string(100 + k));
+        t.file(std::string("f").append(std::to_string(100 + k)));
     const struct {
         int x, y;
     } after[] = {{1, 10}, {1, 9}, {1, 8}, {1, 7}, {1, 8}, {1, 9}, {1, 10}, {21, 10}};

@@ -483,7 +483,7 @@ TEST_F(Scan, MarkAllSurvivesEveryReread) {
 
 TEST_F(Scan, TableStopsAt600EntriesDroppingDrivesFirst) {
     for (int i = 0; i < 601; ++i)
-        c.file("f" + std::to_string(i));
+        c.file(std::string("f").append(std::to_string(i)));
     boot();
     q->ffind();
     EXPECT_EQ(q->mtot, 600);
