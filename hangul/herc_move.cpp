@@ -61,17 +61,13 @@ void h_herc_copy_down_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask) {
 }
 
 void h_herc_scroll_up(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colour) {
-    if (!scroll_moves(h, x1, y1, x2, y2, n, colour, h_herc_fill_rect)) return;
-    if (x2 / 8 - x1 / 8 >= 2) h_herc_copy_up(h, i16(x1 / 8 + 1), y1, i16(x2 / 8 - 1), y2, n);
-    scroll_edges(x1, x2, [&](i16 b, u8 mask) { h_herc_copy_up_edge(h, b, y1, y2, n, mask); });
-    h_herc_fill_rect(h, x1, i16(y2 - n + 1), x2, y2, colour);
+    pixel_scroll(h, x1, y1, x2, y2, n, colour, true, h_herc_fill_rect, h_herc_copy_up,
+                 h_herc_copy_up_edge);
 }
 
 void h_herc_scroll_down(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colour) {
-    if (!scroll_moves(h, x1, y1, x2, y2, n, colour, h_herc_fill_rect)) return;
-    if (x2 / 8 - x1 / 8 >= 2) h_herc_copy_down(h, i16(x1 / 8 + 1), y1, i16(x2 / 8 - 1), y2, n);
-    scroll_edges(x1, x2, [&](i16 b, u8 mask) { h_herc_copy_down_edge(h, b, y1, y2, n, mask); });
-    h_herc_fill_rect(h, x1, y1, x2, i16(y1 + n - 1), colour);
+    pixel_scroll(h, x1, y1, x2, y2, n, colour, false, h_herc_fill_rect, h_herc_copy_down,
+                 h_herc_copy_down_edge);
 }
 
 void h_herc_shift_left(hlib& h, i16 c, i16 r, i16 width, i16 rows) {

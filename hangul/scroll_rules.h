@@ -31,6 +31,19 @@ template <class Edge> void scroll_edges(i16 x1, i16 x2, Edge edge) {
     edge(b2, h_mask_right(x2));
 }
 
+// A pixel scroll of the span x1..x2 by n lines, up or down: the whole bytes
+// inside the span move as one block, the edge columns under their masks,
+// then the freed lines are filled. The driver hands in its own routines.
+template <class Fill, class Copy, class CopyEdge>
+void pixel_scroll(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colour, bool up, Fill fill,
+                  Copy copy, CopyEdge copy_edge) {
+    if (!scroll_moves(h, x1, y1, x2, y2, n, colour, fill)) return;
+    if (x2 / 8 - x1 / 8 >= 2) copy(h, i16(x1 / 8 + 1), y1, i16(x2 / 8 - 1), y2, n);
+    scroll_edges(x1, x2, [&](i16 b, u8 mask) { copy_edge(h, b, y1, y2, n, mask); });
+    if (up) fill(h, x1, i16(y2 - n + 1), x2, y2, colour);
+    else fill(h, x1, y1, x2, i16(y1 + n - 1), colour);
+}
+
 // A cell shift: n single-column shifts of the cell rectangle, each followed
 // by the fill of the freed column (c2 after a left shift, c1 after a right
 // one). Cell rows outside the adapter's cell-row table (`rows` entries)
