@@ -2,7 +2,7 @@
 // bytes of Korean syllables with blanks and digits, there and back.
 #include "hangul/ks.h"
 #include "pc/crt/runtime.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "runtime/runtime.h"
 
 #include <benchmark/benchmark.h>

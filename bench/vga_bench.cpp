@@ -4,7 +4,7 @@
 #include "hangul/calls.h"
 #include "hangul/vga.h"
 #include "hangul/video.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "runtime/runtime.h"
 
 #include <benchmark/benchmark.h>

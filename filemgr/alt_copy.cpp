@@ -9,7 +9,7 @@
 #include "filemgr/quor.h"
 
 #include "common/kbuffer.h"
-#include "pc/bda.h"
+#include "pc/facts/bda.h"
 
 #include <cctype>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #pragma once
 #include "common/drive.h"
 #include "pc/crt/runtime.h"
-#include "pc/programs.h"
+#include "pc/crt/programs.h"
 
 #include <array>
 #include <cstddef>

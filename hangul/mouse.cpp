@@ -3,7 +3,7 @@
 #include "hangul/herc.h"
 #include "hangul/vga.h"
 #include "hangul/video.h"
-#include "pc/bda.h"
+#include "pc/facts/bda.h"
 
 #include <algorithm>
 

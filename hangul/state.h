@@ -3,8 +3,8 @@
 // slot holds a plain function over the library; null until an installer
 // fills it.
 #pragma once
-#include "pc/far_routines.h"
-#include "pc/memory.h"
+#include "pc/base/far_routines.h"
+#include "pc/base/memory.h"
 
 namespace hangul {
 

@@ -5,7 +5,7 @@
 #include "hangul/later.h"
 #include "hangul/masks.h"
 #include "hangul/vga.h"
-#include "pc/vga/registers.h"
+#include "pc/facts/vga_regs.h"
 
 namespace hangul {
 

@@ -6,7 +6,7 @@
 // register and set/reset colours all planes. Clear bits keep their pixels.
 #include "hangul/masks.h"
 #include "hangul/vga.h"
-#include "pc/vga/registers.h"
+#include "pc/facts/vga_regs.h"
 
 namespace hangul {
 

@@ -6,7 +6,7 @@
 // planes 3, 2, 1, 0.
 #include "hangul/masks.h"
 #include "hangul/vga.h"
-#include "pc/vga/registers.h"
+#include "pc/facts/vga_regs.h"
 
 namespace hangul {
 

@@ -4,7 +4,7 @@
 // plane by plane under the bit mask.
 #include "hangul/scroll_rules.h"
 #include "hangul/vga.h"
-#include "pc/vga/registers.h"
+#include "pc/facts/vga_regs.h"
 
 namespace hangul {
 

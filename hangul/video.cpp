@@ -4,8 +4,8 @@
 #include "hangul/herc.h"
 #include "hangul/later.h"
 #include "hangul/vga.h"
-#include "pc/hercules.h"
-#include "pc/vga/registers.h"
+#include "pc/dev/hercules.h"
+#include "pc/facts/vga_regs.h"
 
 namespace hangul {
 

@@ -1,7 +1,7 @@
 #include "host/boot.h"
 
 #include "pc/dos/dos.h"
-#include "pc/image.h"
+#include "pc/crt/program_file.h"
 #include "pc/shell/shell.h"
 
 #include <fstream>

@@ -3,7 +3,7 @@
 // disk on A:, the drives and states of the settings, and the interpreter.
 #pragma once
 #include "host/settings.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 #include <filesystem>
 #include <string>

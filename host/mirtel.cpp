@@ -12,7 +12,7 @@
 #include "pc/front/screen_text.h"
 #include "pc/front/terminal.h"
 #include "pc/front/window.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "pc/shell/shell.h"
 
 #include <cstdio>

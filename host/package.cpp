@@ -1,6 +1,6 @@
 #include "host/package.h"
 
-#include "pc/image.h"
+#include "pc/crt/program_file.h"
 
 #include <cctype>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The package disk: the installer's source directory, as the build writes it
 // and as mirtel mounts it (a fresh copy) on drive A:.
 #pragma once
-#include "pc/programs.h"
+#include "pc/crt/programs.h"
 
 #include <array>
 #include <filesystem>

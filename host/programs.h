@@ -1,6 +1,6 @@
 // Every built-in program of the package.
 #pragma once
-#include "pc/programs.h"
+#include "pc/crt/programs.h"
 
 #include <span>
 

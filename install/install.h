@@ -2,7 +2,7 @@
 // is started in to C:\MIRTEL, extends the PATH line of C:\AUTOEXEC.BAT and
 // leaves "auto.bat" and "q.exe" typed in the keyboard buffer.
 #pragma once
-#include "pc/programs.h"
+#include "pc/crt/programs.h"
 
 namespace installer {
 

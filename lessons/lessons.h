@@ -1,6 +1,6 @@
 // The lesson programs and the directory viewer, as the machine runs them.
 #pragma once
-#include "pc/programs.h"
+#include "pc/crt/programs.h"
 
 namespace lessons {
 

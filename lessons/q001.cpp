@@ -1,5 +1,5 @@
 // Lesson 0.0.1: one character straight into video memory, top left.
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
 
 namespace lessons {

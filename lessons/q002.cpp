@@ -1,6 +1,6 @@
 // Lesson 0.0.2: the same character in the middle of the page, at row 10,
 // column 15: offset 10 * 160 + 15 * 2.
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
 
 namespace lessons {

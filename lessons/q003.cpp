@@ -1,6 +1,6 @@
 // Lesson 0.0.3: a title written with an attribute byte per character. The
 // blink setting is left alone, so attribute 9Fh blinks on a usual adapter.
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
 
 namespace lessons {

@@ -1,6 +1,6 @@
 // Lesson 0.0.4: the same kind of title, switched between blinking and a
 // bright background at each key.
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
 
 namespace lessons {

@@ -1,6 +1,6 @@
 // Lesson 0.0.5: the title row and the key row of a directory tool, each drawn
 // from a bar of 80 characters and a bar of 80 attribute bytes.
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // DOS find record holds them. The attribute byte goes to the console as a
 // character, so its low values show as the console's control glyphs (and
 // 07h rings the bell).
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // Lesson 2.2: the current directory listed with attribute masks, times,
 // dates and sizes, directories told from files.
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
 #include "lessons/listing.h"
 

@@ -2,7 +2,7 @@
 // directory. The path is put together by hand, so in a root directory it
 // has two backslashes after the drive, and without a subdirectory it ends
 // in a backslash; either goes to DOS as it stands.
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
 #include "lessons/listing.h"
 

@@ -1,8 +1,8 @@
 // Lesson 3.1: the directory viewer's status row with its running clock,
 // until a key is pressed.
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
-#include "lessons/viewer/screen.h"
+#include "lessons/kit/screen.h"
 
 namespace lessons {
 namespace {

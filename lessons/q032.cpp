@@ -3,9 +3,9 @@
 // manager's setters. The clock stands still while a prompt waits.
 #include "common/blink.h"
 #include "common/date_time.h"
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
-#include "lessons/viewer/screen.h"
+#include "lessons/kit/screen.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // Lesson 4.1: the eight shift and toggle flags of the BIOS, live, with the
 // status row's clock; while Ctrl or Alt is held its command bar stands in
 // the bottom row.
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
-#include "lessons/viewer/screen.h"
+#include "lessons/kit/screen.h"
 
 namespace lessons {
 namespace {

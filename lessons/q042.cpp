@@ -1,8 +1,8 @@
 // Lesson 4.2: the directory viewer's screen frame and an empty bar moved
 // over its four columns of nineteen rows.
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
-#include "lessons/viewer/screen.h"
+#include "lessons/kit/screen.h"
 
 namespace lessons {
 namespace {

@@ -1,8 +1,8 @@
 // Lesson 5.1: the free and total space of drive C: on the disk line of the
 // viewer's screen.
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
-#include "lessons/viewer/screen.h"
+#include "lessons/kit/screen.h"
 
 namespace lessons {
 namespace {

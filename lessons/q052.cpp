@@ -1,7 +1,7 @@
 // Lesson 5.2: the drive letters DOS provides, from its current-directory
 // table.
 #include "common/drive.h"
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
 
 namespace lessons {

@@ -5,7 +5,7 @@
 // into a neighbour. The bookkeeping lives outside the arena, so a program
 // that overruns a block cannot corrupt the allocator.
 #pragma once
-#include "pc/memory.h"
+#include "pc/base/memory.h"
 
 #include <cstddef>
 #include <map>

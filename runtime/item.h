@@ -2,7 +2,7 @@
 // date and array. Arrays are held by reference: copying an item that holds
 // an array shares the array, as the shell's language does.
 #pragma once
-#include "pc/types.h"
+#include "pc/base/types.h"
 
 #include <memory>
 #include <string>

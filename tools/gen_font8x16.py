@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes pc/font8x16.cpp, the 8x16 character ROM of the emulated VGA BIOS.
+"""Makes pc/dev/font8x16.cpp, the 8x16 character ROM of the emulated VGA BIOS.
 
 The glyphs come from GNU Unifont as Debian's unifont package ships it
 (unifont.hex: one 8x16 or 16x16 bitmap per code point); a PSF console font
@@ -9,7 +9,7 @@ shows the same glyph the terminal front end prints for that byte. Python 3
 standard library only.
 
     sudo apt-get install -y unifont
-    tools/gen_font8x16.py                    # writes pc/font8x16.cpp
+    tools/gen_font8x16.py                    # writes pc/dev/font8x16.cpp
     tools/gen_font8x16.py --check --font F   # lists what font F lacks
 """
 import argparse
@@ -163,7 +163,7 @@ def render(rom, codes, font):
         "// package (GPL-2+ with the font embedding exception), each code page 437",
         "// byte taken from the font by its Unicode code point.",
         "// To regenerate: sudo apt-get install -y unifont && tools/gen_font8x16.py",
-        '#include "pc/font8x16.h"',
+        '#include "pc/dev/font8x16.h"',
         "",
         "namespace pc {",
         "",

@@ -1,7 +1,7 @@
 // The directory-tree program r.exe, which the file manager runs to choose a
 // directory (F10, and "r.exe 1" for the target of a copy or move).
 #pragma once
-#include "pc/programs.h"
+#include "pc/crt/programs.h"
 
 namespace tree {
 

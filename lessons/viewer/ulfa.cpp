@@ -4,9 +4,9 @@
 // status row; while Ctrl or Alt is held their bars stand in rows 0 and 24.
 #include "common/blink.h"
 #include "common/drive.h"
-#include "lessons/lesson.h"
+#include "lessons/kit/lesson.h"
 #include "lessons/lessons.h"
-#include "lessons/viewer/screen.h"
+#include "lessons/kit/screen.h"
 
 #include <cstring>
 

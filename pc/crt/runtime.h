@@ -9,7 +9,7 @@
 #pragma once
 #include "pc/dos/critical.h"
 #include "pc/dos/result.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 #include <cstdarg>
 #include <functional>

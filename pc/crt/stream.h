@@ -3,7 +3,7 @@
 // reading and writing: CR LF reads as LF, a Ctrl-Z ends the text, and LF is
 // written as CR LF.
 #pragma once
-#include "pc/types.h"
+#include "pc/base/types.h"
 
 #include <array>
 #include <cstddef>

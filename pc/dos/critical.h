@@ -1,7 +1,7 @@
 // Critical errors (INT 24h): when a drive is not ready or write-protected,
 // DOS asks the program's handler what to do before the call returns.
 #pragma once
-#include "pc/types.h"
+#include "pc/base/types.h"
 
 #include <functional>
 

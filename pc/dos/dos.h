@@ -5,14 +5,14 @@
 // everything else is the same services for the C run time and the command
 // interpreter, returning a value or the DOS error code.
 #pragma once
-#include "pc/clock.h"
+#include "pc/dev/clock.h"
 #include "pc/dos/critical.h"
 #include "pc/dos/drives.h"
 #include "pc/dos/find.h"
 #include "pc/dos/handles.h"
 #include "pc/dos/sysvars.h"
-#include "pc/memory.h"
-#include "pc/regs.h"
+#include "pc/base/memory.h"
+#include "pc/base/regs.h"
 
 #include <array>
 #include <functional>

@@ -2,7 +2,7 @@
 // state of each drive, which tests and removable media change: ready, not
 // ready, write-protected, ready again after some tries, full.
 #pragma once
-#include "pc/dos/hostfs.h"
+#include "pc/dev/hostfs.h"
 
 #include <cstdint>
 #include <map>

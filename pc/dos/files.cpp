@@ -2,7 +2,7 @@
 // duplicates, and the character devices.
 #include "pc/dos/attrib.h"
 #include "pc/dos/dos.h"
-#include "pc/printer.h"
+#include "pc/dev/printer.h"
 
 #include <algorithm>
 #include <cerrno>

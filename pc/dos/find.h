@@ -1,7 +1,7 @@
 // Find first/next: the search state a program keeps in its 21 reserved bytes
 // of the find record (the DTA), and the searches the kernel keeps for them.
 #pragma once
-#include "pc/dos/hostfs.h"
+#include "pc/dev/hostfs.h"
 #include "pc/dos/names.h"
 #include "pc/dos/stamp.h"
 

@@ -1,7 +1,7 @@
 // DOS error codes and the result type every kernel service returns: a value
 // or the DOS error code, never a flag plus an error kept somewhere else.
 #pragma once
-#include "pc/types.h"
+#include "pc/base/types.h"
 
 #include <cassert>
 #include <utility>

@@ -2,7 +2,7 @@
 // local time with 2-second resolution, years 1980 to 2107; host times
 // outside that range clamp to its ends.
 #pragma once
-#include "pc/clock.h"
+#include "pc/dev/clock.h"
 
 #include <array>
 #include <cstdint>

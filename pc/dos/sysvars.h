@@ -16,7 +16,7 @@
 // the root's backslash (2).
 #pragma once
 #include "pc/dos/drives.h"
-#include "pc/memory.h"
+#include "pc/base/memory.h"
 
 namespace pc::dos::layout {
 

@@ -1,7 +1,7 @@
 // Code page 437, the PC's character set, as Unicode: what each character
 // byte of the text page looks like.
 #pragma once
-#include "pc/types.h"
+#include "pc/base/types.h"
 
 #include <optional>
 #include <string>

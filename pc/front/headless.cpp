@@ -1,7 +1,7 @@
 #include "pc/front/headless.h"
 
-#include "pc/bda.h"
-#include "pc/machine.h"
+#include "pc/facts/bda.h"
+#include "pc/machine/machine.h"
 
 #include <chrono>
 

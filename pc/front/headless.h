@@ -5,7 +5,7 @@
 // next and lets the modifier go at the one after.
 #pragma once
 #include "pc/front/script.h"
-#include "pc/frontend.h"
+#include "pc/machine/frontend.h"
 
 #include <vector>
 

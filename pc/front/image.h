@@ -2,7 +2,7 @@
 // row from the top left, each 0xRRGGBB. Every mode's renderer draws into it
 // and every picture consumer (PNG snapshots, a window) reads it.
 #pragma once
-#include "pc/types.h"
+#include "pc/base/types.h"
 
 #include <vector>
 

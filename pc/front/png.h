@@ -1,7 +1,7 @@
 // PNG snapshots: 8-bit RGB pictures, deflated with zlib.
 #pragma once
 #include "pc/front/image.h"
-#include "pc/video.h"
+#include "pc/dev/video.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "pc/front/render.h"
 
-#include "pc/font8x16.h"
+#include "pc/dev/font8x16.h"
 
 namespace pc::front {
 

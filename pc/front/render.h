@@ -2,7 +2,7 @@
 // BIOS character ROM, 640x400 pixels.
 #pragma once
 #include "pc/front/image.h"
-#include "pc/video.h"
+#include "pc/dev/video.h"
 
 namespace pc::front {
 

@@ -1,7 +1,7 @@
 #include "pc/front/screen.h"
 
 #include "pc/front/render.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 namespace pc::front {
 

@@ -1,6 +1,6 @@
 // The text page as UTF-8 text, one line per row, trailing blanks cut.
 #pragma once
-#include "pc/video.h"
+#include "pc/dev/video.h"
 
 #include <string>
 

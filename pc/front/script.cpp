@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "pc/mouse.h"
+#include "pc/dev/mouse.h"
 
 namespace pc::front {
 

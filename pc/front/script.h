@@ -13,7 +13,7 @@
 //   <press B> <release B>  press or release mouse button B alone
 // Line ends in a script are layout only; type Enter with <Enter>.
 #pragma once
-#include "pc/keys.h"
+#include "pc/dev/keys.h"
 
 #include <string>
 #include <string_view>

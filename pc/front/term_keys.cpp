@@ -1,6 +1,6 @@
 #include "pc/front/term_keys.h"
 
-#include "pc/bda.h"
+#include "pc/facts/bda.h"
 #include "pc/front/cp437.h"
 #include "pc/front/headless.h"
 

@@ -4,8 +4,8 @@
 // press, repeat and release events of every key, modifiers included.
 // Pure: bytes in, events out; the caller owns the time (see timeout()).
 #pragma once
-#include "pc/keyboard.h"
-#include "pc/keys.h"
+#include "pc/dev/keyboard.h"
+#include "pc/dev/keys.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // Pure: from what the terminal shows and the page as it should look, the
 // bytes that change only the cells that differ.
 #pragma once
-#include "pc/video.h"
+#include "pc/dev/video.h"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "pc/front/term_keys.h"
 #include "pc/front/term_render.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 #include <cerrno>
 #include <chrono>

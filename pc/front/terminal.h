@@ -14,7 +14,7 @@
 // ends by that signal) and the fatal ones. Only one Terminal can be open in a
 // process: the signal handlers need to find it.
 #pragma once
-#include "pc/frontend.h"
+#include "pc/machine/frontend.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "pc/front/screen.h"
 #include "pc/front/window_keys.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 #include <SDL.h>
 

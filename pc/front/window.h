@@ -3,7 +3,7 @@
 // scaled by a whole factor; host keys with their real modifier state go
 // into the BIOS keyboard, the pointer into the machine's mouse.
 #pragma once
-#include "pc/frontend.h"
+#include "pc/machine/frontend.h"
 
 #include <memory>
 #include <string>

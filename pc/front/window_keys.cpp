@@ -1,7 +1,7 @@
 #include "pc/front/window_keys.h"
 
-#include "pc/bda.h"
-#include "pc/keys.h"
+#include "pc/facts/bda.h"
+#include "pc/dev/keys.h"
 
 #include <SDL_keyboard.h>
 

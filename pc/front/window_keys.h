@@ -3,7 +3,7 @@
 // the modifier state becomes the BIOS shift flags. Kept apart from the
 // window so that it can be tested without a display.
 #pragma once
-#include "pc/types.h"
+#include "pc/base/types.h"
 
 #include <optional>
 

@@ -10,7 +10,7 @@
 //   long lines        kept to max_line characters, the rest skipped, so a
 //                     line of any length costs a bounded buffer
 #pragma once
-#include "pc/types.h"
+#include "pc/base/types.h"
 
 #include <cstddef>
 #include <functional>

@@ -2,7 +2,7 @@
 // commands from programs, finding programs and running their images.
 #include "pc/shell/command.h"
 
-#include "pc/image.h"
+#include "pc/crt/program_file.h"
 #include "pc/shell/batch_reader.h"
 #include "pc/shell/cmdline.h"
 #include "pc/shell/messages.h"

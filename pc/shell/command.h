@@ -11,7 +11,7 @@
 //                      its exit code
 #pragma once
 #include "pc/crt/runtime.h"
-#include "pc/image.h"
+#include "pc/crt/program_file.h"
 #include "pc/shell/environment.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "pc/shell/critical.h"
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 #include <cctype>
 #include <string>

@@ -6,7 +6,7 @@
 // puts both hooks in place for its lifetime.
 #pragma once
 #include "pc/dos/critical.h"
-#include "pc/programs.h"
+#include "pc/crt/programs.h"
 #include "pc/shell/environment.h"
 
 #include <memory>

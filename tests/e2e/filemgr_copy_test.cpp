@@ -2,7 +2,7 @@
 // interpreter, the keys typed as a person would, with the tree program
 // choosing the target.
 #include "pc/dos/dos.h"
-#include "pc/image.h"
+#include "pc/crt/program_file.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 

@@ -3,7 +3,7 @@
 // batch (cls, the program, pause), and the batch's last line brings the file
 // manager back in the same directory, filter, page and cell.
 #include "pc/dos/dos.h"
-#include "pc/image.h"
+#include "pc/crt/program_file.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 

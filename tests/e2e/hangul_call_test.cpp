@@ -3,7 +3,7 @@
 #include "host/call_program.h"
 #include "pc/front/headless.h"
 #include "pc/front/screen.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 #include <gtest/gtest.h>
 

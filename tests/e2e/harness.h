@@ -2,8 +2,8 @@
 // `mirtel --display none --keys` does, and keeps the machine for checks.
 #pragma once
 #include "pc/front/headless.h"
-#include "pc/machine.h"
-#include "pc/programs.h"
+#include "pc/machine/machine.h"
+#include "pc/crt/programs.h"
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "host/package.h"
 #include "host/programs.h"
 #include "host/settings.h"
-#include "pc/image.h"
+#include "pc/crt/program_file.h"
 #include "tests/support/tree.h"
 
 #include <gtest/gtest.h>

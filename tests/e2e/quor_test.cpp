@@ -1,7 +1,7 @@
 // The file manager end to end: fixture trees as drives, scripted keys, then
 // the screen bytes and the DOS state it leaves.
 #include "pc/dos/dos.h"
-#include "pc/image.h"
+#include "pc/crt/program_file.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 

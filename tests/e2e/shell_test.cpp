@@ -2,7 +2,7 @@
 // file commands over fixture trees, program lookup, system() and r.exe.
 #include "common/kbuffer.h"
 #include "pc/dos/dos.h"
-#include "pc/image.h"
+#include "pc/crt/program_file.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 

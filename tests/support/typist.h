@@ -3,8 +3,8 @@
 // page at every such wait, and lets polls (kbhit) find nothing unless told
 // at which poll a key shows up.
 #pragma once
-#include "pc/frontend.h"
-#include "pc/machine.h"
+#include "pc/machine/frontend.h"
+#include "pc/machine/machine.h"
 
 #include <deque>
 #include <string>

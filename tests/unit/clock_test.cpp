@@ -1,4 +1,4 @@
-#include "pc/clock.h"
+#include "pc/dev/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "pc/crt/runtime.h"
 #include "pc/dos/dos.h"
-#include "pc/dos/faultfs.h"
+#include "pc/dev/faultfs.h"
 #include "tests/support/tree.h"
 
 #include <gtest/gtest.h>

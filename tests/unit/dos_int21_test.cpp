@@ -2,7 +2,7 @@
 // the handle tables of programs run one inside the other.
 #include "tests/unit/dos_fixture.h"
 
-#include "pc/printer.h"
+#include "pc/dev/printer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // help text it shows, and the launch batch file with the keystrokes that
 // run it.
 #include "filemgr/quor.h"
-#include "pc/bda.h"
+#include "pc/facts/bda.h"
 #include "pc/dos/dos.h"
 #include "tests/support/tree.h"
 #include "tests/support/typist.h"

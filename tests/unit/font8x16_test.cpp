@@ -1,4 +1,4 @@
-#include "pc/font8x16.h"
+#include "pc/dev/font8x16.h"
 
 #include <gtest/gtest.h>
 

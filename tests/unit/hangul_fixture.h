@@ -3,7 +3,7 @@
 #pragma once
 #include "hangul/calls.h"
 #include "hangul/hlib.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "runtime/runtime.h"
 
 #include <functional>

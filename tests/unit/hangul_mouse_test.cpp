@@ -4,7 +4,7 @@
 #include "hangul/mouse.h"
 #include "hangul/video.h"
 #include "hangul_pixels.h"
-#include "pc/bda.h"
+#include "pc/facts/bda.h"
 
 #include <gtest/gtest.h>
 

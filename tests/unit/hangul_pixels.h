@@ -4,7 +4,7 @@
 #pragma once
 #include "hangul_fixture.h"
 #include "hangul/vga.h"
-#include "pc/vga/registers.h"
+#include "pc/facts/vga_regs.h"
 
 #include <gtest/gtest.h>
 

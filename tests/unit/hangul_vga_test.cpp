@@ -4,7 +4,7 @@
 #include "hangul/vga.h"
 #include "hangul/video.h"
 #include "hangul_fixture.h"
-#include "pc/vga/registers.h"
+#include "pc/facts/vga_regs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pc/image.h"
+#include "pc/crt/program_file.h"
 
 #include <gtest/gtest.h>
 

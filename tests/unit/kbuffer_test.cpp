@@ -1,6 +1,6 @@
 // Keyboard stuffing through far pointers into the BIOS ring.
 #include "common/kbuffer.h"
-#include "pc/bda.h"
+#include "pc/facts/bda.h"
 
 #include <gtest/gtest.h>
 

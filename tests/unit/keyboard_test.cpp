@@ -1,5 +1,5 @@
-#include "pc/bda.h"
-#include "pc/keyboard.h"
+#include "pc/facts/bda.h"
+#include "pc/dev/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pc/keys.h"
+#include "pc/dev/keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pc/memory.h"
+#include "pc/base/memory.h"
 
 #include <gtest/gtest.h>
 

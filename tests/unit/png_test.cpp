@@ -1,8 +1,8 @@
 #include "pc/front/png.h"
 
-#include "pc/font8x16.h"
+#include "pc/dev/font8x16.h"
 #include "pc/front/render.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

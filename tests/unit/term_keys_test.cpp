@@ -1,6 +1,6 @@
 #include "pc/front/term_keys.h"
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The VGA driven as a DOS program drives it: INT 10h for the mode, word
 // OUTs to the index ports, and bytes through the A000h window.
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 #include <gtest/gtest.h>
 

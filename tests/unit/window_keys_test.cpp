@@ -1,6 +1,6 @@
 // The window's keyboard: SDL keys and modifier states as BIOS words and
 // shift flags, without a display.
-#include "pc/bda.h"
+#include "pc/facts/bda.h"
 #include "pc/front/window_keys.h"
 
 #include <SDL_keyboard.h>
@@ -39,7 +39,7 @@ TEST(WindowKeys, ModifierStatesBecomeShiftFlags) {
 } // namespace
 
 #include "pc/front/window.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,114 @@
+// The 1 MiB real-mode address space and the far pointers programs use into it.
+#pragma once
+#include "pc/base/types.h"
+
+#include <array>
+#include <cstring>
+#include <type_traits>
+
+namespace pc {
+
+// A device that answers reads and writes of a memory window itself (the VGA
+// planes behind A000h): its bytes are not plain RAM.
+class MemoryWindow {
+  public:
+    virtual ~MemoryWindow() = default;
+    virtual u8 read(u32 offset) = 0;
+    virtual void write(u32 offset, u8 value) = 0;
+};
+
+class Memory final {
+  public:
+    static constexpr u32 size = 0x100000;
+
+    // Segment:offset to a physical address; the 21st address line is off, so
+    // FFFF:0010 and up wrap to the bottom as on an 8086.
+    static constexpr u32 linear(u16 seg, u16 off) { return ((u32(seg) << 4) + off) & (size - 1); }
+
+    Memory() { ram_.fill(0); }
+
+    u8 read8(u32 a) const {
+        a &= size - 1;
+        if (window_ && a - window_base_ < window_size_) return window_->read(a - window_base_);
+        return ram_[a];
+    }
+    void write8(u32 a, u8 v) {
+        a &= size - 1;
+        if (window_ && a - window_base_ < window_size_) return window_->write(a - window_base_, v);
+        ram_[a] = v;
+    }
+    // Words are little-endian; each byte wraps on its own.
+    u16 read16(u32 a) const { return u16(read8(a) | read8(a + 1) << 8); }
+    void write16(u32 a, u16 v) {
+        write8(a, u8(v));
+        write8(a + 1, u8(v >> 8));
+    }
+
+    // Plain RAM for devices that keep their state in memory (text page, BIOS
+    // data area). Never for the device window.
+    u8* ram(u32 a) { return &ram_[a & (size - 1)]; }
+    const u8* ram(u32 a) const { return &ram_[a & (size - 1)]; }
+
+    void map_window(u32 base, u32 length, MemoryWindow* w) {
+        window_base_ = base;
+        window_size_ = w ? length : 0;
+        window_ = w;
+    }
+
+  private:
+    std::array<u8, size> ram_;
+    MemoryWindow* window_ = nullptr;
+    u32 window_base_ = 0;
+    u32 window_size_ = 0;
+};
+
+// One element of machine memory seen through a far pointer: reads and writes
+// go through Memory so that device windows see them.
+template <class T> class mem_ref {
+    static_assert(sizeof(T) <= 2 && std::is_integral_v<T>);
+
+  public:
+    mem_ref(Memory& m, u16 seg, u16 off) : m_(&m), seg_(seg), off_(off) {}
+    operator T() const {
+        if constexpr (sizeof(T) == 1) return T(m_->read8(Memory::linear(seg_, off_)));
+        else return T(m_->read8(Memory::linear(seg_, off_)) |
+                      m_->read8(Memory::linear(seg_, u16(off_ + 1))) << 8);
+    }
+    mem_ref& operator=(T v) {
+        m_->write8(Memory::linear(seg_, off_), u8(v));
+        if constexpr (sizeof(T) == 2) m_->write8(Memory::linear(seg_, u16(off_ + 1)), u8(u16(v) >> 8));
+        return *this;
+    }
+    mem_ref& operator=(const mem_ref& o) { return *this = T(o); }
+    mem_ref& operator|=(T v) { return *this = T(T(*this) | v); }
+    mem_ref& operator&=(T v) { return *this = T(T(*this) & v); }
+
+  private:
+    Memory* m_;
+    u16 seg_, off_;
+};
+
+// A real-mode far pointer: segment and 16-bit offset. Arithmetic moves the
+// offset only and wraps it at 64 KiB, as 8086 far pointers do.
+template <class T> class far_ptr {
+  public:
+    far_ptr() = default;
+    far_ptr(Memory& m, u16 seg, u16 off) : m_(&m), seg_(seg), off_(off) {}
+
+    mem_ref<T> operator[](long i) const { return {*m_, seg_, u16(off_ + i * long(sizeof(T)))}; }
+    mem_ref<T> operator*() const { return (*this)[0]; }
+    far_ptr operator+(long i) const { return {*m_, seg_, u16(off_ + i * long(sizeof(T)))}; }
+    far_ptr& operator+=(long i) { return *this = *this + i; }
+    far_ptr& operator++() { return *this += 1; }
+
+    u16 seg() const { return seg_; }
+    u16 off() const { return off_; }
+    u32 linear() const { return Memory::linear(seg_, off_); }
+    explicit operator bool() const { return m_ != nullptr; }
+
+  private:
+    Memory* m_ = nullptr;
+    u16 seg_ = 0, off_ = 0;
+};
+
+} // namespace pc

@@ -1,0 +1,51 @@
+#include "pc/dev/keyboard.h"
+
+#include "pc/facts/bda.h"
+
+namespace pc {
+
+u16 Keyboard::next(u16 off) {
+    off = u16(off + 2);
+    return off >= bda::kbd_ring_end ? bda::kbd_ring : off;
+}
+
+void Keyboard::reset() {
+    m_.write16(bda::linear(bda::kbd_head), bda::kbd_ring);
+    m_.write16(bda::linear(bda::kbd_tail), bda::kbd_ring);
+    m_.write16(bda::linear(bda::kbd_buffer_start), bda::kbd_ring);
+    m_.write16(bda::linear(bda::kbd_buffer_end), bda::kbd_ring_end);
+    m_.write8(bda::linear(bda::shift_flags), 0);
+    m_.write8(bda::linear(bda::shift_flags2), 0);
+}
+
+bool Keyboard::store(u16 word) {
+    const u16 t = tail();
+    const u16 n = next(t);
+    if (n == head()) return false;
+    m_.write16(bda::linear(t), word);
+    m_.write16(bda::linear(bda::kbd_tail), n);
+    return true;
+}
+
+std::optional<u16> Keyboard::peek() const {
+    if (empty()) return std::nullopt;
+    return m_.read16(bda::linear(head()));
+}
+
+std::optional<u16> Keyboard::take() {
+    auto w = peek();
+    if (w) m_.write16(bda::linear(bda::kbd_head), next(head()));
+    return w;
+}
+
+void Keyboard::clear() { m_.write16(bda::linear(bda::kbd_head), tail()); }
+
+u8 Keyboard::shift_flags() const { return m_.read8(bda::linear(bda::shift_flags)); }
+
+void Keyboard::set_shift_flags(u8 bits, bool held) {
+    u8 f = shift_flags();
+    f = held ? u8(f | bits) : u8(f & ~bits);
+    m_.write8(bda::linear(bda::shift_flags), f);
+}
+
+} // namespace pc

@@ -1,0 +1,42 @@
+// The BIOS keyboard: the 15-key ring and the shift flags in the BIOS data
+// area. Both are plain memory, so a program that stuffs or empties the ring
+// through far pointers sees exactly what this class sees.
+#pragma once
+#include "pc/facts/bda.h"
+#include "pc/base/memory.h"
+
+#include <optional>
+
+namespace pc {
+
+class Keyboard final {
+  public:
+    explicit Keyboard(Memory& m) : m_(m) {}
+
+    // Power-on state: empty ring at 001Eh, no shift keys, NumLock off.
+    void reset();
+
+    // What the keyboard interrupt does with a key: append (ASCII, scan) at the
+    // tail. A full ring drops the key (the BIOS beeps) and returns false.
+    bool store(u16 word);
+    // The word at the head, without taking it.
+    std::optional<u16> peek() const;
+    // Take the word at the head; nullopt when the ring is empty.
+    std::optional<u16> take();
+    bool empty() const { return head() == tail(); }
+    void clear();
+
+    u8 shift_flags() const;
+    void set_shift_flags(u8 bits, bool held);
+
+    u16 head() const { return m_.read16(bda::linear(bda::kbd_head)); }
+    u16 tail() const { return m_.read16(bda::linear(bda::kbd_tail)); }
+
+    // The ring offset after `off`: 2 on, back to 001Eh after 003Ch.
+    static u16 next(u16 off);
+
+  private:
+    Memory& m_;
+};
+
+} // namespace pc

@@ -1,0 +1,85 @@
+// The VGA adapter at register level: four 64 KiB bit planes behind the
+// A000h window with their latches, the sequencer, graphics controller,
+// attribute controller, DAC, CRT controller and input status ports.
+// Programs drive it through ports and memory; the BIOS loads mode tables;
+// front ends read the planes and palettes to show the screen.
+#pragma once
+#include "pc/base/memory.h"
+#include "pc/base/picture.h"
+#include "pc/base/ports.h"
+#include "pc/facts/vga_regs.h"
+
+#include <array>
+
+namespace pc {
+
+class Vga final : public MemoryWindow, public PortDevice {
+  public:
+    Vga(Memory& m, PortBus& bus);
+    ~Vga() override;
+    Vga(const Vga&) = delete;
+    Vga& operator=(const Vga&) = delete;
+
+    // The BIOS mode set: loads the standard register table of `mode` (text
+    // modes 0-3 and 7, graphics mode 12h) and the default DAC colours;
+    // `clear` zeroes the planes. False for a mode the adapter has no table for.
+    bool load_mode(u8 mode, bool clear);
+
+    // Memory window (A0000h-AFFFFh): decoded only while the graphics
+    // controller maps memory at A000h.
+    u8 read(u32 offset) override;
+    void write(u32 offset, u8 value) override;
+    // Ports 3C0h-3DFh.
+    u8 in(u16 port) override;
+    void out(u16 port, u8 value) override;
+
+    // Inspection for the BIOS, the front ends and tests.
+    const u8* plane(int p) const { return planes_[p].data(); }
+    u8 latch(int p) const { return latch_[p]; }
+    u8 seq_reg(u8 i) const { return seq_[i]; }
+    u8 gc_reg(u8 i) const { return gc_[i]; }
+    u8 attr_reg(u8 i) const { return attr_[i]; }
+    u8 crtc_reg(u8 i) const { return crtc_[i]; }
+    std::array<u8, 3> dac(int i) const { return dac_[i]; }
+    // The attribute controller shows graphics (not text).
+    bool graphics() const { return (attr_[vga::attr::mode_control] & vga::attr::graphics_bit) != 0; }
+    // The attribute controller's blink/intensity bit, set by the BIOS service.
+    void set_blink(bool on);
+    // The 16 colours as the attribute palette and the DAC make them.
+    u32 colour(u8 index) const;
+    // A graphics screen as programmed in the CRT controller.
+    void render(Picture& out) const;
+
+  private:
+    u8 seq_in(u16 port);
+    void seq_out(u16 port, u8 v);
+    u8 gc_in(u16 port);
+    void gc_out(u16 port, u8 v);
+    u8 attr_in(u16 port);
+    void attr_out(u16 port, u8 v);
+    u8 dac_in(u16 port);
+    void dac_out(u16 port, u8 v);
+    u8 crtc_in(u16 port);
+    void crtc_out(u16 port, u8 v);
+    u8 status_in(u16 port);
+    bool decodes() const;
+    void reset_dac();
+
+    Memory& mem_;
+    PortBus& bus_;
+    std::array<std::array<u8, vga::plane_size>, 4> planes_{};
+    std::array<u8, 4> latch_{};
+    std::array<u8, vga::seq::count> seq_{};
+    std::array<u8, vga::gc::count> gc_{};
+    std::array<u8, vga::attr::count> attr_{};
+    std::array<u8, vga::crtc::count> crtc_{};
+    u8 seq_index_ = 0, gc_index_ = 0, attr_index_ = 0, crtc_index_ = 0;
+    bool attr_data_next_ = false; // the flip-flop: the next 3C0h write is data
+    u8 misc_ = 0, pel_mask_ = 0xFF;
+    std::array<std::array<u8, 3>, vga::dac::entries> dac_{};
+    u8 dac_read_ = 0, dac_write_ = 0, dac_component_ = 0, dac_state_ = vga::dac::state_write;
+    std::array<u8, 3> dac_pending_{};
+    u8 status_phase_ = 0;
+};
+
+} // namespace pc

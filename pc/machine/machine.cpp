@@ -1,0 +1,96 @@
+#include "pc/machine/machine.h"
+
+#include "pc/facts/bda.h"
+#include "pc/dos/dos.h"
+
+namespace pc {
+
+namespace {
+Clock make_clock(const MachineSettings& s) {
+    return s.pace == Clock::Pace::instant ? Clock::instant(s.start)
+                                          : Clock::realtime(s.clock_offset);
+}
+constexpr auto present_interval = std::chrono::milliseconds(15);
+} // namespace
+
+Machine::Machine(const MachineSettings& s)
+    : kbd_(mem_), video_(mem_), clock_(make_clock(s)),
+      printer_(std::make_unique<Printer>(s.dos.fs ? s.dos.fs : dos::posix_fs(), s.printer)) {
+    const bool mono = s.adapter == Adapter::hercules;
+    if (s.mouse_driver) mouse_drv_ = std::make_unique<MouseDriver>();
+    if (mono) herc_ = std::make_unique<Hercules>(mem_, ports_);
+    else vga_ = std::make_unique<Vga>(mem_, ports_);
+    mem_.write16(bda::linear(bda::equipment), mono ? bda::equip::mono80 : bda::equip::colour80);
+    dos::Devices devs;
+    devs.con_out = [this](u8 c) {
+        if (c == '\a') beep();
+        else video_.teletype(c);
+    };
+    devs.con_in = [this] {
+        wait_key();
+        return u8(*kbd_.take());
+    };
+    devs.printer = printer_.get();
+    dos_ = std::make_unique<dos::Dos>(mem_, clock_, std::move(devs), s.dos);
+    kbd_.reset();
+    video_.set_mode(mono ? 7 : 3);
+}
+
+Machine::~Machine() = default;
+
+void Machine::interrupt(u8 number, Regs& r) {
+    switch (number) {
+    case 0x10: int10(r); break;
+    case 0x16: int16(r); break;
+    case 0x17: printer_->int17(r); break;
+    case 0x33:
+        // Without a driver the vector is an IRET: AX comes back as it went.
+        if (mouse_drv_) mouse_drv_->int33(r, mouse_);
+        break;
+    case 0x21:
+        dos_->int21(r);
+        pump();
+        break;
+    default: break; // an interrupt nobody hooked returns at once (IRET)
+    }
+}
+
+void Machine::deliver_mouse() {
+    if (mouse_drv_ && if_) mouse_drv_->deliver(mouse_, far_);
+}
+
+void Machine::pump() {
+    deliver_mouse();
+    if (!front_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_present_ < present_interval) return;
+    last_present_ = now;
+    front_->present(*this);
+}
+
+bool Machine::poll_key() {
+    clock_.spend(poll_time);
+    if (kbd_.empty() && front_) front_->input(*this, Frontend::Wait::poll);
+    pump();
+    return !kbd_.empty();
+}
+
+void Machine::wait_key() {
+    while (kbd_.empty()) {
+        if (!front_) throw stop_run{};
+        front_->present(*this);
+        front_->input(*this, Frontend::Wait::block);
+        deliver_mouse();
+    }
+}
+
+void Machine::busy(u32 counts) {
+    clock_.spend(busy_count_time * counts);
+    pump();
+}
+
+void Machine::beep() {
+    if (front_) front_->beep(*this);
+}
+
+} // namespace pc
