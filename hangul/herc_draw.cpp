@@ -2,7 +2,7 @@
 #include "hangul/herc.h"
 #include "hangul/later.h"
 #include "hangul/masks.h"
-#include "pc/dev/hercules.h"
+#include "pc/facts/herc_regs.h"
 
 namespace hangul {
 

@@ -4,7 +4,7 @@
 #include "hangul/herc.h"
 #include "hangul/later.h"
 #include "hangul/vga.h"
-#include "pc/dev/hercules.h"
+#include "pc/facts/herc_regs.h"
 #include "pc/facts/vga_regs.h"
 
 namespace hangul {

@@ -2,7 +2,7 @@
 // machine makes goes through this interface. `posix_fs()` is the real host;
 // tests hand in a FaultFs (faultfs.h) that fails chosen calls.
 #pragma once
-#include "pc/dos/result.h"
+#include "pc/base/expected.h"
 
 #include <cstdint>
 #include <memory>

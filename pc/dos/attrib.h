@@ -6,6 +6,7 @@
 // file is archive only and a directory has nothing set. On a filesystem
 // without user extended attributes the drive keeps them in memory instead.
 #pragma once
+#include "pc/dos/result.h"
 #include "pc/dos/drives.h"
 
 #include <optional>

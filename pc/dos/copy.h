@@ -6,6 +6,7 @@
 // its source only after such a copy. For the command interpreter's COPY
 // and MOVE and any program that copies by name.
 #pragma once
+#include "pc/dos/result.h"
 #include "pc/dos/dos.h"
 
 namespace pc::dos {

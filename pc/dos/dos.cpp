@@ -3,7 +3,7 @@
 #include "pc/dos/dos.h"
 
 #include "pc/dos/attrib.h"
-#include "pc/machine/frontend.h"
+#include "pc/base/stop.h"
 
 #include <algorithm>
 #include <cerrno>

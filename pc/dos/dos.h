@@ -5,6 +5,7 @@
 // everything else is the same services for the C run time and the command
 // interpreter, returning a value or the DOS error code.
 #pragma once
+#include "pc/dos/result.h"
 #include "pc/dev/clock.h"
 #include "pc/dos/critical.h"
 #include "pc/dos/drives.h"

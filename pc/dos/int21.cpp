@@ -2,7 +2,7 @@
 // buffers live in machine memory at the registers' far addresses; errors
 // come back with the carry flag set and the DOS error code in AX.
 #include "pc/dos/dos.h"
-#include "pc/machine/frontend.h"
+#include "pc/base/stop.h"
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 // What the machine needs of whoever sits in front of it: input when a program
 // waits for it, a look at the screen now and then, and the bell.
 #pragma once
+#include "pc/base/stop.h"
 
 namespace pc {
 
@@ -22,15 +23,6 @@ class Frontend {
     // the machine.
     virtual void present(Machine&) {}
     virtual void beep(Machine&) {}
-};
-
-// Thrown from an input wait to end the whole run (a script used up, the
-// window closed). Programs do not catch it.
-struct stop_run {};
-
-// Thrown by the run time's exit() to end the running program.
-struct program_exit {
-    int code;
 };
 
 } // namespace pc
