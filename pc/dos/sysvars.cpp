@@ -18,7 +18,8 @@ constexpr u16 drives_2 = 0x10, max_sector_2 = 0x11, nul_2 = 0x17;
 
 // Device header: next (far), attribute, strategy, interrupt, name (8).
 namespace dev {
-constexpr u16 next = 0x00, attr = 0x04, strategy = 0x06, interrupt = 0x08, name = 0x0A, size = 0x12;
+[[maybe_unused]] constexpr u16 next = 0x00, strategy = 0x06, interrupt = 0x08, size = 0x12;
+constexpr u16 attr = 0x04, name = 0x0A;
 constexpr u16 character = 0x8000, stdin_ = 0x0001, stdout_ = 0x0002, nul = 0x0004, clock = 0x0008;
 } // namespace dev
 

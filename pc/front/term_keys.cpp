@@ -34,7 +34,8 @@ enum class Action { press = 1, repeat = 2, release = 3 };
 namespace kitty {
 constexpr int escape = 27, enter = 13, tab = 9, backspace = 127;
 constexpr int private_first = 57344, private_last = 63743;
-constexpr int kp_0 = 57399, kp_9 = 57408, kp_begin = 57427;
+constexpr int kp_0 = 57399, kp_begin = 57427;
+[[maybe_unused]] constexpr int kp_9 = 57408;
 constexpr int left_shift = 57441, right_meta = 57452;
 } // namespace kitty
 

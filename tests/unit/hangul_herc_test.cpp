@@ -79,9 +79,10 @@ TEST(HercRows, OffsetsFollowTheBanks) {
 
 TEST_F(HercLib, FillsDrawTheirPatterns) {
     const std::pair<i16, i16> spans[] = {{3, 5}, {6, 9}, {0, 15}, {5, 100}, {632, 639}, {7, 8}};
-    for (auto [x1, x2] : spans)
+    for (auto [a, b] : spans)
         for (int c : {0, 1, 7, 8, 12})
             for (i16 y1 : {i16(0), i16(1), i16(397)}) {
+                const i16 x1 = a, x2 = b; // named copies: lambdas capture them
                 SCOPED_TRACE(testing::Message() << x1 << ".." << x2 << " c " << c << " y1 " << y1);
                 const i16 y2 = i16(std::min(399, y1 + 5));
                 check([&] { h_fill_rect(l.h, x1, y1, x2, y2, u16(c)); },
@@ -104,7 +105,8 @@ TEST_F(HercLib, FillsDrawTheirPatterns) {
 TEST_F(HercLib, LinesUseTheirPatterns) {
     // Horizontal: exactly the pixels; 7 every other pixel, 0 and 8 clear.
     for (int c : {1, 7, 8, 0})
-        for (auto [x1, x2] : {std::pair<i16, i16>{10, 13}, {6, 9}, {3, 100}}) {
+        for (auto [a, b] : {std::pair<i16, i16>{10, 13}, {6, 9}, {3, 100}}) {
+            const i16 x1 = a, x2 = b;
             SCOPED_TRACE(testing::Message() << "h " << x1 << ".." << x2 << " c " << c);
             check([&] { h_hline(l.h, x1, x2, 50, u8(c)); },
                   [&](Model& m) {
@@ -163,9 +165,10 @@ TEST_F(HercLib, ScrollsAndCellShiftsMoveOnlyTheirArea) {
                 m.set(x, y, src < y1 || src > y2 || n > y2 - y1 ? true : old.get(x, src));
             }
     };
-    for (auto [x1, x2] : {std::pair<i16, i16>{3, 5}, {6, 9}, {5, 100}})
+    for (auto [a, b] : {std::pair<i16, i16>{3, 5}, {6, 9}, {5, 100}})
         for (i16 n : {i16(1), i16(6), i16(40)})
             for (bool up : {true, false}) {
+                const i16 x1 = a, x2 = b;
                 SCOPED_TRACE(testing::Message() << x1 << ".." << x2 << " n " << n << (up ? " up" : " down"));
                 check([&] { (up ? h_scroll_up : h_scroll_down)(l.h, x1, 101, x2, 130, n, 1); },
                       [&](Model& m) { move(m, x1, 101, x2, 130, n, up); });

@@ -98,8 +98,9 @@ const u8 colours[] = {0, 6, 9, 15};
 TEST_F(VgaLib, FillRectangles) {
     const std::pair<i16, i16> rows[] = {{0, 0}, {10, 25}, {470, 479}};
     for (Span s : spans)
-        for (auto [y1, y2] : rows)
+        for (auto [a, b] : rows)
             for (u8 c : colours) {
+                const i16 y1 = a, y2 = b; // named copies: lambdas capture them
                 SCOPED_TRACE(testing::Message() << s.x1 << ".." << s.x2 << " y " << y1 << " c " << int(c));
                 check([&] { h_fill_rect(l.h, s.x1, y1, s.x2, y2, c); },
                       [&](Model& m) { m.fill(s.x1, y1, s.x2, y2, c); });

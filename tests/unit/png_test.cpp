@@ -175,7 +175,7 @@ TEST_F(Snapshot, CellsDrawTheirGlyphsInTheirColours) {
     // Blink off: the background takes all four bits, 0Ch bright red.
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x)
-            ASSERT_EQ(at(img, 2, 3, x, y), (pc::font8x16['A'][y] & (0x80 >> x)) ? 0xAAAAAAu : 0xFF5555u)
+            ASSERT_EQ(at(img, 2, 3, x, y), (pc::font8x16[u8('A')][y] & (0x80 >> x)) ? 0xAAAAAAu : 0xFF5555u)
                 << x << "," << y;
 }
 
@@ -183,7 +183,7 @@ TEST_F(Snapshot, BlinkOnDrawsTheVisiblePhaseOnADarkBackground) {
     const Image img = shot();
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x)
-            ASSERT_EQ(at(img, 2, 3, x, y), (pc::font8x16['A'][y] & (0x80 >> x)) ? 0xAAAAAAu : 0xAA0000u)
+            ASSERT_EQ(at(img, 2, 3, x, y), (pc::font8x16[u8('A')][y] & (0x80 >> x)) ? 0xAAAAAAu : 0xAA0000u)
                 << x << "," << y;
 }
 
