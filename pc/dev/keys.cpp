@@ -1,5 +1,7 @@
 #include "pc/dev/keys.h"
 
+#include "pc/facts/bda.h"
+
 #include <array>
 #include <cctype>
 
@@ -152,6 +154,15 @@ u8 scan_of(char ch) {
     bool shifted = false;
     const MainKey* k = find_main(ch, shifted);
     return k ? k->scan : 0;
+}
+
+u8 shift_flags(u8 mods, bool right_shift) {
+    u8 bits = 0;
+    if (mods & mod::shift) bits |= bda::shift::left_shift;
+    if (right_shift) bits |= bda::shift::right_shift;
+    if (mods & mod::ctrl) bits |= bda::shift::ctrl;
+    if (mods & mod::alt) bits |= bda::shift::alt;
+    return bits;
 }
 
 } // namespace pc::keys

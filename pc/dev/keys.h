@@ -35,4 +35,9 @@ std::optional<Named> named_key(std::string_view name);
 // The scan code of a main-block character on the US layout, 0 if none.
 u8 scan_of(char ch);
 
+// The BIOS shift-flag bits of a set of modifiers: Shift is the left one,
+// `right_shift` adds the right one. Every front end maps its modifiers
+// through this.
+u8 shift_flags(u8 mods, bool right_shift = false);
+
 } // namespace pc::keys

@@ -7,19 +7,11 @@
 
 namespace pc::front {
 
-u8 shift_bits(u8 mods) {
-    u8 bits = 0;
-    if (mods & keys::mod::shift) bits |= bda::shift::left_shift;
-    if (mods & keys::mod::ctrl) bits |= bda::shift::ctrl;
-    if (mods & keys::mod::alt) bits |= bda::shift::alt;
-    return bits;
-}
-
 void Headless::input(Machine& m, Wait w) {
     Keyboard& kbd = m.keyboard();
     // A chord's modifiers were down only while its key was pressed.
     if (chord_) {
-        kbd.set_shift_flags(shift_bits(chord_), false);
+        kbd.set_shift_flags(keys::shift_flags(chord_), false);
         chord_ = 0;
     }
     while (next_ < events_.size()) {
@@ -35,7 +27,7 @@ void Headless::input(Machine& m, Wait w) {
             // shift flags while no key is waiting see it before the key.
             const u8 extra = u8(e.mods & ~held_);
             if (extra && !chord_down_) {
-                kbd.set_shift_flags(shift_bits(extra), true);
+                kbd.set_shift_flags(keys::shift_flags(extra), true);
                 chord_down_ = true;
                 if (w == Wait::poll) return;
             }
@@ -50,7 +42,7 @@ void Headless::input(Machine& m, Wait w) {
             ++next_;
             const bool hold = e.kind == ScriptEvent::Kind::hold;
             held_ = hold ? u8(held_ | e.mods) : u8(held_ & ~e.mods);
-            kbd.set_shift_flags(shift_bits(e.mods), hold);
+            kbd.set_shift_flags(keys::shift_flags(e.mods), hold);
             if (w == Wait::poll) return;
             break;
         }

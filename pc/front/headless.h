@@ -30,7 +30,4 @@ class Headless final : public Frontend {
     int beeps_ = 0;
 };
 
-// The shift-flag bits of a set of modifiers (left Shift, Ctrl, Alt).
-u8 shift_bits(u8 mods);
-
 } // namespace pc::front

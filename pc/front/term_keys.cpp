@@ -2,7 +2,6 @@
 
 #include "pc/facts/bda.h"
 #include "pc/front/cp437.h"
-#include "pc/front/headless.h"
 
 #include <array>
 
@@ -444,7 +443,7 @@ u8 KeyDelivery::held_flags() const {
 
 // The shift flags a key's modifiers need beyond those already shown.
 u8 KeyDelivery::missing_flags(u8 mods) const {
-    const u8 have = held_flags() | shift_bits(sticky_);
+    const u8 have = held_flags() | keys::shift_flags(sticky_);
     u8 f = 0;
     if ((mods & mod::shift) && !(have & (shift::left_shift | shift::right_shift)))
         f |= shift::left_shift;
@@ -454,7 +453,7 @@ u8 KeyDelivery::missing_flags(u8 mods) const {
 }
 
 void KeyDelivery::show_flags(Keyboard& kbd) const {
-    const u8 want = held_flags() | shift_bits(sticky_) | chord_;
+    const u8 want = held_flags() | keys::shift_flags(sticky_) | chord_;
     kbd.set_shift_flags(u8(modifier_flags & ~want), false);
     kbd.set_shift_flags(want, true);
 }
@@ -494,7 +493,7 @@ bool KeyDelivery::deliver(Keyboard& kbd, const TermEvent& e, bool polling) {
     if (!word) return false; // a chord the BIOS drops: nothing arrives
     const u8 missing = missing_flags(k.mods);
     // Latched modifiers, like a chord's, are down for this one key.
-    chord_ = u8(missing | shift_bits(sticky_));
+    chord_ = u8(missing | keys::shift_flags(sticky_));
     sticky_ = 0;
     show_flags(kbd);
     if (missing && polling) {

@@ -50,12 +50,11 @@ std::optional<u16> window_key_word(int sym, unsigned mods) {
 }
 
 u8 window_shift_bits(unsigned mods) {
-    u8 bits = 0;
-    if (mods & KMOD_RSHIFT) bits |= bda::shift::right_shift;
-    if (mods & KMOD_LSHIFT) bits |= bda::shift::left_shift;
-    if (mods & KMOD_CTRL) bits |= bda::shift::ctrl;
-    if (mods & KMOD_ALT) bits |= bda::shift::alt;
-    return bits;
+    u8 m = 0;
+    if (mods & KMOD_LSHIFT) m |= keys::mod::shift;
+    if (mods & KMOD_CTRL) m |= keys::mod::ctrl;
+    if (mods & KMOD_ALT) m |= keys::mod::alt;
+    return keys::shift_flags(m, mods & KMOD_RSHIFT);
 }
 
 } // namespace pc::front
