@@ -1,13 +1,14 @@
 #include "common/kbuffer.h"
 
+#include "pc/facts/bda.h"
+
 namespace common {
 
 namespace {
-constexpr unsigned short bios_data = 0x0040;
-constexpr unsigned short kbd_head = 0x1A;
-constexpr unsigned short kbd_tail = 0x1C;
-constexpr unsigned short ring_first = 0x1E;
-constexpr unsigned short ring_last = 0x3D;
+using pc::bda::kbd_head, pc::bda::kbd_tail;
+constexpr unsigned short bios_data = pc::bda::segment;
+constexpr unsigned short ring_first = pc::bda::kbd_ring;
+constexpr unsigned short ring_last = pc::bda::kbd_ring_end - 2; // the last word's offset
 } // namespace
 
 int PBuffer(pc::crt::runtime& rt, unsigned char ascii_key, unsigned char scan_key) {

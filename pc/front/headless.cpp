@@ -1,6 +1,5 @@
 #include "pc/front/headless.h"
 
-#include "pc/facts/bda.h"
 #include "pc/machine/machine.h"
 
 #include <chrono>
