@@ -1,6 +1,7 @@
 #include "pc/dev/faultfs.h"
 
 #include <cerrno>
+#include <cstdio>
 
 namespace pc::dos {
 
@@ -92,6 +93,10 @@ Host<> FaultFs::unlink(const std::string& p) {
 
 Host<> FaultFs::rename_noreplace(const std::string& from, const std::string& to) {
     if (const int e = hit(Op::rename, from + "\n" + to)) return Errno{e};
+    if (!noreplace_) {
+        if (::rename(from.c_str(), to.c_str()) != 0) return Errno{errno};
+        return {};
+    }
     return real_->rename_noreplace(from, to);
 }
 

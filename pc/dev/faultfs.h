@@ -24,6 +24,9 @@ class FaultFs final : public HostFs {
     void without_xattrs() { xattrs_ = false; }
     // Directories are not held open: the calls relative to one go by path.
     void without_dir_fds() { dir_fds_ = false; }
+    // Renames replace an existing target, as on a host whose filesystem
+    // has no no-replace rename: what refuses a target must be the kernel.
+    void replacing_renames() { noreplace_ = false; }
     void clear();
 
     Host<HostStat> stat(const std::string& p) override { return real_->stat(p); }
@@ -74,6 +77,7 @@ class FaultFs final : public HostFs {
     std::int64_t space_left_ = -1;
     bool xattrs_ = true;
     bool dir_fds_ = true;
+    bool noreplace_ = true;
 };
 
 } // namespace pc::dos

@@ -377,11 +377,16 @@ TEST_F(ByName, RenameNeverReplacesAndDeleteRefusesReadOnlyFiles) {
         {"RO.TXT", nullptr, 5},       {"SUB", nullptr, 5},      {"GONE.TXT", nullptr, 2},
         {"*.TXT", nullptr, 2},
     };
-    for (const Case& k : cases) {
-        const int r = k.to ? rt->rename(k.from, k.to) : rt->remove(k.from);
-        EXPECT_EQ(r, k.err ? -1 : 0) << k.from << " -> " << (k.to ? k.to : "(delete)");
-        if (k.err) {
-            EXPECT_EQ(rt->_doserrno, k.err) << k.from << " -> " << (k.to ? k.to : "(delete)");
+    // The second pass on a host whose renames replace: the kernel's own
+    // check is what keeps the targets.
+    for (bool host_replaces : {false, true}) {
+        if (host_replaces) fs->replacing_renames();
+        for (const Case& k : cases) {
+            const int r = k.to ? rt->rename(k.from, k.to) : rt->remove(k.from);
+            EXPECT_EQ(r, k.err ? -1 : 0) << k.from << " -> " << (k.to ? k.to : "(delete)");
+            if (k.err) {
+                EXPECT_EQ(rt->_doserrno, k.err) << k.from << " -> " << (k.to ? k.to : "(delete)");
+            }
         }
     }
     EXPECT_EQ(c.read("a.txt"), "A");
