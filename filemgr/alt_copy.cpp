@@ -3,9 +3,11 @@
 // keyboard buffer), the copy engine with its progress box, the question on
 // an existing target, and the delete engine.
 //
-// The user's files come first: a copy is checked (every read and write, the
-// flush, the close, and the target's size against the source's) before a
-// move removes its source, and a copy that fails leaves no partial target.
+// The user's files come first: a copy goes through the run time's safe copy
+// (a temporary file beside the target, put in its place only when whole),
+// a move removes its source only after a whole copy, a file met with itself
+// under another name is left alone, and a failed copy leaves no partial
+// file and an existing target as it was.
 #include "filemgr/quor.h"
 
 #include "common/kbuffer.h"
@@ -49,12 +51,6 @@ bool join(char* out, const char* dir, const char* name) {
     const std::size_t n = std::strlen(dir);
     const char* sep = n && dir[n - 1] == '\\' ? "" : "\\";
     return std::snprintf(out, 100, "%s%s%s", dir, sep, name) < 100;
-}
-
-bool same_path(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::toupper(u8(*a)) != std::toupper(u8(*b))) return false;
-    return *a == *b;
 }
 
 // How one block copy ended.
@@ -168,38 +164,34 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
     number_field(15, file_size_tot);
     i32 copy_pro_tot = 0;
     int copy_cnt = 0;
-    std::vector<char> buf(transfer);
     auto total_bar = [&] {
         bar_fill(16, 40LL * (copy_pro_tot + 1) / (static_cast<long long>(file_size_tot) + 1));
     };
     auto close_box = [&] { puttext(17, 8, 64, 20, save.data()); };
 
-    // One file: the blocks, the stamp and the attributes. The bars follow
-    // the size the list recorded; what is written is what was read, and the
-    // target must end up as long as the source is now.
-    auto block_copy = [&](int i, const char* src, const char* dst) {
+    // One file: the blocks, the stamp and the attributes, through the run
+    // time's safe copy: the new copy is written under a temporary name
+    // beside the target and takes the target's place only when it is whole,
+    // closed and as long as the source, so a full disk, a write fault or an
+    // interrupted run leave an existing target as it was. The bars follow
+    // the size the list recorded.
+    auto block_copy = [&](int i, const char* src, const char* dst, bool replace) {
         const i32 size = mfsize[i];
-        ffblk f;
-        if (findfirst(src, &f, find_files) != 0) return copied::failed;
-        const long src_size = f.ff_fsize;
-        FILE* in = fopen(src, "rb");
-        if (!in) return copied::failed;
-        FILE* out = fopen(dst, "wb");
-        if (!out) {
-            fclose(in);
-            return copied::failed;
-        }
-        auto fail = [&](copied how) {
-            fclose(out);
-            fclose(in);
-            remove(dst);
-            return how;
-        };
-        long done = 0;
         int blocks = 0;
-        while (!feof(in)) {
-            const std::size_t got = fread(buf.data(), 1, transfer, in);
-            if (got < transfer && !feof(in)) return fail(copied::failed);
+        const u16 t = mftime[i], d = mfdate[i];
+        ftime stamp;
+        stamp.ft_tsec = t & 0x1F;
+        stamp.ft_min = (t >> 5) & 0x3F;
+        stamp.ft_hour = t >> 11;
+        stamp.ft_day = d & 0x1F;
+        stamp.ft_month = (d >> 5) & 0x0F;
+        stamp.ft_year = d >> 9;
+        copy_opts o;
+        o.replace = replace;
+        o.block = unsigned(transfer);
+        o.stamp = &stamp;
+        o.attrib = mattrib[i] & copied_attribs;
+        o.progress = [&](unsigned got) {
             const i32 remaining = size - i32(transfer) * blocks;
             if (remaining > i32(transfer)) {
                 copy_pro_tot += i32(transfer);
@@ -210,32 +202,10 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
                 bar_fill(13, bar_cells);
             }
             total_bar();
-            _doserrno = 0;
-            if (got && fwrite(buf.data(), 1, got, out) != got)
-                return fail(_doserrno == 0 ? copied::full : copied::failed);
-            done += long(got);
-            if (!feof(in)) ++blocks;
-        }
-        _doserrno = 0;
-        if (fflush(out) != 0) return fail(_doserrno == 0 ? copied::full : copied::failed);
-        const u16 t = mftime[i], d = mfdate[i];
-        ftime stamp;
-        stamp.ft_tsec = t & 0x1F;
-        stamp.ft_min = (t >> 5) & 0x3F;
-        stamp.ft_hour = t >> 11;
-        stamp.ft_day = d & 0x1F;
-        stamp.ft_month = (d >> 5) & 0x0F;
-        stamp.ft_year = d >> 9;
-        setftime(fileno(out), &stamp);
-        const bool closed = fclose(out) == 0;
-        fclose(in);
-        if (!closed || done != src_size || findfirst(dst, &f, find_files) != 0 ||
-            f.ff_fsize != done) {
-            remove(dst);
-            return copied::failed;
-        }
-        _chmod(dst, 1, mattrib[i] & copied_attribs);
-        return copied::whole;
+            if (got == transfer) ++blocks;
+        };
+        if (copyfile(src, dst, o) == 0) return copied::whole;
+        return _doserrno == int(pc::dos::DosError::disk_full) ? copied::full : copied::failed;
     };
 
     for (int i = mdcnt; i < mtot - drive_cnt; ++i) {
@@ -270,8 +240,9 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
             else
                 answer = 1;
         }
+        const bool replace = answer == 1 && same_replace;
         if ((mode == 1 || mode == 3) && answer == 1) {
-            const copied how = block_copy(i, src, dst);
+            const copied how = block_copy(i, src, dst, replace);
             if (how != copied::whole) {
                 message(how == copied::full ? disk_full : cannot_copy);
                 close_box();
@@ -279,7 +250,9 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
             }
             if (mode == 3) remove(src);
         } else if (mode == 2 && answer == 1) {
-            rename(src, dst);
+            copy_opts o;
+            o.replace = replace;
+            movefile(src, dst, o);
             copy_pro_tot += mfsize[i];
         }
         bar_fill(13, bar_cells);
@@ -294,14 +267,16 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
 // The target's drive and directory are made current for the search and
 // given back after it. A target directory that cannot be reached (the drive
 // given up in the not-ready box, or the directory gone) stops the operation.
+// Nothing is removed here: an answer that replaces the existing target sets
+// `same_replace`, and the copy takes the target's place only once it is
+// whole. A file that meets itself (the same host file through another
+// name, a link or a second drive letter) is never copied onto itself.
 int quor::same_file_find(int, const char* copy_path, const char* copy_file, u16 mtime, u16 mdate) {
     char target[100], here[100], itself[100];
     join(target, copy_path, copy_file);
     getcwd(here, sizeof here);
     const int drive = getdisk();
-    // The source is in the directory current now; a file that meets itself
-    // is never removed to make room for itself.
-    const bool self = join(itself, here, copy_file) && same_path(itself, target);
+    same_replace = false;
     auto back = [&] {
         disk_state(drive);
         chdir(here);
@@ -320,6 +295,9 @@ int quor::same_file_find(int, const char* copy_path, const char* copy_file, u16 
     ffblk f;
     int answer = 1;
     if (findfirst(copy_file, &f, find_files) == 0) {
+        // The source is in the directory that was current; when the two
+        // cannot be told apart they count as one.
+        const bool self = !join(itself, here, copy_file) || samefile(itself, target) != 0;
         if (same_state == st_none) {
             same_state = ask_same(copy_file);
             if (same_state == 0) same_state = st_stop;
@@ -327,11 +305,8 @@ int quor::same_file_find(int, const char* copy_path, const char* copy_file, u16 
         switch (same_state) {
         case st_over:
         case st_all:
-            if (self) {
-                answer = 0;
-            } else {
-                remove(target);
-            }
+            answer = self ? 0 : 1;
+            same_replace = !self;
             break;
         case st_skip_all:
         case st_skip:
@@ -352,10 +327,10 @@ int quor::same_file_find(int, const char* copy_path, const char* copy_file, u16 
             break;
         case st_newer: {
             const bool newer = mdate > f.ff_fdate || (mdate == f.ff_fdate && mtime > f.ff_ftime);
-            // The older target is removed first, so that a move within the
-            // drive (a rename) can take its place.
-            if (newer && !self) remove(target);
+            // The older target gives way to the new copy (a move within the
+            // drive takes its place in one step).
             answer = newer && !self ? 1 : 0;
+            same_replace = answer == 1;
             break;
         }
         default:

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace filemgr {
 
@@ -35,6 +36,17 @@ std::string dotted(const char* listed) {
         if (listed[i] == ' ') continue;
         if (i == 9) s += '.';
         s += listed[i];
+    }
+    return s;
+}
+
+// A name as a batch line must hold it to give it back unchanged: the
+// interpreter takes '%' to start a parameter or a variable, "%%" to be '%'.
+std::string batch_text(std::string_view name) {
+    std::string s;
+    for (char c : name) {
+        s += c;
+        if (c == '%') s += '%';
     }
     return s;
 }
@@ -71,10 +83,12 @@ int quor::ulfa_exe(int mkey, char* exe_path, const char* exe_file, const char* f
 
     // The command is built in a buffer of its own: the text passed in may be
     // a 50-byte table entry that the substitutions would overrun.
-    const std::string name = dotted(exe_file);
+    // The names put into it (the file's, the directory's) have their '%'
+    // doubled, so that the line acts on those very names.
+    const std::string name = batch_text(dotted(exe_file));
     std::string cmd = exe_path;
     if (mkey == program_form) {
-        cmd = cwd;
+        cmd = batch_text(cwd);
         if (cmd.empty() || cmd.back() != '\\') cmd += '\\';
         cmd += name;
     } else if (!cmd.empty() && cmd.back() == '*') {
@@ -91,7 +105,7 @@ int quor::ulfa_exe(int mkey, char* exe_path, const char* exe_file, const char* f
     std::string restart = "q.exe ";
     restart += restart_safe(ffile) ? ffile : "*.*";
     restart += ' ';
-    restart += cwd;
+    restart += batch_text(cwd);
     restart += ' ';
     put_digits(restart, start);
     put_digits(restart, px);

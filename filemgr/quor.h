@@ -147,6 +147,9 @@ class quor final : public pc::crt::runtime {
     // --- copy, move and delete (alt_copy.cpp) ---
     int same_state = 0;
     char rename_file[13] = {};
+    // Set by same_file_find: the copy of answer 1 takes the place of an
+    // existing target (which stays until the new copy is whole).
+    bool same_replace = false;
     // Alt-C (mode 1), Alt-M (mode 2), Alt-D: the target choice or the
     // question, the engine, and the marks cleared after.
     int copy_cmd(int mode, const char* mfile_name, int mfile_attr, i32 msize, int file_no);

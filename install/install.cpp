@@ -10,7 +10,9 @@
 //   stays as it was.
 // - The interpreter does not hand back what a COPY achieved, so before each
 //   DEL the installer compares every file the pattern names with its copy in
-//   the target, byte for byte; a file copied onto itself does not count.
+//   the target, byte for byte; a file met with itself (the same host file
+//   under another name: a link to C:\MIRTEL, a second drive letter) does
+//   not count.
 // - Nothing is copied when C:\MIRTEL is not a directory (a file of that name
 //   would be overwritten by the first single-file copy).
 #include "install/install.h"
@@ -151,12 +153,16 @@ class install final : public pc::crt::runtime {
         return names;
     }
 
-    // Every one of `names` stands in `to` with the same bytes, and `to` is
-    // not the directory they came from.
+    // Every one of `names` stands in `to` with the same bytes, as a file of
+    // its own: a name in `to` that is the very host file (the directory they
+    // came from under another name, a link, another drive letter) is no
+    // copy, and removing the source would lose it.
     bool in_place(const std::vector<std::string>& names, const char* to) {
         if (names.empty() || dir_key(p_path) == dir_key(to)) return false;
-        for (const std::string& n : names)
-            if (!same_bytes(n, in_dir(to, n))) return false;
+        for (const std::string& n : names) {
+            const std::string copy = in_dir(to, n);
+            if (samefile(n.c_str(), copy.c_str()) != 0 || !same_bytes(n, copy)) return false;
+        }
         return true;
     }
 

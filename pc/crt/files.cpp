@@ -1,5 +1,6 @@
 // io.h and stdio.h calls by name and by handle, over the DOS kernel.
 #include "pc/crt/runtime.h"
+#include "pc/dos/copy.h"
 #include "pc/dos/dos.h"
 
 namespace pc::crt {
@@ -65,6 +66,36 @@ int runtime::setftime(int handle, const ftime* t) {
     const dos::Stamp s{u16(t->ft_year << 9 | t->ft_month << 5 | t->ft_day),
                        u16(t->ft_hour << 11 | t->ft_min << 5 | t->ft_tsec)};
     return failed(m_.dos().set_stamp(u16(handle), s)) ? -1 : 0;
+}
+
+namespace {
+dos::Stamp stamp_of(const ftime& t) {
+    return {u16(t.ft_year << 9 | t.ft_month << 5 | t.ft_day),
+            u16(t.ft_hour << 11 | t.ft_min << 5 | t.ft_tsec)};
+}
+
+dos::CopyOptions kernel_options(const runtime::copy_opts& o) {
+    dos::CopyOptions k;
+    k.replace = o.replace;
+    if (o.block) k.block = o.block;
+    if (o.progress) k.progress = [&o](std::size_t n) { o.progress(unsigned(n)); };
+    if (o.stamp) k.stamp = stamp_of(*o.stamp);
+    if (o.attrib >= 0) k.attrib = u8(o.attrib);
+    return k;
+}
+} // namespace
+
+int runtime::samefile(const char* a, const char* b) {
+    auto r = m_.dos().same_file(a, b);
+    return failed(r) ? -1 : *r ? 1 : 0;
+}
+
+int runtime::copyfile(const char* from, const char* to, const copy_opts& o) {
+    return failed(dos::copy_file(m_.dos(), from, to, kernel_options(o))) ? -1 : 0;
+}
+
+int runtime::movefile(const char* from, const char* to, const copy_opts& o) {
+    return failed(dos::move_file(m_.dos(), from, to, kernel_options(o))) ? -1 : 0;
 }
 
 } // namespace pc::crt

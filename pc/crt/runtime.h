@@ -190,6 +190,27 @@ class runtime {
     int biosprint(int cmd, int byte, int port);
     int system(const char* command); // through Machine::shell; -1 without one
 
+    // --- copying by name: the kernel's safe copy (pc/dos/copy.h) ---
+    // Failing calls return -1 and leave the DOS error code in _doserrno
+    // (5 access denied for a file met with itself, 27h disk full...).
+    // 1 when the two paths name one host file (through any name, a link or
+    // another drive letter), 0 when they do not or either is missing.
+    int samefile(const char* a, const char* b);
+    struct copy_opts {
+        bool replace = false; // an existing target is replaced (never a read-only one)
+        unsigned block = 0;   // bytes per read and write; 0: the kernel's own
+        std::function<void(unsigned)> progress{}; // the bytes of each read (see CopyOptions)
+        const ftime* stamp = nullptr;             // the copy's stamp instead of the source's
+        int attrib = -1;                          // its attributes instead of the source's
+    };
+    // The copy is made under a temporary name beside the target and takes
+    // its place only when whole; a failure leaves the target as it was.
+    int copyfile(const char* from, const char* to, const copy_opts& o);
+    int copyfile(const char* from, const char* to) { return copyfile(from, to, copy_opts{}); }
+    // A rename within a drive, a copy and the removal of the source across
+    // drives; with `replace` an existing target gives way only to a whole copy.
+    int movefile(const char* from, const char* to, const copy_opts& o);
+
     // --- stdio.h: streams ---
     FILE* fopen(const char* path, const char* mode);
     int fclose(FILE* f);

@@ -100,6 +100,11 @@ Host<> FaultFs::rename_noreplace(const std::string& from, const std::string& to)
     return real_->rename_noreplace(from, to);
 }
 
+Host<> FaultFs::rename_replace(const std::string& from, const std::string& to) {
+    if (const int e = hit(Op::rename, from + "\n" + to)) return Errno{e};
+    return real_->rename_replace(from, to);
+}
+
 Host<> FaultFs::chmod(const std::string& p, unsigned mode) {
     if (const int e = hit(Op::chmod, p)) return Errno{e};
     return real_->chmod(p, mode);

@@ -44,6 +44,7 @@ class FaultFs final : public HostFs {
     Host<> rmdir(const std::string& p) override;
     Host<> unlink(const std::string& p) override;
     Host<> rename_noreplace(const std::string& from, const std::string& to) override;
+    Host<> rename_replace(const std::string& from, const std::string& to) override;
     Host<> chmod(const std::string& p, unsigned mode) override;
     Host<> set_mtime_path(const std::string& p, std::int64_t secs) override;
     Host<std::string> get_xattr(const std::string& p, const char* name) override;

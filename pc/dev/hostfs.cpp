@@ -181,6 +181,9 @@ class PosixFs final : public HostFs {
         if (::link(from.c_str(), to.c_str()) != 0) return err();
         return ok_or_errno(::unlink(from.c_str()));
     }
+    Host<> rename_replace(const std::string& from, const std::string& to) override {
+        return ok_or_errno(::rename(from.c_str(), to.c_str()));
+    }
     Host<> chmod(const std::string& p, unsigned mode) override {
         return ok_or_errno(::chmod(p.c_str(), mode_t(mode)));
     }

@@ -56,6 +56,9 @@ class HostFs {
     virtual Host<> unlink(const std::string& path) = 0;
     // Never replaces an existing `to` (EEXIST instead).
     virtual Host<> rename_noreplace(const std::string& from, const std::string& to) = 0;
+    // Puts `from` in the place of the existing file `to` in one step: at no
+    // moment is there no file of that name (rename(2)).
+    virtual Host<> rename_replace(const std::string& from, const std::string& to) = 0;
     virtual Host<> chmod(const std::string& path, unsigned mode) = 0;
     virtual Host<> set_mtime_path(const std::string& path, std::int64_t secs) = 0;
 

@@ -211,7 +211,8 @@ Result<> Dos::remove(std::string_view path) {
     Parsed p;
     auto L = lookup(path, true, &p);
     if (!L) return L.error();
-    if (p.parts.empty()) return DosError::access_denied;
+    if (p.parts.empty() || device_named(p.parts.back()) != Device::none)
+        return DosError::access_denied;
     if (!L->exists) return DosError::file_not_found;
     if (L->st.kind != HostStat::Kind::file) return DosError::access_denied;
     if (attrib::get(*fs_, *L->drive, L->path, L->st) & attrib::read_only)
@@ -233,6 +234,7 @@ Result<> Dos::rename(std::string_view from, std::string_view to) {
     if (pf->drive != pt->drive) return DosError::not_same_device;
     if (auto w = writable(pf->drive); !w) return w.error();
     if (pf->parts.empty() || pt->parts.empty()) return DosError::access_denied;
+    if (device_named(pf->parts.back()) != Device::none) return DosError::access_denied;
     auto Lf = locate(*pf);
     if (!Lf) return Lf.error();
     if (!Lf->exists) return DosError::file_not_found;
@@ -254,6 +256,42 @@ Result<> Dos::rename(std::string_view from, std::string_view to) {
     return {};
 }
 
+// The host file `to` resolved to is the one replaced: its host name stays
+// (a case twin or a long name behind an alias is never traded for a new
+// lower-case one), and a link inside the drive keeps pointing at it.
+Result<> Dos::replace(std::string_view from, std::string_view to) {
+    auto pf = parse(from);
+    if (!pf) return pf.error();
+    auto pt = parse(to);
+    if (!pt) return pt.error();
+    if (pf->drive != pt->drive) return DosError::not_same_device;
+    if (auto w = writable(pf->drive); !w) return w.error();
+    if (pf->parts.empty() || pt->parts.empty()) return DosError::access_denied;
+    if (device_named(pf->parts.back()) != Device::none ||
+        device_named(pt->parts.back()) != Device::none)
+        return DosError::access_denied;
+    auto Lf = locate(*pf);
+    if (!Lf) return Lf.error();
+    if (!Lf->exists) return DosError::file_not_found;
+    auto Lt = locate(*pt);
+    if (!Lt) return Lt.error();
+    if (!Lt->exists) return DosError::file_not_found;
+    if (Lf->st.kind != HostStat::Kind::file || Lt->st.kind != HostStat::Kind::file)
+        return DosError::access_denied;
+    if (Lf->st.dev == Lt->st.dev && Lf->st.ino == Lt->st.ino) return DosError::access_denied;
+    if (attrib::get(*fs_, *Lt->drive, Lt->path, Lt->st) & attrib::read_only)
+        return DosError::access_denied;
+    if (auto r = fs_->rename_replace(Lf->entry, Lt->path); !r)
+        return from_errno(r.error().code, DosError::general_failure);
+    attrib::forget(*Lt->drive, Lt->st);
+    return {};
+}
+
+bool Dos::is_device(std::string_view path) const {
+    auto p = parse(path);
+    return p && !p->parts.empty() && device_named(p->parts.back()) != Device::none;
+}
+
 Result<u8> Dos::get_attrib(std::string_view path) {
     Parsed p;
     auto L = lookup(path, false, &p);
@@ -264,6 +302,7 @@ Result<u8> Dos::get_attrib(std::string_view path) {
 }
 
 Result<bool> Dos::same_file(std::string_view a, std::string_view b) {
+    if (is_device(a) || is_device(b)) return false;
     auto la = lookup(a, false);
     if (!la) return la.error();
     auto lb = lookup(b, false);

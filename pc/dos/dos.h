@@ -70,8 +70,17 @@ class Dos final {
     Result<> remove(std::string_view path);
     Result<> rename(std::string_view from, std::string_view to);
     Result<u8> get_attrib(std::string_view path);
-    // Whether two paths name the same host file (false when either is missing).
+    // Whether two paths name the same host file, by device and inode, through
+    // any name, link or drive letter (false when either is missing or a
+    // character device).
     Result<bool> same_file(std::string_view a, std::string_view b);
+    // The file `from` takes the place of the existing file `to` of the same
+    // drive in one step, under the host name `to` resolved to; the old
+    // contents go only then. Refused for a read-only target and for one file
+    // under two names.
+    Result<> replace(std::string_view from, std::string_view to);
+    // Whether the path names a character device (CON, PRN, NUL...).
+    bool is_device(std::string_view path) const;
     Result<> set_attrib(std::string_view path, u8 attrib);
 
     // --- files by handle ---

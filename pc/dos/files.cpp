@@ -25,6 +25,7 @@ Device device_named(std::string_view dos) {
     if (b == "NUL") return Device::nul;
     if (b == "PRN" || b == "LPT1" || b == "LPT2" || b == "LPT3") return Device::prn;
     if (b == "AUX" || b == "COM1" || b == "COM2" || b == "COM3" || b == "COM4") return Device::aux;
+    if (b == "CLOCK$") return Device::clock;
     return Device::none;
 }
 
@@ -157,6 +158,7 @@ Result<std::size_t> Dos::read(u16 h, std::span<u8> buf) {
     case Device::nul:
     case Device::prn:
     case Device::aux:
+    case Device::clock:
         return std::size_t(0);
     case Device::none:
         break;
@@ -185,6 +187,7 @@ Result<std::size_t> Dos::write(u16 h, std::span<const u8> buf) {
         return buf.size();
     case Device::nul:
     case Device::aux:
+    case Device::clock:
         return buf.size();
     case Device::none:
         break;
@@ -357,6 +360,7 @@ Result<u16> Dos::device_info(u16 h) {
         return u16(is_device | not_eof | null);
     case Device::prn:
     case Device::aux:
+    case Device::clock:
         return u16(is_device | not_eof);
     case Device::none:
         break;

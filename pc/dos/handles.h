@@ -11,10 +11,11 @@
 
 namespace pc::dos {
 
-enum class Device : u8 { none, con, nul, prn, aux };
+enum class Device : u8 { none, con, nul, prn, aux, clock };
 
 // The character devices DOS finds under their names in every directory and
-// with any extension: CON, NUL, PRN, AUX and their aliases.
+// with any extension: CON, NUL, PRN, AUX, CLOCK$ and their aliases (LPT1-3,
+// COM1-4). `dos_name` is a canonical (upper-case) name component.
 Device device_named(std::string_view dos_name);
 
 struct OpenFile {

@@ -110,8 +110,18 @@ bool fcb_match(const Fcb& pattern, const Fcb& name) {
     return true;
 }
 
+bool device_name(std::string_view name) {
+    const std::string base = upper(name.substr(0, name.find('.')));
+    static constexpr std::string_view devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1",
+                                                   "COM2", "COM3", "COM4", "LPT1", "LPT2",
+                                                   "LPT3", "CLOCK$"};
+    for (std::string_view d : devices)
+        if (base == d) return true;
+    return false;
+}
+
 bool fits(std::string_view host) {
-    if (host.empty() || host == "." || host == "..") return false;
+    if (host.empty() || host == "." || host == ".." || device_name(host)) return false;
     const std::size_t dot = host.find('.');
     const std::string_view base = host.substr(0, dot);
     const std::string_view ext =

@@ -29,7 +29,13 @@ Fcb fcb_form(std::string_view name);
 bool fcb_match(const Fcb& pattern, const Fcb& name);
 bool has_wildcards(std::string_view s);
 
-// Whether a host name shows as itself (upper-cased) in DOS.
+// Whether a name is one of DOS's character devices (CON, PRN, AUX, NUL,
+// COM1-COM4, LPT1-LPT3, CLOCK$), in any case and with any extension: DOS
+// finds the device under it in every directory.
+bool device_name(std::string_view name);
+
+// Whether a host name shows as itself (upper-cased) in DOS. A device's name
+// does not: a host file so named is reached through its alias only.
 bool fits(std::string_view host);
 // The alias of a host name that does not fit: up to four characters of its
 // name, '~', three characters of a hash of the whole host name, and up to

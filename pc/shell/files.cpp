@@ -1,5 +1,5 @@
 // The file commands: DIR, COPY, DEL/ERASE, REN and TYPE.
-#include "pc/dos/copy.h"
+#include "pc/dos/result.h"
 #include "pc/shell/cmdline.h"
 #include "pc/shell/command.h"
 #include "pc/shell/messages.h"
@@ -212,9 +212,8 @@ command::CopyResult command::copy_file(const std::string& from, const std::strin
             return CopyResult::failed;
         }
     }
-    const auto r = dos::copy_file(machine().dos(), from, to, {.replace = replace});
-    if (r) return CopyResult::done;
-    switch (r.error()) {
+    if (copyfile(from.c_str(), to.c_str(), {.replace = replace}) == 0) return CopyResult::done;
+    switch (dos::DosError(_doserrno)) {
     case dos::DosError::disk_full: say(msg::disk_full); return CopyResult::stop;
     case dos::DosError::access_denied: say(msg::access); break;
     case dos::DosError::path_not_found: say(msg::no_path); break;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace {
@@ -154,6 +155,25 @@ TEST_F(Install, StartedInItsTargetItDeletesNothing) {
     for (const char* f : {"mirtel/q001.ttt", "mirtel/q001.ccc", "mirtel/install.exe", "mirtel/auto.bat",
                           "mirtel/submenu.dbf", "mirtel/source/q001.c"})
         EXPECT_TRUE(c.exists(f)) << f;
+}
+
+// Run again from another name of C:\MIRTEL (a host link), every COPY meets
+// its source itself: nothing is copied, and nothing is deleted.
+TEST_F(Install, StartedInALinkToItsTargetItDeletesNothing) {
+    c.file("autoexec.bat", first_bat);
+    boot("a:\\setup", "<Esc><Esc>");
+    auto contents = [&] {
+        std::map<std::string, std::string> m;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(c.path("mirtel")))
+            if (e.is_regular_file() && e.path().filename() != "auto.bat") // written anew
+                m[e.path().string()] = c.read(e.path().lexically_relative(c.root()));
+        return m;
+    };
+    const auto before = contents();
+    ASSERT_GT(before.size(), 50u);
+    std::filesystem::create_directory_symlink("mirtel", c.path("alias"));
+    auto r = boot("cd \\alias", "install<Enter><Esc><Esc>");
+    EXPECT_EQ(contents(), before) << screen(r);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "pc/dos/copy.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -187,6 +188,31 @@ TEST_F(CopyFaults, ACopyKeepsTheStampAndTheAttributes) {
     ::stat(c.path("src.txt").c_str(), &a);
     ::stat(d.path("copy.txt").c_str(), &b);
     EXPECT_EQ(a.st_mtime / 2, b.st_mtime / 2);
+}
+
+// A run killed mid-copy leaves what the host holds at that moment: the old
+// target whole under its name, and the part written under a name that is
+// plainly not the target's.
+TEST_F(CopyFaults, MidCopyTheTargetStandsWholeBesideAPlainlyTemporaryFile) {
+    boot();
+    int reads = 0;
+    pc::dos::CopyOptions o;
+    o.replace = true;
+    o.block = 8192;
+    o.progress = [&](std::size_t) {
+        if (++reads != 3) return;
+        EXPECT_EQ(d.read("old.txt"), "old target");
+        std::vector<std::string> others;
+        for (auto& e : std::filesystem::directory_iterator(d.root()))
+            if (e.path().filename() != "old.txt") others.push_back(e.path().filename());
+        ASSERT_EQ(others.size(), 1u);
+        EXPECT_EQ(others[0].substr(0, 4), "~mir");
+        EXPECT_EQ(others[0].substr(others[0].size() - 4), ".$$$");
+    };
+    ASSERT_TRUE(pc::dos::copy_file(dos(), "C:\\SRC.TXT", "D:\\OLD.TXT", o));
+    EXPECT_EQ(reads, 7); // six blocks and the short read that ends the file
+    EXPECT_EQ(d.read("old.txt"), content(50'000));
+    EXPECT_FALSE(leftovers(d));
 }
 
 } // namespace

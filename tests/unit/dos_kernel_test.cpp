@@ -4,16 +4,19 @@
 #include "tests/unit/dos_fixture.h"
 
 #include "pc/dos/attrib.h"
+#include "pc/dos/names.h"
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -406,6 +409,96 @@ TEST_F(ByName, RenameMovesFilesWithinADriveAndRenamesDirectories) {
     EXPECT_TRUE(c.exists("other2"));
     ASSERT_EQ(rt->remove("HID.TXT"), 0); // hidden files go like others
     EXPECT_FALSE(c.exists("hid.txt"));
+}
+
+// One host file under many names: a link, a second drive letter on the
+// same folder, a hard link. Case twins are two files.
+TEST_F(ByName, SamefileAsksTheHostFileNotTheName) {
+    c.file("README.TXT", "upper").file("readme.txt", "lower");
+    std::filesystem::create_directory_symlink("sub", c.path("alias"));
+    c.file("sub/s.txt", "S");
+    ::link(c.path("a.txt").c_str(), c.path("sub/hard.txt").c_str());
+    settings.dos.mounts.push_back(mount('E', c));
+    settings.dos.mounts.back().host_dir = c.path("sub");
+    boot();
+    const struct {
+        const char *a, *b;
+        int same;
+    } cases[] = {
+        {"C:\\SUB\\S.TXT", "C:\\ALIAS\\S.TXT", 1}, {"C:\\SUB\\S.TXT", "E:\\S.TXT", 1},
+        {"C:\\A.TXT", "C:\\SUB\\HARD.TXT", 1},     {"C:\\A.TXT", "c:\\a.txt", 1},
+        {"C:\\A.TXT", "C:\\B.TXT", 0},               {"C:\\A.TXT", "C:\\GONE.TXT", 0},
+        {"C:\\CON", "C:\\SUB\\CON.TXT", 0},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(rt->samefile(k.a, k.b), k.same) << k.a << " " << k.b;
+    const std::string twin = pc::dos::names::alias("readme.txt");
+    EXPECT_EQ(rt->samefile("README.TXT", twin.c_str()), 0);
+}
+
+// DOS's devices are found under their names in every directory and with any
+// extension; host files of those names are reached only by their aliases.
+TEST_F(ByName, DeviceNamesAreTheDevices) {
+    for (const char* f : {"con", "nul.txt", "PRN", "aux", "com1", "sub/lpt2.doc", "Clock$"})
+        c.file(f, f);
+    boot();
+    for (const char* dev : {"CON", "NUL.TXT", "prn", "C:\\SUB\\AUX.X", "COM1", "LPT2.DOC",
+                            "SUB\\CLOCK$", "COM4", "LPT3"}) {
+        const int h = rt->_open(dev, 2);
+        ASSERT_GE(h, 0) << dev;
+        EXPECT_EQ(m->dos().device_info(pc::u16(h)).value() & 0x80, 0x80) << dev;
+        rt->_close(h);
+        EXPECT_EQ(rt->remove(dev), -1) << dev;
+        EXPECT_EQ(rt->_doserrno, 5) << dev;
+        EXPECT_EQ(rt->rename(dev, "X.TXT"), -1) << dev;
+        EXPECT_EQ(rt->rename("A.TXT", dev), -1) << dev;
+    }
+    // "Console" and COM5 are plain names.
+    EXPECT_EQ(rt->rename("A.TXT", "COM5"), 0);
+    EXPECT_EQ(c.read("com5"), "A");
+    for (const char* f : {"con", "nul.txt", "PRN", "aux", "com1", "sub/lpt2.doc", "Clock$"})
+        EXPECT_EQ(c.read(f), f) << f;
+    const std::string con = pc::dos::names::alias("con");
+    EXPECT_EQ(con.substr(0, 4), "CON~");
+    EXPECT_EQ(rt->remove(con.c_str()), 0);
+    EXPECT_FALSE(c.exists("con"));
+}
+
+// Replacing keeps the host name the DOS name resolved to and refuses what
+// would lose a file.
+TEST_F(ByName, ReplaceTakesTheResolvedHostNameInOneStep) {
+    c.file("README.TXT", "upper").file("readme.txt", "lower").file("My Long Document.text", "long");
+    c.file("n1.txt", "new 1").file("n2.txt", "new 2").file("n3.txt", "new 3");
+    std::filesystem::create_directory_symlink("sub", c.path("alias"));
+    c.file("sub/s.txt", "S");
+    boot();
+    auto& k = m->dos();
+    ASSERT_TRUE(k.replace("N1.TXT", "README.TXT"));
+    const std::string alias = pc::dos::names::alias("My Long Document.text");
+    ASSERT_TRUE(k.replace("N2.TXT", alias));
+    EXPECT_EQ(c.read("README.TXT"), "new 1");
+    EXPECT_EQ(c.read("readme.txt"), "lower");
+    EXPECT_EQ(c.read("My Long Document.text"), "new 2");
+    EXPECT_FALSE(c.exists("n1.txt") || c.exists("n2.txt") || c.exists(pc::dos::names::new_host_name(alias)));
+    const struct {
+        const char *from, *to;
+        pc::dos::DosError err;
+    } refused[] = {
+        {"N3.TXT", "RO.TXT", pc::dos::DosError::access_denied},
+        {"N3.TXT", "GONE.TXT", pc::dos::DosError::file_not_found},
+        {"SUB\\S.TXT", "ALIAS\\S.TXT", pc::dos::DosError::access_denied}, // one file
+        {"N3.TXT", "D:\\X.TXT", pc::dos::DosError::not_same_device},
+        {"N3.TXT", "SUB", pc::dos::DosError::access_denied},
+        {"N3.TXT", "PRN", pc::dos::DosError::access_denied},
+    };
+    for (const auto& r : refused) {
+        auto res = k.replace(r.from, r.to);
+        ASSERT_FALSE(res) << r.to;
+        EXPECT_EQ(int(res.error()), int(r.err)) << r.to;
+    }
+    EXPECT_EQ(c.read("n3.txt"), "new 3");
+    EXPECT_EQ(c.read("ro.txt"), "R");
+    EXPECT_EQ(c.read("sub/s.txt"), "S");
 }
 
 TEST_F(ByName, CreateWithAttributesTruncatesAndFailsOnReadOnlyFiles) {

@@ -191,7 +191,7 @@ struct Launch : ::testing::Test, OnDriveC {
 };
 
 TEST_F(Launch, BuildsTheCommandAndTheRestartLine) {
-    c.dir("WORK");
+    c.dir("WORK").dir("100%");
     const struct {
         const char* cwd;
         int mkey;
@@ -208,6 +208,10 @@ TEST_F(Launch, BuildsTheCommandAndTheRestartLine) {
         {"\\", 0, "VIEW.EXE *", "MAKEFILE    ", "VIEW.EXE MAKEFILE", "q.exe *.* C:\\ 000001003"},
         {"\\", 62, "", "README   TXT", "", "q.exe *.* C:\\ 000001003"},
         {"\\", 62, "DIR", "README   TXT", "DIR", "q.exe *.* C:\\ 000001003"},
+        // A '%' in a name the batch line carries is doubled: the line then
+        // names that very file, not a parameter's expansion.
+        {"\\100%", 60, "DEL *", "50%OFF   TXT", "DEL 50%%OFF.TXT", "q.exe *.* C:\\100%% 000001003"},
+        {"\\100%", 13, "", "RUN%0    BAT", "C:\\100%%\\RUN%%0.BAT", "q.exe *.* C:\\100%% 000001003"},
     };
     for (const auto& k : cases) {
         start(k.cwd);
