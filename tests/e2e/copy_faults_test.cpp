@@ -11,7 +11,7 @@
 #include "host/boot.h"
 #include "pc/dos/dos.h"
 #include "pc/dos/names.h"
-#include "pc/image.h"
+#include "pc/crt/program_file.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 
