@@ -2,6 +2,7 @@
 #include "host/mirtel.h"
 #include "host/options.h"
 
+#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -10,5 +11,10 @@ int main(int argc, char** argv) {
         std::cerr << "mirtel: " << parsed.error << "\n\n" << host::usage();
         return 2;
     }
-    return host::run(parsed.options, argv[0], std::cout, std::cerr);
+    try {
+        return host::run(parsed.options, argv[0], std::cout, std::cerr);
+    } catch (const std::exception& e) { // the front end is put back on the way out
+        std::cerr << "mirtel: " << e.what() << "\n";
+        return 2;
+    }
 }
