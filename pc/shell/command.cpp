@@ -79,6 +79,7 @@ int command::spawn(std::string_view line) {
         say(msg::no_comspec);
         return -1;
     }
+    const Shell::OneQuestion once(shell_); // a command of its own
     return shell_.run(*p, {cs, "/C", std::string(line)}, env_);
 }
 
@@ -120,6 +121,7 @@ void command::show_prompt() {
 }
 
 void command::guarded(std::string_view line) {
+    const Shell::OneQuestion once(shell_);
     try {
         execute(line);
     } catch (const program_exit&) {
@@ -254,6 +256,7 @@ void command::run_image(const std::string& path, std::string_view tail) {
     std::vector<std::string> argv{path};
     for (auto& a : program_args(tail)) argv.push_back(std::move(a));
     try {
+        const Shell::EveryQuestion every(shell_);
         errorlevel_ = shell_.run(*p, std::move(argv), env_) & 0xFF;
     } catch (const std::exception& e) {
         // A program that breaks down ends alone; the PC goes on.

@@ -520,6 +520,29 @@ TEST(Interpreter, CriticalErrorsAskAbortRetryFail) {
     }
 }
 
+// A command that makes many DOS calls on a drive that is not ready asks
+// once; Retry asks again, and the next command asks anew.
+TEST(Interpreter, OneCriticalErrorQuestionForOneCommand) {
+    Tree c, d;
+    c.file("a.txt", "abc");
+    struct Row {
+        const char* keys;
+        int questions;
+    } rows[] = {{"f", 1}, {"i", 1}, {"rf", 2}};
+    for (const auto& row : rows) {
+        Boot b = boot_on(c, "copy a.txt d:\\", std::string(row.keys) + "copy a.txt d:\\<Enter>f");
+        b.drives.mounts.push_back({'D', d.root(), "\\"});
+        b.setup = [](pc::Machine& m) { m.dos().set_drive_state(3, pc::dos::DriveState::not_ready, 1000); };
+        auto r = e2e::boot(b);
+        const std::string s = screen(r);
+        std::size_t n = 0;
+        for (auto at = s.find("Abort, Retry"); at != std::string::npos; at = s.find("Abort, Retry", at + 1)) ++n;
+        EXPECT_EQ(n, std::size_t(row.questions + 1)) << row.keys << "\n" << s;
+        EXPECT_TRUE(shows(r, "0 file(s) copied")) << s;
+        EXPECT_FALSE(d.exists("a.txt"));
+    }
+}
+
 TEST(Interpreter, AbortAtThePromptKeepsTheInterpreter) {
     Tree c, a;
     Boot b = boot_on(c, "", "ac:<Enter>");
