@@ -2,7 +2,8 @@
 //
 //   abc            the characters, typed one after another
 //   <Enter> <F1>   named keys (Esc Tab Backspace F1-F12 Up Down Left Right
-//                  Home End PgUp PgDn Ins Del)
+//                  Home End PgUp PgDn Ins Del; Break, which with Ctrl is
+//                  Ctrl-Break)
 //   <Alt+x>        a chord; Ctrl+, Shift+ and Alt+ combine, x a character
 //                  or a named key
 //   <+Alt> <-Alt>  hold and release a modifier (Alt, Ctrl, Shift)

@@ -89,6 +89,7 @@ void command::interactive() {
             show_prompt(); // $P reads the drive, which may raise a critical error
         } catch (const program_exit&) {
         }
+        machine().keyboard().forget_break(); // nothing runs that it could stop
         const std::string line = read_line();
         said_ = !trim_left(line).empty();
         guarded(line);
@@ -99,6 +100,9 @@ void command::interactive() {
 void command::run_batches() {
     while (!batches_.empty() && !exit_) {
         try {
+            // Ctrl-C or Ctrl-Break stops a batch file between two lines,
+            // whatever it does (even a loop that never reads a key).
+            if (machine().check_break() && stop_batches()) break;
             step_batch();
         } catch (const program_exit&) {
             end_batches(); // Abort while the batch file itself was read
