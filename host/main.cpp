@@ -12,7 +12,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return host::run(parsed.options, argv[0], std::cout, std::cerr);
+        const int rc = host::run(parsed.options, argv[0], std::cout, std::cerr);
+        if (!std::cout.flush()) { // what was printed did not all arrive
+            std::cerr << "mirtel: cannot write the standard output\n";
+            return rc ? rc : 1;
+        }
+        return rc;
     } catch (const std::exception& e) { // the front end is put back on the way out
         std::cerr << "mirtel: " << e.what() << "\n";
         return 2;

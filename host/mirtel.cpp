@@ -15,6 +15,7 @@
 #include "pc/machine.h"
 #include "pc/shell/shell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -185,10 +186,13 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     front.reset(); // the terminal is put back before anything is printed
     out << transcript;
     // A program may have set the DOS date or time: keep the new offset.
+    bool kept = true;
     if (!scripted && machine.clock().offset() != settings.clock_offset)
-        if (problem = save_clock(settings_file, machine.clock().offset()); !problem.empty())
+        if (problem = save_clock(settings_file, machine.clock().offset()); !problem.empty()) {
             err << "mirtel: " << problem << "\n";
-    const int rc = finish(machine, o, err);
+            kept = false;
+        }
+    const int rc = kept ? finish(machine, o, err) : std::max(finish(machine, o, err), 1);
     return rc ? rc : code;
 }
 
