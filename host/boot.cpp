@@ -48,7 +48,9 @@ pc::MachineSettings machine_settings(const Settings& s, const fs::path& drive_c,
     ms.adapter = s.adapter == Settings::Adapter::hercules ? pc::Adapter::hercules : pc::Adapter::vga;
     std::map<char, DriveMount> drives;
     drives['C'] = {drive_c.string()};
-    if (!package_copy.empty()) drives['A'] = {package_copy.string()};
+    // The package disk is shared by the runs on one data directory: no run
+    // may change it under another.
+    if (!package_copy.empty()) drives['A'] = {package_copy.string(), true};
     for (const auto& [letter, d] : s.drives) drives[letter] = d;
     for (const auto& [letter, d] : drives) {
         pc::dos::Mount m;

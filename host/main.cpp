@@ -2,6 +2,7 @@
 #include "host/mirtel.h"
 #include "host/options.h"
 
+#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -10,5 +11,15 @@ int main(int argc, char** argv) {
         std::cerr << "mirtel: " << parsed.error << "\n\n" << host::usage();
         return 2;
     }
-    return host::run(parsed.options, argv[0], std::cout, std::cerr);
+    try {
+        const int rc = host::run(parsed.options, argv[0], std::cout, std::cerr);
+        if (!std::cout.flush()) { // what was printed did not all arrive
+            std::cerr << "mirtel: cannot write the standard output\n";
+            return rc ? rc : 1;
+        }
+        return rc;
+    } catch (const std::exception& e) { // the front end is put back on the way out
+        std::cerr << "mirtel: " << e.what() << "\n";
+        return 2;
+    }
 }

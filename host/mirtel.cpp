@@ -15,6 +15,7 @@
 #include "pc/machine/machine.h"
 #include "pc/shell/shell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@ int finish(pc::Machine& m, const host::Options& o, std::ostream& err) {
     if (!o.screen_text.empty()) {
         std::ofstream f(o.screen_text, std::ios::binary);
         f << pc::front::screen_text(m.video());
+        f.close(); // a full disk shows only when the bytes leave the buffer
         if (!f) {
             err << "mirtel: cannot write " << o.screen_text << "\n";
             rc = 1;
@@ -97,11 +99,15 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
         err << "mirtel: " << problem << "\n";
         return 2;
     }
-    for (const auto& [letter, d] : settings.drives)
-        if (!fs::is_directory(d.dir)) {
-            err << "mirtel: drive " << letter << ": " << d.dir << " is not a directory\n";
+    for (const auto& [letter, d] : settings.drives) {
+        std::error_code ec;
+        if (!fs::is_directory(d.dir, ec)) {
+            err << "mirtel: drive " << letter << ": " << d.dir
+                << (ec && ec != std::errc::no_such_file_or_directory ? ": " + ec.message() : " is not a directory")
+                << "\n";
             return 2;
         }
+    }
     // Drive C: is the data directory's unless a setting mounts another one;
     // either way it gets the interpreter's image.
     const auto own_c = settings.drives.find('C');
@@ -112,12 +118,13 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
         err << "mirtel: " << problem << "\n";
         return 1;
     }
+    // The package disk on A:, unless a setting mounts a folder of the user's there.
     const fs::path package = o.package_dir.empty() ? beside_program(argv0) : fs::path(o.package_dir);
-    fs::path disk_a = data / "a";
-    if (problem = fresh_copy(package, disk_a); !problem.empty()) {
-        err << "mirtel: " << problem << " (drive A: stays empty)\n";
-        disk_a.clear();
-    }
+    host::PackageCopy disk;
+    if (!settings.drives.contains('A'))
+        if (problem = take_package_copy(package, data, disk); !problem.empty())
+            err << "mirtel: " << problem << " (drive A: stays empty)\n";
+    const fs::path disk_a = disk.dir();
 
     const bool scripted = o.display == Options::Display::none || !o.keys.empty();
     pc::MachineSettings ms = machine_settings(settings, drive_c, disk_a);
@@ -179,10 +186,13 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     front.reset(); // the terminal is put back before anything is printed
     out << transcript;
     // A program may have set the DOS date or time: keep the new offset.
+    bool kept = true;
     if (!scripted && machine.clock().offset() != settings.clock_offset)
-        if (problem = save_clock(settings_file, machine.clock().offset()); !problem.empty())
+        if (problem = save_clock(settings_file, machine.clock().offset()); !problem.empty()) {
             err << "mirtel: " << problem << "\n";
-    const int rc = finish(machine, o, err);
+            kept = false;
+        }
+    const int rc = kept ? finish(machine, o, err) : std::max(finish(machine, o, err), 1);
     return rc ? rc : code;
 }
 

@@ -1,5 +1,5 @@
 // What mirtel does with its options: --help, --list, --run PROGRAM, or the
-// boot (settings and drive C: in the data directory, a fresh package disk
+// boot (settings and drive C: in the data directory, the package disk
 // on A:, AUTOEXEC.BAT, the command line given, the prompt until EXIT).
 #pragma once
 #include "host/options.h"

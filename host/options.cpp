@@ -1,9 +1,16 @@
 #include "host/options.h"
 
+#include "host/settings.h"
+
 #include <cctype>
+#include <charconv>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -13,7 +20,7 @@ std::string usage() {
            "       mirtel [options] --call \"CALLS\"\n"
            "\n"
            "Boots the emulated PC: drive C: is a directory in mirtel's data directory,\n"
-           "the package disk is a fresh copy on drive A:, and the command interpreter\n"
+           "the package disk is on drive A: (read-only), and the command interpreter\n"
            "runs C:\\AUTOEXEC.BAT, then COMMAND LINE (if given), then reads commands\n"
            "until EXIT. First start: mirtel a:\\setup   (installs the package).\n"
            "\n"
@@ -27,13 +34,14 @@ std::string usage() {
            "                           Characters are typed as they stand; <Enter>, <Esc>,\n"
            "                           <F1>..<F12>, <Up>, <Alt+X>, <Ctrl+X>, <Shift+X> name\n"
            "                           keys; <+Alt> and <-Alt> (also Ctrl, Shift) hold and\n"
-           "                           release a modifier; <wait N> lets N seconds pass;\n"
+           "                           release a modifier; <wait N> lets N seconds pass\n"
+           "                           (at most 86400 a wait);\n"
            "                           <lt> and <gt> type < and >; <mouse X Y> moves the\n"
            "                           mouse to pixel X, Y; <click left> (also right,\n"
            "                           middle) clicks a button; <press B> and <release B>\n"
            "                           hold and let go of one\n"
            "                           A scripted run ends when the script is used up and\n"
-           "                           the PC waits for a key.\n"
+           "                           the PC waits for a key. A script is at most 1 MiB.\n"
            "  --drive D=DIR[,ro]       mount the host directory DIR as drive D: (read-only\n"
            "                           with ,ro); repeatable; C= replaces the data\n"
            "                           directory's C:, A= the package disk\n"
@@ -76,6 +84,39 @@ namespace {
 bool drive_mount(const std::string& v) {
     return v.size() > 2 && std::isalpha(static_cast<unsigned char>(v[0])) && v[1] == '=';
 }
+
+// The key script of `--keys @FILE`, at most max_script_bytes; an error text
+// when it cannot be had.
+std::string read_script(const std::string& file, std::string& out) {
+    if (std::string bad = host_name_problem(file); !bad.empty()) return "key script " + file + ": " + bad;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot read key script " + file + ": " + std::strerror(errno);
+    struct stat st {};
+    std::string problem;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) problem = "key script " + file + " is a directory";
+    out.clear();
+    char buf[65536];
+    while (problem.empty()) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) problem = "cannot read key script " + file + ": " + std::strerror(errno);
+        if (n <= 0) break;
+        if (out.size() + std::size_t(n) > max_script_bytes)
+            problem = "key script " + file + " is longer than " + std::to_string(max_script_bytes) + " bytes";
+        else out.append(buf, std::size_t(n));
+    }
+    ::close(fd);
+    return problem;
+}
+
+// An option naming a host file: the name must be one the host can take.
+bool host_name(const std::string& option, const std::string& v, std::string& error) {
+    if (std::string bad = host_name_problem(v); !bad.empty()) {
+        error = option + " " + v.substr(0, 60) + (v.size() > 60 ? "...: " : ": ") + bad;
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 ParsedOptions parse_options(const std::vector<std::string>& args) {
@@ -109,14 +150,11 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         } else if (a == "--keys") {
             if (!value(o.keys)) return out;
             if (!o.keys.empty() && o.keys[0] == '@') {
-                std::ifstream f(o.keys.substr(1), std::ios::binary);
-                if (!f) {
-                    out.error = "cannot read key script " + o.keys.substr(1);
-                    return out;
-                }
-                std::ostringstream s;
-                s << f.rdbuf();
-                o.keys = s.str();
+                const std::string file = o.keys.substr(1);
+                if (out.error = read_script(file, o.keys); !out.error.empty()) return out;
+            } else if (o.keys.size() > max_script_bytes) {
+                out.error = "--keys: a script is at most " + std::to_string(max_script_bytes) + " bytes";
+                return out;
             }
         } else if (a == "--drive") {
             if (!value(v)) return out;
@@ -124,9 +162,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
                 out.error = "--drive needs LETTER=DIRECTORY, not '" + v + "'";
                 return out;
             }
+            if (!host_name("--drive", v.substr(2), out.error)) return out;
             o.settings.push_back("drive." + v);
         } else if (a == "--printer") {
-            if (!value(v)) return out;
+            if (!value(v) || !host_name(a, v, out.error)) return out;
             o.settings.push_back("printer=" + v);
         } else if (a == "--adapter") {
             if (!value(v)) return out;
@@ -137,8 +176,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
             o.settings.push_back("adapter=" + v);
         } else if (a == "--scale") {
             if (!value(v)) return out;
-            o.scale = std::atoi(v.c_str());
-            if (o.scale < 1 || o.scale > 8) {
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.scale);
+            if (ec != std::errc{} || end != v.data() + v.size() || o.scale < 1 || o.scale > 8) {
                 out.error = "--scale takes 1 to 8";
                 return out;
             }
@@ -148,13 +187,13 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
             if (!value(v)) return out;
             o.settings.push_back(v);
         } else if (a == "--data") {
-            if (!value(o.data_dir)) return out;
+            if (!value(o.data_dir) || !host_name(a, o.data_dir, out.error)) return out;
         } else if (a == "--package") {
-            if (!value(o.package_dir)) return out;
+            if (!value(o.package_dir) || !host_name(a, o.package_dir, out.error)) return out;
         } else if (a == "--screen-text") {
-            if (!value(o.screen_text)) return out;
+            if (!value(o.screen_text) || !host_name(a, o.screen_text, out.error)) return out;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return out;
+            if (!value(o.screenshot) || !host_name(a, o.screenshot, out.error)) return out;
         } else if (a == "--run") {
             if (i + 1 >= args.size()) {
                 out.error = "--run needs a program name";

@@ -1,5 +1,6 @@
 // The command line of mirtel.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct ParsedOptions {
     Options options;
     std::string error;
 };
+
+// The longest key script taken, from the command line or a file.
+constexpr std::size_t max_script_bytes = 1 << 20;
 
 // argv without the program name. `--keys @FILE` reads the script from FILE.
 ParsedOptions parse_options(const std::vector<std::string>& args);

@@ -2,9 +2,20 @@
 
 #include "pc/crt/program_file.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -92,15 +103,185 @@ std::string write_package_disk(const fs::path& dir, const fs::path& files,
     return {};
 }
 
-std::string fresh_copy(const fs::path& from, const fs::path& to) {
+namespace {
+
+// The content of a package disk: each file's name, size and bytes, in name
+// order, folded into 64 bits (FNV-1a); and the names and sizes alone, which
+// say whether a copy is still whole.
+struct Content {
+    std::uint64_t hash = 14695981039346656037ull;
+    std::vector<std::pair<std::string, std::uintmax_t>> files;
+
+    void add(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    }
+};
+
+std::string listing(const fs::path& dir, Content& c, bool with_bytes) {
     std::error_code ec;
-    if (!fs::is_directory(from)) return "no package disk at " + from.string();
-    fs::remove_all(to, ec);
-    if (ec) return "cannot clear " + to.string() + ": " + ec.message();
-    fs::create_directories(to, ec);
-    if (!ec) fs::copy(from, to, fs::copy_options::recursive, ec);
-    if (ec) return "cannot copy the package disk to " + to.string() + ": " + ec.message();
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        c.files.emplace_back(fs::relative(it->path(), dir, ec).string(), it->file_size(ec));
+    }
+    if (ec) return "cannot read " + dir.string() + ": " + ec.message();
+    std::sort(c.files.begin(), c.files.end());
+    if (!with_bytes) return {};
+    for (const auto& [name, size] : c.files) {
+        c.add(name.data(), name.size() + 1);
+        c.add(&size, sizeof size);
+        std::ifstream f(dir / name, std::ios::binary);
+        char buf[16384];
+        std::uintmax_t got = 0;
+        while (f.read(buf, sizeof buf) || f.gcount() > 0) {
+            c.add(buf, std::size_t(f.gcount()));
+            got += std::uintmax_t(f.gcount());
+        }
+        if (f.bad() || got != size) return "cannot read " + (dir / name).string();
+    }
     return {};
+}
+
+std::string hex(std::uint64_t v) {
+    char b[17];
+    std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(v));
+    return b;
+}
+
+// A name no other process picks: the pid and a counter.
+std::string unique_suffix() {
+    static unsigned n = 0;
+    return std::to_string(::getpid()) + "-" + std::to_string(++n) + "-" +
+           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
+}
+
+bool marked(const fs::path& own) {
+    std::error_code ec;
+    return fs::is_directory(own, ec) && fs::is_regular_file(own / own_mark, ec);
+}
+
+// The copies folder, made with its mark in one step (a marked folder renamed
+// into place), so that no one ever sees it half made.
+std::string own_folder(const fs::path& data, fs::path& own) {
+    own = data / copies_folder;
+    if (marked(own)) return {};
+    std::error_code ec;
+    if (fs::exists(own, ec) || ec)
+        return own.string() + " is not mirtel's (it has no " + std::string(own_mark) + " in it); it is left alone";
+    const fs::path tmp = data / ("." + std::string(copies_folder) + "." + unique_suffix());
+    fs::create_directories(tmp, ec);
+    if (ec) return "cannot make " + tmp.string() + ": " + ec.message();
+    std::ofstream(tmp / own_mark) << "mirtel keeps the copies of its package disk (drive A:) in this folder\n"
+                                     "and replaces or removes them as it needs.\n";
+    fs::rename(tmp, own, ec);
+    if (ec) fs::remove_all(tmp, ec); // another run made it first
+    if (!marked(own)) return "cannot make " + own.string();
+    return {};
+}
+
+int lock_dir(const fs::path& dir, int how) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, how) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The same directory as the one `fd` holds still stands at `dir`.
+bool still_there(int fd, const fs::path& dir) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::stat(dir.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the copies and half-made copies in `own` that no run holds, except
+// `keep`. A folder is first renamed aside, so no run can take it meanwhile.
+void clean(const fs::path& own, const std::string& keep) {
+    std::error_code ec;
+    std::vector<fs::path> gone;
+    for (const auto& e : fs::directory_iterator(own, ec)) {
+        const std::string n = e.path().filename().string();
+        if (n == keep || n == own_mark || !e.is_directory(ec) || e.is_symlink(ec)) continue;
+        const int fd = lock_dir(e.path(), LOCK_EX | LOCK_NB);
+        if (fd < 0) continue; // in use
+        const fs::path aside = own / ("old-" + unique_suffix());
+        if (still_there(fd, e.path())) {
+            fs::rename(e.path(), aside, ec);
+            if (!ec) gone.push_back(aside);
+        }
+        ::close(fd);
+    }
+    for (const auto& g : gone) fs::remove_all(g, ec);
+}
+
+} // namespace
+
+PackageCopy::~PackageCopy() {
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+PackageCopy::PackageCopy(PackageCopy&& o) noexcept
+    : dir_(std::move(o.dir_)), lock_fd_(std::exchange(o.lock_fd_, -1)), made_(o.made_) {}
+
+PackageCopy& PackageCopy::operator=(PackageCopy&& o) noexcept {
+    if (this != &o) {
+        if (lock_fd_ >= 0) ::close(lock_fd_);
+        dir_ = std::move(o.dir_);
+        lock_fd_ = std::exchange(o.lock_fd_, -1);
+        made_ = o.made_;
+    }
+    return *this;
+}
+
+std::string take_package_copy(const fs::path& from, const fs::path& data, PackageCopy& out) {
+    out = PackageCopy{};
+    std::error_code ec;
+    if (!fs::is_directory(from, ec)) return "no package disk at " + from.string();
+    Content want;
+    if (std::string e = listing(from, want, true); !e.empty()) return e;
+    fs::path own;
+    if (std::string e = own_folder(data, own); !e.empty()) return e;
+    const std::string name = "disk-" + hex(want.hash);
+    const fs::path dir = own / name;
+
+    bool made = false;
+    // A few rounds: a copy another run has just put aside or is cleaning is
+    // made again.
+    for (int round = 0; round < 3; ++round) {
+        if (fs::is_directory(dir, ec)) {
+            const int fd = lock_dir(dir, LOCK_SH);
+            Content have;
+            if (fd >= 0 && still_there(fd, dir) && listing(dir, have, false).empty() && have.files == want.files) {
+                out.dir_ = dir;
+                out.lock_fd_ = fd;
+                out.made_ = made;
+                if (made) clean(own, name);
+                return {};
+            }
+            if (fd >= 0) ::close(fd);
+            // Damaged from outside: put it aside for the cleaning.
+            if (fs::is_directory(dir, ec)) fs::rename(dir, own / ("bad-" + unique_suffix()), ec);
+        }
+        const fs::path tmp = own / ("new-" + unique_suffix());
+        fs::create_directory(tmp, ec);
+        if (ec) return "cannot make " + tmp.string() + ": " + ec.message();
+        const int fd = lock_dir(tmp, LOCK_EX);
+        if (fd < 0) continue; // cleaned away by another run before it was held
+        fs::copy(from, tmp, fs::copy_options::recursive, ec);
+        if (!ec) {
+            fs::rename(tmp, dir, ec); // fails when another run was quicker: use its copy
+            made = made || !ec;
+        } else {
+            const std::string why = ec.message();
+            ::close(fd);
+            fs::remove_all(tmp, ec);
+            return "cannot copy the package disk to " + tmp.string() + ": " + why;
+        }
+        ::close(fd);
+        if (fs::exists(tmp, ec)) fs::remove_all(tmp, ec);
+    }
+    return "cannot make a copy of the package disk in " + own.string();
 }
 
 } // namespace host

@@ -1,9 +1,14 @@
 #include "host/settings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -22,7 +27,7 @@ bool to_number(std::string_view s, long long& out) {
     if (i == s.size()) return false;
     long long v = 0;
     for (; i < s.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(s[i])) || v > 1'000'000'000'000'000LL) return false;
+        if (!std::isdigit(static_cast<unsigned char>(s[i])) || v > 100'000'000'000'000'000LL) return false;
         v = v * 10 + (s[i] - '0');
     }
     out = s[0] == '-' ? -v : v;
@@ -36,6 +41,8 @@ bool drive_key(std::string_view key, std::string_view prefix, char& letter) {
     return letter >= 'A' && letter <= 'Z';
 }
 
+constexpr long long max_tries = 1'000'000;
+
 std::string parse_state(std::string_view v, DriveState& st) {
     long long n = 0;
     if (v == "ready") st = {DriveState::Kind::ready, 0};
@@ -43,13 +50,25 @@ std::string parse_state(std::string_view v, DriveState& st) {
     else if (v == "writeprotect") st = {DriveState::Kind::write_protected, 0};
     else if (v.substr(0, 5) == "full:" && to_number(v.substr(5), n) && n >= 0)
         st = {DriveState::Kind::full, n};
-    else if (v.substr(0, 6) == "tries:" && to_number(v.substr(6), n) && n >= 0)
+    else if (v.substr(0, 6) == "tries:" && to_number(v.substr(6), n) && n >= 0 && n <= max_tries)
         st = {DriveState::Kind::ready_after, n};
     else return "unknown drive state '" + std::string(v) + "'";
     return {};
 }
 
 } // namespace
+
+std::string host_name_problem(std::string_view name) {
+    constexpr std::size_t name_max = 255, path_max = 4095;
+    if (name.size() > path_max) return "the name is longer than " + std::to_string(path_max) + " bytes";
+    std::size_t part = 0;
+    for (char c : name) {
+        if (c == '\0') return "the name holds a NUL byte";
+        part = c == '/' ? 0 : part + 1;
+        if (part > name_max) return "a part of the name is longer than " + std::to_string(name_max) + " bytes";
+    }
+    return {};
+}
 
 std::string apply_setting(Settings& s, std::string_view line) {
     const auto eq = line.find('=');
@@ -82,6 +101,8 @@ std::string apply_setting(Settings& s, std::string_view line) {
             m.read_only = true;
         }
         if (m.dir.empty()) return "drive " + std::string(1, letter) + ": needs a directory";
+        if (std::string bad = host_name_problem(m.dir); !bad.empty())
+            return "drive " + std::string(1, letter) + ": " + bad;
         s.drives[letter] = m;
         return {};
     }
@@ -89,10 +110,13 @@ std::string apply_setting(Settings& s, std::string_view line) {
     if (key == "clock") {
         long long n = 0;
         if (!to_number(value, n)) return "clock needs a number of centiseconds";
+        if (n > max_clock_offset || n < -max_clock_offset)
+            return "clock offset " + value + " is more than 300 years";
         s.clock_offset = n;
         return {};
     }
     if (key == "printer") {
+        if (std::string bad = host_name_problem(value); !bad.empty()) return "printer: " + bad;
         s.printer = value;
         return {};
     }
@@ -121,6 +145,43 @@ std::string load_settings(Settings& s, const std::filesystem::path& file) {
     return {};
 }
 
+namespace {
+// Writes `text` as a new file beside `file` (a name of its own, so two runs
+// never share it) and puts it in place whole: renamed over `file`, or with
+// `keep_old` linked only when `file` does not exist yet. Another run reads
+// the old file or the new one, never a part.
+std::string put_whole(const std::filesystem::path& file, const std::string& text, bool keep_old) {
+    std::string tmp = file.string() + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return "cannot write " + file.string() + ": " + std::strerror(errno);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += std::size_t(n);
+    }
+    const bool ok = done == text.size() && ::fsync(fd) == 0;
+    const int write_errno = errno;
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(tmp.c_str());
+        return "cannot write " + file.string() + ": " + std::strerror(ok ? errno : write_errno);
+    }
+    (void)::chmod(tmp.c_str(), 0644);
+    int rc = 0;
+    if (keep_old) {
+        rc = ::link(tmp.c_str(), file.c_str());
+        if (rc != 0 && errno == EEXIST) rc = 0; // another run was first: its file stands
+        ::unlink(tmp.c_str());
+    } else {
+        rc = ::rename(tmp.c_str(), file.c_str());
+        if (rc != 0) ::unlink(tmp.c_str());
+    }
+    if (rc != 0) return "cannot replace " + file.string() + ": " + std::strerror(errno);
+    return {};
+}
+} // namespace
+
 std::string save_clock(const std::filesystem::path& file, long long clock_offset) {
     std::vector<std::string> lines;
     {
@@ -131,16 +192,9 @@ std::string save_clock(const std::filesystem::path& file, long long clock_offset
                 lines.push_back(line);
     }
     if (clock_offset != 0) lines.push_back("clock=" + std::to_string(clock_offset));
-    const auto tmp = std::filesystem::path(file).concat(".new");
-    {
-        std::ofstream f(tmp, std::ios::trunc);
-        for (const auto& l : lines) f << l << "\n";
-        if (!f) return "cannot write " + tmp.string();
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) return "cannot replace " + file.string() + ": " + ec.message();
-    return {};
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    return put_whole(file, text, false);
 }
 
 std::string write_settings_template(const std::filesystem::path& file) {
@@ -148,14 +202,13 @@ std::string write_settings_template(const std::filesystem::path& file) {
     if (std::filesystem::exists(file, ec)) return {};
     // With drive C: mounted elsewhere nothing has made the data directory yet.
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream f(file);
-    f << "# mirtel's settings, one KEY=VALUE a line (mirtel --help lists them).\n"
-         "# dos=5.0\n"
-         "# adapter=vga\n"
-         "# drive.D=/home/me/work\n"
-         "# printer=/home/me/printer.txt\n";
-    if (!f) return "cannot write " + file.string();
-    return {};
+    return put_whole(file,
+                     "# mirtel's settings, one KEY=VALUE a line (mirtel --help lists them).\n"
+                     "# dos=5.0\n"
+                     "# adapter=vga\n"
+                     "# drive.D=/home/me/work\n"
+                     "# printer=/home/me/printer.txt\n",
+                     true);
 }
 
 std::filesystem::path default_data_dir() {

@@ -7,7 +7,8 @@
 //   drive.D=DIR[,ro]    mount the host directory DIR as drive D: (read-only)
 //   state.D=notready    ready, notready, writeprotect, full:BYTES, tries:N
 //   clock=CENTISECONDS  the DOS clock's offset from the host clock (kept
-//                       when a program sets the date or time)
+//                       when a program sets the date or time), within
+//                       +-max_clock_offset
 //   printer=FILE        where printer output goes
 //   printer.state=ready ready, notready or paperout
 #pragma once
@@ -17,6 +18,9 @@
 #include <string_view>
 
 namespace host {
+
+// The clock offset a setting may hold: 300 years either way.
+constexpr long long max_clock_offset = 300LL * 366 * 24 * 3600 * 100;
 
 struct DriveState {
     enum class Kind { ready, not_ready, write_protected, full, ready_after };
@@ -38,6 +42,10 @@ struct Settings {
     std::string printer;
     enum class Printer { ready, not_ready, paper_out } printer_state = Printer::ready;
 };
+
+// What is wrong with a host file name given in an option or a setting (a
+// part over 255 bytes, the whole over 4095), empty when it can be used.
+std::string host_name_problem(std::string_view name);
 
 // One KEY=VALUE; an error text, empty when it was applied.
 std::string apply_setting(Settings& s, std::string_view line);

@@ -63,6 +63,13 @@ char* runtime::gets_line(char* buf, int size) {
         const u16 w = *m_.keyboard().take();
         const u8 c = u8(w);
         if (c == '\r') break;
+        if (w == Keyboard::ctrl_break || c == u8(Keyboard::ctrl_c)) {
+            // DOS ends the line: "^C", and nothing of what was typed.
+            m_.keyboard().forget_break();
+            for (u8 e : {u8('^'), u8('C')}) m_.video().teletype(e);
+            line.clear();
+            break;
+        }
         if (c == '\b') {
             if (!line.empty()) {
                 line.pop_back();

@@ -1,6 +1,7 @@
 #include "pc/dev/clock.h"
 
 #include <ctime>
+#include <limits>
 #include <thread>
 
 namespace pc {
@@ -110,9 +111,19 @@ bool Clock::set_time(int hour, int minute, int second, int hundredths) {
     return true;
 }
 
+namespace {
+// Time only moves on, and a clock that has run for centuries stops there
+// rather than wrapping round.
+void add_time(std::int64_t& to, std::int64_t t) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max() / 2;
+    if (t <= 0) return;
+    to = t > most - to ? most : to + t;
+}
+} // namespace
+
 void Clock::spend(std::chrono::nanoseconds t) {
     if (pace_ == Pace::instant) {
-        elapsed_ns_ += t.count();
+        add_time(elapsed_ns_, t.count());
         return;
     }
     debt_ns_ += t.count();
@@ -123,7 +134,7 @@ void Clock::spend(std::chrono::nanoseconds t) {
 }
 
 void Clock::advance(std::chrono::nanoseconds t) {
-    if (pace_ == Pace::instant) elapsed_ns_ += t.count();
+    if (pace_ == Pace::instant) add_time(elapsed_ns_, t.count());
 }
 
 } // namespace pc

@@ -19,6 +19,25 @@ void Keyboard::reset() {
 }
 
 bool Keyboard::store(u16 word) {
+    if (word == ctrl_break) {
+        clear();
+        const u32 flag = bda::linear(bda::break_flag);
+        m_.write8(flag, u8(m_.read8(flag) | 0x80));
+        break_ = true;
+    }
+    return stuff(word);
+}
+
+bool Keyboard::take_break() {
+    const auto w = peek();
+    const bool at_head = w && (*w == ctrl_break || (*w & 0xFF) == (ctrl_c & 0xFF));
+    if (!break_ && !at_head) return false;
+    if (at_head) take();
+    break_ = false;
+    return true;
+}
+
+bool Keyboard::stuff(u16 word) {
     const u16 t = tail();
     const u16 n = next(t);
     if (n == head()) return false;

@@ -77,6 +77,7 @@ std::optional<u16> named_word(Named k, u8 mods) {
     case Named::tab:
         return alt ? word(0xA5, 0) : ctrl ? word(0x94, 0) : shift ? word(0x0F, 0) : word(0x0F, 0x09);
     case Named::backspace: return alt ? word(0x0E, 0) : ctrl ? word(0x0E, 0x7F) : word(0x0E, 0x08);
+    case Named::brk: return ctrl ? std::optional<u16>(0x0000) : std::nullopt;
     default: break;
     }
     if (k >= Named::f1 && k <= Named::f12) return function_key(int(k) - int(Named::f1) + 1, mods);
@@ -139,6 +140,7 @@ std::optional<Named> named_key(std::string_view name) {
         {"end", Named::end},     {"pgup", Named::pgup},    {"pageup", Named::pgup},
         {"pgdn", Named::pgdn},   {"pagedown", Named::pgdn}, {"ins", Named::ins},
         {"insert", Named::ins},  {"del", Named::del},      {"delete", Named::del},
+        {"break", Named::brk},   {"pause", Named::brk},
     };
     for (const auto& e : names) {
         if (e.name.size() != name.size()) continue;

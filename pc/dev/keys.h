@@ -12,6 +12,7 @@ enum class Named : u8 {
     none, esc, enter, tab, backspace,
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
     up, down, left, right, home, end, pgup, pgdn, ins, del,
+    brk, // Pause/Break: with Ctrl the BIOS gives 0000h; alone it only pauses
 };
 
 // A key as a person presses it: a character of the main block as typed

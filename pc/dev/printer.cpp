@@ -18,6 +18,7 @@ Printer::~Printer() {
 }
 
 u8 Printer::status() const {
+    if (fault_ && state_ == State::ready) return io_error | time_out;
     switch (state_) {
     case State::ready:
         return not_busy | selected;
@@ -32,21 +33,38 @@ u8 Printer::status() const {
 void Printer::set_output(std::string path) {
     if (fd_ >= 0) (void)fs_->close(fd_);
     fd_ = -1;
+    fault_ = false;
     settings_.output = std::move(path);
 }
 
+bool Printer::open_output() {
+    if (fd_ >= 0 || settings_.output.empty()) return true;
+    auto fd = fs_->open(settings_.output, O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (!fd) return false;
+    fd_ = *fd;
+    auto st = fs_->fstat(fd_);
+    written_ = st ? st->size : 0;
+    return true;
+}
+
+u8 Printer::init() {
+    fault_ = false;
+    if (state_ == State::ready) fault_ = !open_output();
+    return status();
+}
+
 u8 Printer::print(u8 c) {
-    if (state_ != State::ready) return u8(status() | time_out);
+    if (state_ != State::ready || fault_) return u8(status() | time_out);
     if (settings_.output.empty()) return status();
-    if (fd_ < 0) {
-        auto fd = fs_->open(settings_.output, O_WRONLY | O_CREAT | O_APPEND, 0666);
-        if (!fd) return u8(io_error | time_out);
-        fd_ = *fd;
-        auto st = fs_->fstat(fd_);
-        written_ = st ? st->size : 0;
+    if (!open_output()) {
+        fault_ = true;
+        return status();
     }
     auto w = fs_->write_at(fd_, &c, 1, written_);
-    if (!w || *w != 1) return u8(io_error | time_out);
+    if (!w || *w != 1) {
+        fault_ = true;
+        return status();
+    }
     ++written_;
     return status();
 }

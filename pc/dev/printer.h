@@ -29,8 +29,12 @@ class Printer final {
     void set_state(State s) { state_ = s; }
     // Sends what follows to another host file (empty: nowhere).
     void set_output(std::string path);
+    // A printer whose output file cannot be opened or written (a directory,
+    // a full disk, a missing folder) answers with an I/O error and time-out,
+    // as a jammed printer does, until it is initialised again.
     u8 status() const;
-    u8 init() { return status(); }
+    // Initialise: clears a fault and opens the output file anew.
+    u8 init();
     // Prints one byte when the printer is ready; the status after it (with
     // the time-out bit when it could not be printed).
     u8 print(u8 c);
@@ -42,7 +46,10 @@ class Printer final {
     std::shared_ptr<dos::HostFs> fs_;
     PrinterSettings settings_;
     State state_ = State::ready;
+    bool open_output();
+
     int fd_ = -1;
+    bool fault_ = false; // the output file failed
     std::uint64_t written_ = 0;
 };
 

@@ -20,6 +20,7 @@ constexpr u16 active_page = 0x62;
 constexpr u16 crtc_base = 0x63;     // word: 3D4h colour, 3B4h mono
 constexpr u16 mode_control = 0x65;  // byte: bit 5 set = blinking
 constexpr u16 timer_ticks = 0x6C;   // dword: ticks since midnight
+constexpr u16 break_flag = 0x71;    // byte: bit 7 set once Ctrl-Break has been pressed
 constexpr u16 kbd_buffer_start = 0x80;
 constexpr u16 kbd_buffer_end = 0x82;
 constexpr u16 video_rows = 0x84;    // byte: rows - 1

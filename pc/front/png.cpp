@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace pc::front {
 
 namespace {
@@ -76,7 +78,9 @@ std::string write_png_rgb(const std::string& path, int width, int height, const 
     const bool closed = std::fclose(f) == 0;
     if (!wrote || !closed) {
         const std::string why = std::strerror(wrote ? errno : write_errno);
-        std::remove(path.c_str());
+        // Only a half-written picture goes; a device such as /dev/full stays.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
         return "cannot write " + path + ": " + why;
     }
     return {};

@@ -1,5 +1,6 @@
 #include "pc/front/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -87,12 +88,12 @@ bool parse_tag(std::string_view tag, ScriptEvent& e, std::string& error) {
         std::string_view num = tag.substr(5);
         double v = 0;
         auto [p, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
-        if (ec != std::errc{} || p != num.data() + num.size() || v < 0) {
+        if (ec != std::errc{} || p != num.data() + num.size() || !(v >= 0)) { // NaN too
             error = "bad wait <" + std::string(tag) + ">";
             return false;
         }
         e.kind = ScriptEvent::Kind::wait;
-        e.seconds = v;
+        e.seconds = std::min(v, max_wait_seconds);
         return true;
     }
     if (same_word(tag, "lt") || same_word(tag, "gt")) {

@@ -2,11 +2,13 @@
 //
 //   abc            the characters, typed one after another
 //   <Enter> <F1>   named keys (Esc Tab Backspace F1-F12 Up Down Left Right
-//                  Home End PgUp PgDn Ins Del)
+//                  Home End PgUp PgDn Ins Del; Break, which with Ctrl is
+//                  Ctrl-Break)
 //   <Alt+x>        a chord; Ctrl+, Shift+ and Alt+ combine, x a character
 //                  or a named key
 //   <+Alt> <-Alt>  hold and release a modifier (Alt, Ctrl, Shift)
-//   <wait N>       let N seconds pass on the machine's clock
+//   <wait N>       let N seconds pass on the machine's clock (a longer wait
+//                  than max_wait_seconds is cut to it; inf too)
 //   <lt> <gt>      the characters < and >
 //   <mouse X Y>    move the mouse pointer to pixel (X, Y) of the screen
 //   <click B>      press and release mouse button B (left, right, middle)
@@ -20,6 +22,9 @@
 #include <vector>
 
 namespace pc::front {
+
+// The longest one <wait N>: a day.
+constexpr double max_wait_seconds = 86400;
 
 struct ScriptEvent {
     enum class Kind { key, hold, release, wait, mouse_move, button_down, button_up };

@@ -36,6 +36,7 @@ constexpr int private_first = 57344, private_last = 63743;
 constexpr int kp_0 = 57399, kp_begin = 57427;
 [[maybe_unused]] constexpr int kp_9 = 57408;
 constexpr int left_shift = 57441, right_meta = 57452;
+constexpr int pause = 57362; // with Ctrl: Ctrl-Break
 } // namespace kitty
 
 TermEvent key_event(Key k, u8 mods) {
@@ -218,6 +219,7 @@ void kitty_key(int code, int mod_value, Action a, std::vector<TermEvent>& out) {
     case kitty::tab: e = named(Named::tab, mods); break;
     case kitty::backspace:
     case backspace: e = named(Named::backspace, mods); break;
+    case kitty::pause: e = named(Named::brk, mods); break;
     default: break;
     }
     if (!e && code >= kitty::kp_0 && code <= kitty::kp_begin) {

@@ -365,7 +365,7 @@ void Terminal::Impl::input(Machine& m, Frontend::Wait w) {
         check_stop();
         if (keys.pending() && Steady::now() >= esc_deadline) keys.timeout(events);
         while (next_event < events.size()) {
-            if (delivery->deliver(kbd, events[next_event++], w == Frontend::Wait::poll)) {
+            if (delivery->deliver(kbd, events[next_event++], w != Frontend::Wait::block)) {
                 events.erase(events.begin(), events.begin() + std::ptrdiff_t(next_event));
                 next_event = 0;
                 return;
@@ -373,7 +373,7 @@ void Terminal::Impl::input(Machine& m, Frontend::Wait w) {
         }
         events.clear();
         next_event = 0;
-        if (w == Frontend::Wait::poll) return;
+        if (w != Frontend::Wait::block) return;
         wait_for_input();
         check_stop();
     }

@@ -131,7 +131,7 @@ void Window::present(Machine& m) {
 
 void Window::input(Machine& m, Wait w) {
     SDL_Event e;
-    if (w == Wait::poll) {
+    if (w != Wait::block) {
         while (SDL_PollEvent(&e)) p_->handle(m, e);
         return;
     }

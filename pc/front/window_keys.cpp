@@ -26,6 +26,8 @@ std::optional<keys::Named> named_of(int sym) {
     case SDLK_PAGEDOWN: return Named::pgdn;
     case SDLK_INSERT: return Named::ins;
     case SDLK_DELETE: return Named::del;
+    case SDLK_PAUSE:
+    case SDLK_CANCEL: return Named::brk; // Ctrl+Pause arrives as either
     default: break;
     }
     if (sym >= SDLK_F1 && sym <= SDLK_F12) return Named(int(Named::f1) + (sym - SDLK_F1));
@@ -38,6 +40,7 @@ std::optional<u16> window_key_word(int sym, unsigned mods) {
     if (mods & KMOD_SHIFT) m |= keys::mod::shift;
     if (mods & KMOD_CTRL) m |= keys::mod::ctrl;
     if (mods & KMOD_ALT) m |= keys::mod::alt;
+    if (sym == SDLK_CANCEL) m |= keys::mod::ctrl; // the key Ctrl turns Pause into
     if (auto n = named_of(sym)) return keys::bios_word({0, *n}, m);
     if (sym <= 0 || sym > 0x7E) return std::nullopt;
     char ch = char(sym);

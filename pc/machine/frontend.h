@@ -12,6 +12,10 @@ class Frontend {
     enum class Wait {
         poll,  // the program tests for a key (kbhit) and the ring is empty
         block, // the program will wait until a key is in the ring
+        // DOS looks for Ctrl-C or Ctrl-Break between the lines of a batch
+        // file: a person's typing arrives as with poll; a script gives only
+        // such a key, and only when it comes next.
+        check_break,
     };
     virtual ~Frontend() = default;
 

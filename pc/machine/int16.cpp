@@ -35,7 +35,7 @@ void Machine::int16(Regs& r) {
         pump();
         r.al() = kbd_.shift_flags();
         break;
-    case int16::store: r.al() = kbd_.store(r.cx()) ? 0 : 1; break;
+    case int16::store: r.al() = kbd_.stuff(r.cx()) ? 0 : 1; break;
     default: break;
     }
 }

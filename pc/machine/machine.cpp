@@ -75,6 +75,12 @@ bool Machine::poll_key() {
     return !kbd_.empty();
 }
 
+bool Machine::check_break() {
+    if (kbd_.empty() && front_) front_->input(*this, Frontend::Wait::check_break);
+    pump();
+    return kbd_.take_break();
+}
+
 void Machine::wait_key() {
     while (kbd_.empty()) {
         if (!front_) throw stop_run{};

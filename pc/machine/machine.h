@@ -86,6 +86,8 @@ class Machine final {
     void wait_key();
     // A pump point without input: lets the front end show the screen.
     void pump();
+    // DOS's break check: was Ctrl-C or Ctrl-Break typed? (The key is taken.)
+    bool check_break();
     // A busy loop of `counts` iterations.
     void busy(u32 counts);
     void beep();

@@ -49,6 +49,23 @@ void command::end_batches() {
     batches_.clear();
 }
 
+bool command::stop_batches() {
+    printf("^C\n");
+    for (;;) {
+        printf("%s", msg::terminate_batch);
+        machine().wait_key();
+        const u16 w = *machine().keyboard().take();
+        const char c = char(std::toupper(u8(w)));
+        if (c == 'Y' || c == 'N') {
+            printf("%c\n", c);
+            if (c == 'N') return false;
+            end_batches();
+            return true;
+        }
+        putchar('\n');
+    }
+}
+
 void command::step_batch() {
     const std::size_t at = batches_.size() - 1;
     auto finish = [&] {
@@ -105,8 +122,12 @@ void command::cmd_echo(std::string_view tail) {
 void command::cmd_pause() {
     printf("%s", msg::pause);
     machine().wait_key();
-    machine().keyboard().take();
+    const u16 w = *machine().keyboard().take();
     putchar('\n');
+    if ((w == Keyboard::ctrl_break || u8(w) == u8(Keyboard::ctrl_c)) && in_batch()) {
+        machine().keyboard().forget_break();
+        stop_batches();
+    }
 }
 
 void command::cmd_goto(std::string_view tail) {

@@ -79,6 +79,7 @@ int command::spawn(std::string_view line) {
         say(msg::no_comspec);
         return -1;
     }
+    const Shell::OneQuestion once(shell_); // a command of its own
     return shell_.run(*p, {cs, "/C", std::string(line)}, env_);
 }
 
@@ -88,6 +89,7 @@ void command::interactive() {
             show_prompt(); // $P reads the drive, which may raise a critical error
         } catch (const program_exit&) {
         }
+        machine().keyboard().forget_break(); // nothing runs that it could stop
         const std::string line = read_line();
         said_ = !trim_left(line).empty();
         guarded(line);
@@ -98,6 +100,9 @@ void command::interactive() {
 void command::run_batches() {
     while (!batches_.empty() && !exit_) {
         try {
+            // Ctrl-C or Ctrl-Break stops a batch file between two lines,
+            // whatever it does (even a loop that never reads a key).
+            if (machine().check_break() && stop_batches()) break;
             step_batch();
         } catch (const program_exit&) {
             end_batches(); // Abort while the batch file itself was read
@@ -120,6 +125,7 @@ void command::show_prompt() {
 }
 
 void command::guarded(std::string_view line) {
+    const Shell::OneQuestion once(shell_);
     try {
         execute(line);
     } catch (const program_exit&) {
@@ -254,6 +260,7 @@ void command::run_image(const std::string& path, std::string_view tail) {
     std::vector<std::string> argv{path};
     for (auto& a : program_args(tail)) argv.push_back(std::move(a));
     try {
+        const Shell::EveryQuestion every(shell_);
         errorlevel_ = shell_.run(*p, std::move(argv), env_) & 0xFF;
     } catch (const std::exception& e) {
         // A program that breaks down ends alone; the PC goes on.

@@ -63,6 +63,7 @@ class command final : public crt::runtime {
                      bool call);
     void step_batch();
     void end_batches();
+    bool stop_batches(); // after a break: asks, and ends them all on Y
     void cmd_echo(std::string_view tail);
     void cmd_pause();
     void cmd_goto(std::string_view tail);

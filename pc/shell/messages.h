@@ -27,6 +27,7 @@ constexpr const char* nesting = "Batch files nested too deeply";
 constexpr const char* line_cut = "Line too long, cut";
 constexpr const char* path_empty = "No search path";
 constexpr const char* pause = "Press a key to go on . . .";
+constexpr const char* terminate_batch = "Terminate batch job (Y/N)?";
 constexpr const char* delete_all = "Every file in %s will be deleted. Go ahead (Y/N)?";
 constexpr const char* echo_state = "ECHO is %s";
 constexpr const char* version = "mirtel DOS %d.%02d";

@@ -11,8 +11,21 @@ Shell::Shell(Machine& m, std::span<const ProgramInfo> programs) : m_(m), program
     first.set("COMSPEC", comspec_path);
     envs_.push_back(std::move(first));
     m_.shell = [this](std::string_view line) { return system(line); };
-    outer_critical_ =
-        m_.dos().set_critical_handler([this](const dos::CriticalError& e) { return ask_critical(m_, e); });
+    outer_critical_ = m_.dos().set_critical_handler([this](const dos::CriticalError& e) { return critical(e); });
+}
+
+dos::CriticalAnswer Shell::critical(const dos::CriticalError& e) {
+    const std::size_t drive = e.ax & 0xFF;
+    const bool disk = !(u8(e.ax >> 8) & dos::critical::not_disk) && drive < answered_.size();
+    const u8 allowed = u8(e.ax >> 8);
+    if (remembering_ && disk && answered_[drive] &&
+        (allowed & (*answered_[drive] == dos::CriticalAnswer::fail ? dos::critical::fail_ok
+                                                                  : dos::critical::ignore_ok)))
+        return *answered_[drive];
+    const dos::CriticalAnswer a = ask_critical(m_, e);
+    if (remembering_ && disk && (a == dos::CriticalAnswer::fail || a == dos::CriticalAnswer::ignore))
+        answered_[drive] = a;
+    return a;
 }
 
 Shell::~Shell() {

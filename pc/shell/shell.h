@@ -9,7 +9,9 @@
 #include "pc/crt/programs.h"
 #include "pc/shell/environment.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,11 +50,50 @@ class Shell final {
     const Environment& environment() const { return envs_.back(); }
     Machine& machine() { return m_; }
 
+    // While one of the interpreter's own commands runs, a drive whose
+    // critical error was answered Fail or Ignore gets the same answer for
+    // the rest of that command without being asked again: one question for
+    // one failed operation, however many DOS calls it makes.
+    class OneQuestion final {
+      public:
+        explicit OneQuestion(Shell& s) : s_(s), saved_(s.answered_), was_(s.remembering_) {
+            s.answered_ = {};
+            s.remembering_ = true;
+        }
+        ~OneQuestion() {
+            s_.answered_ = saved_;
+            s_.remembering_ = was_;
+        }
+        OneQuestion(const OneQuestion&) = delete;
+        OneQuestion& operator=(const OneQuestion&) = delete;
+
+      private:
+        Shell& s_;
+        std::array<std::optional<dos::CriticalAnswer>, 26> saved_;
+        bool was_;
+    };
+    // Programs the interpreter starts are asked as DOS asks: every time.
+    class EveryQuestion final {
+      public:
+        explicit EveryQuestion(Shell& s) : s_(s), was_(s.remembering_) { s.remembering_ = false; }
+        ~EveryQuestion() { s_.remembering_ = was_; }
+        EveryQuestion(const EveryQuestion&) = delete;
+        EveryQuestion& operator=(const EveryQuestion&) = delete;
+
+      private:
+        Shell& s_;
+        bool was_;
+    };
+
   private:
+    dos::CriticalAnswer critical(const dos::CriticalError& e);
+
     Machine& m_;
     std::span<const ProgramInfo> programs_;
     std::vector<Environment> envs_;
     dos::CriticalHandler outer_critical_;
+    std::array<std::optional<dos::CriticalAnswer>, 26> answered_{}; // by drive
+    bool remembering_ = false;
 };
 
 } // namespace pc::shell

@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +47,36 @@ TEST(Mirtel, OptionsTakeTheCommandLineAfterTheOptions) {
     EXPECT_EQ(run.options.run, (std::vector<std::string>{"q001", "x"}));
 }
 
+// Input that once crashed mirtel or ate its memory is refused with a message
+// (main then exits with status 2).
+TEST(Mirtel, OptionsRefuseNamesAndScriptsTheHostCannotTake) {
+    Tree t;
+    t.dir("scripts");
+    const std::string long_name = "/tmp/" + std::string(300, 'x');
+    struct Row {
+        std::vector<std::string> args;
+        std::string error; // a part of the message
+    } rows[] = {
+        {{"--drive", "D=" + long_name}, "longer than 255 bytes"},
+        {{"--package", long_name}, "--package /tmp/xxx"},
+        {{"--data", long_name}, "longer than 255 bytes"},
+        {{"--printer", "/tmp/" + std::string(5000, 'y')}, "longer than 4095 bytes"},
+        {{"--screen-text", std::string("a\0b", 3)}, "NUL"},
+        {{"--keys", "@" + t.path("scripts")}, "is a directory"},
+        {{"--keys", "@" + t.path("missing")}, "cannot read key script"},
+        {{"--keys", "@/dev/zero"}, "longer than 1048576 bytes"},
+        {{"--keys", std::string(host::max_script_bytes + 1, 'a')}, "at most 1048576 bytes"},
+        {{"--scale", "99999999999"}, "--scale takes 1 to 8"},
+        {{"--scale", "2x"}, "--scale takes 1 to 8"},
+    };
+    for (const auto& r : rows) {
+        const auto p = host::parse_options(r.args);
+        EXPECT_NE(p.error.find(r.error), std::string::npos) << r.args[0] << ": " << p.error;
+    }
+    t.file("script", "dir<Enter>");
+    EXPECT_EQ(host::parse_options({"--keys", "@" + t.path("script")}).options.keys, "dir<Enter>");
+}
+
 TEST(Mirtel, SettingsLines) {
     struct Row {
         const char* line;
@@ -59,10 +94,15 @@ TEST(Mirtel, SettingsLines) {
         {"clock=-500", ""},
         {"printer.state=paperout", ""},
         {"colour=red", "unknown setting 'colour'"},
+        {"state.b=tries:9300000000", "unknown drive state 'tries:9300000000'"},
+        {"clock=99999999999999999999", "clock needs a number of centiseconds"},
+        {"clock=9300000000000", "clock offset 9300000000000 is more than 300 years"},
         {"nothing", "setting 'nothing' has no '='"},
     };
     host::Settings s;
     for (const auto& r : rows) EXPECT_EQ(host::apply_setting(s, r.line), r.error) << r.line;
+    const std::string long_drive = "drive.A=/tmp/" + std::string(300, 'x');
+    EXPECT_EQ(host::apply_setting(s, long_drive), "drive A: a part of the name is longer than 255 bytes");
     EXPECT_EQ(s.dos_major * 100 + s.dos_minor, 320);
     EXPECT_EQ(s.drives.at('D').dir, "/srv/dos");
     EXPECT_TRUE(s.drives.at('E').read_only);
@@ -138,14 +178,126 @@ TEST(Mirtel, FirstStartMakesDriveCAndEveryStartCopiesThePackageDisk) {
     EXPECT_TRUE(data.exists("c/command.com"));
 
     data.file("c/autoexec.bat", "@echo off\r\nset seen=mine\r\n");
+    // A: is shared by every run on the data directory: nothing changes it.
     auto gone = mirtel(data, package, {"del a:\\q001.ex_"});
-    EXPECT_FALSE(data.exists("a/q001.ex_"));
+    EXPECT_NE(gone.screen.find("Access refused"), std::string::npos) << gone.screen;
     EXPECT_TRUE(package.exists("q001.ex_"));
-    // The next start keeps C: as the user left it, and A: is whole again.
+    // The next start keeps C: as the user left it, and A: is whole.
     auto again = mirtel(data, package, {"dir a:\\*.ex_"});
     EXPECT_NE(again.screen.find("20 file(s)"), std::string::npos) << again.screen;
     auto set = mirtel(data, package, {"set"});
     EXPECT_NE(set.screen.find("SEEN=mine"), std::string::npos);
+}
+
+// The copies of the package disk in the data directory's own folder.
+std::vector<std::string> copies(const Tree& data) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(data.path(std::string(host::copies_folder)), ec))
+        if (e.is_directory()) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(Mirtel, APackageCopyIsKeptWhileThePackageIsUnchanged) {
+    Tree data, package, none;
+    ASSERT_EQ(host::write_package_disk(package.root(), none.root(), host::builtin_programs()), "");
+    host::PackageCopy first;
+    ASSERT_EQ(host::take_package_copy(package.root(), data.root(), first), "");
+    EXPECT_TRUE(first.made());
+    EXPECT_TRUE(data.exists(std::string(host::copies_folder) + "/" + std::string(host::own_mark)));
+    const auto one = copies(data);
+    ASSERT_EQ(one.size(), 1u);
+    {
+        host::PackageCopy same;
+        ASSERT_EQ(host::take_package_copy(package.root(), data.root(), same), "");
+        EXPECT_FALSE(same.made());
+        EXPECT_EQ(same.dir(), first.dir());
+    }
+    // A changed file, even of the same size, reaches A: at the next start;
+    // the copy `first` still holds stays, and goes once no run holds it.
+    package.file("pemo.exp", "*changed help");
+    host::PackageCopy changed;
+    ASSERT_EQ(host::take_package_copy(package.root(), data.root(), changed), "");
+    EXPECT_TRUE(changed.made());
+    EXPECT_NE(changed.dir(), first.dir());
+    EXPECT_EQ(copies(data).size(), 2u);
+    EXPECT_EQ(Tree::from((changed.dir() / "pemo.exp").string()), "*changed help");
+    first = host::PackageCopy{};
+    package.file("pemo.exp", "*changed help again");
+    host::PackageCopy third;
+    ASSERT_EQ(host::take_package_copy(package.root(), data.root(), third), "");
+    EXPECT_EQ(copies(data), (std::vector<std::string>{changed.dir().filename().string(),
+                                                      third.dir().filename().string()}));
+    // A copy damaged from outside is made again.
+    std::filesystem::remove(third.dir() / "q001.ex_");
+    host::PackageCopy mended;
+    ASSERT_EQ(host::take_package_copy(package.root(), data.root(), mended), "");
+    EXPECT_TRUE(mended.made());
+    EXPECT_TRUE(std::filesystem::exists(mended.dir() / "q001.ex_"));
+}
+
+TEST(Mirtel, TheDataDirectoryKeepsWhatMirtelDidNotMake) {
+    Tree data, package, none;
+    ASSERT_EQ(host::write_package_disk(package.root(), none.root(), host::builtin_programs()), "");
+    data.file("a/letter.txt", "mine").file(std::string(host::copies_folder) + "/notes.txt", "mine too");
+    auto r = mirtel(data, package, {"dir a:\\"});
+    EXPECT_NE(r.errors.find("is not mirtel's"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("drive A: stays empty"), std::string::npos);
+    EXPECT_EQ(data.read("a/letter.txt"), "mine");
+    EXPECT_EQ(data.read(std::string(host::copies_folder) + "/notes.txt"), "mine too");
+    // A drive.A= setting mounts the user's folder, and no copy is made.
+    Tree other;
+    other.file("own.txt", "x");
+    auto own = mirtel(other, package, {"--drive", "A=" + data.path("a"), "dir a:\\"});
+    EXPECT_NE(own.screen.find("LETTER   TXT"), std::string::npos) << own.screen;
+    EXPECT_FALSE(other.exists(std::string(host::copies_folder)));
+}
+
+// Two mirtel processes started together on one data directory, each
+// reading A: over and over, while a third changes the package and starts.
+TEST(Mirtel, TwoRunsOnOneDataDirectoryKeepTheirDriveA) {
+    Tree data, package, none;
+    ASSERT_EQ(host::write_package_disk(package.root(), none.root(), host::builtin_programs()), "");
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::string script;
+    for (int i = 0; i < 30; ++i) script += "type a:\\pemo.exp<Enter>dir a:\\*.ex_<Enter>";
+    std::vector<pid_t> kids;
+    for (int k = 0; k < 3; ++k) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(gate[1]);
+            char c;
+            (void)::read(gate[0], &c, 1); // all start at once
+            if (k == 2) std::ofstream(package.path("pemo.exp")) << "*new help\r\n";
+            const std::string screen = data.path("screen" + std::to_string(k) + ".txt");
+            const auto p = host::parse_options({"--data", data.root(), "--package", package.root(),
+                                                "--display", "none", "--screen-text", screen, "--keys",
+                                                script, "echo done"});
+            std::ostringstream out, err;
+            const int rc = host::run(p.options, "mirtel", out, err);
+            std::ofstream(data.path("errors" + std::to_string(k) + ".txt")) << err.str();
+            ::_exit(rc);
+        }
+        kids.push_back(pid);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (int k = 0; k < 3; ++k) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(kids[std::size_t(k)], &status, 0), kids[std::size_t(k)]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << k;
+        EXPECT_EQ(data.read("errors" + std::to_string(k) + ".txt"), "") << k;
+        const std::string screen = data.read("screen" + std::to_string(k) + ".txt");
+        EXPECT_NE(screen.find("20 file(s)"), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("No such file"), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("not ready"), std::string::npos) << screen;
+    }
+    // Both contents were copied at most once each, and the settings file is whole.
+    EXPECT_LE(copies(data).size(), 2u);
+    EXPECT_EQ(data.read("settings").substr(0, 17), "# mirtel's settin");
 }
 
 TEST(Mirtel, DrivesVersionAndDriveStatesFromTheOptions) {
@@ -161,6 +313,28 @@ TEST(Mirtel, DrivesVersionAndDriveStatesFromTheOptions) {
     auto bad = mirtel(data, package, {"--drive", "D=" + d.path("missing"), "ver"});
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.errors.find("is not a directory"), std::string::npos);
+    // A folder the host cannot even look at (here behind a link loop, which
+    // stops root too) is a message, not a crash.
+    std::filesystem::create_symlink("loop", d.path("loop"));
+    auto looped = mirtel(data, package, {"--drive", "D=" + d.path("loop/sub"), "ver"});
+    EXPECT_EQ(looped.code, 2);
+    EXPECT_NE(looped.errors.find("loop/sub: Too many levels of symbolic links"), std::string::npos)
+        << looped.errors;
+    // So is a settings file naming a drive the host cannot take.
+    Tree bad_data;
+    bad_data.file("settings", "drive.A=/" + std::string(300, 'x') + "\n");
+    auto long_name = mirtel(bad_data, package, {"ver"});
+    EXPECT_EQ(long_name.code, 2);
+    EXPECT_NE(long_name.errors.find("settings:1: drive A: a part of the name is longer"), std::string::npos);
+}
+
+TEST(Mirtel, AnOutputThatCannotBeWrittenIsAFailure) {
+    Tree data, package;
+    const auto p = host::parse_options({"--data", data.root(), "--package", package.root(), "--display",
+                                        "none", "--screen-text", "/dev/full", "ver"});
+    std::ostringstream out, err;
+    EXPECT_EQ(host::run(p.options, "mirtel", out, err), 1);
+    EXPECT_EQ(err.str(), "mirtel: cannot write /dev/full\n");
 }
 
 TEST(Mirtel, FirstStartWithDriveCElsewhereMakesTheDataDirectory) {

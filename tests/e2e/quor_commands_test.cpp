@@ -147,6 +147,19 @@ TEST(QuorAlt, PrintRefusedOnADirectoryAndStoppedByAPrinterThatIsOff) {
     EXPECT_NE(dir.text(9, 26, 26), "   PRINT  Seleted  files  ");
 }
 
+// A printer whose output file cannot be written is a printer in trouble,
+// not one that swallows the text.
+TEST(QuorAlt, PrintToAnOutputThatCannotBeWrittenSaysUnableToPrint) {
+    Tree t, out;
+    t.file("a.txt", "abc");
+    out.dir("folder");
+    for (const std::string& where : {out.path("folder"), std::string("/dev/full"), out.path("missing/lpt1")}) {
+        auto r = quor(t, "<Alt+p>y<Enter>", [&](pc::Machine& m) { m.printer().set_output(where); });
+        EXPECT_EQ(r.text(11, 25, 24), "     Unable  To  Print  ") << where;
+    }
+    EXPECT_FALSE(out.exists("missing"));
+}
+
 TEST(QuorAlt, FilterAndListOptions) {
     Tree t;
     t.file("a.txt").file("b.exe").file("h.txt").dosattrib("h.txt", "0x22").file("c.bat");

@@ -113,7 +113,20 @@ class boom_program final : public pc::crt::runtime {
     int main(int, char**) override { throw std::runtime_error("boom"); }
 };
 
+// Reads one key through the BIOS and shows its word.
+class key_program final : public pc::crt::runtime {
+  public:
+    using runtime::runtime;
+
+  protected:
+    int main(int, char**) override {
+        printf("key %04X\n", unsigned(bioskey(0)));
+        return 0;
+    }
+};
+
 const std::vector<pc::ProgramInfo> test_programs = {
+    {"key", "", pc::make_program<key_program>},
     {"boom", "", pc::make_program<boom_program>},
     {"mini_install", "", pc::make_program<install_program>},
     {"long", "", pc::make_program<long_program>},
@@ -518,6 +531,66 @@ TEST(Interpreter, CriticalErrorsAskAbortRetryFail) {
         EXPECT_EQ(shows(r, "DISK     TXT"), row.tries == 1) << row.keys;
         EXPECT_FALSE(r.ended);
     }
+}
+
+// A command that makes many DOS calls on a drive that is not ready asks
+// once; Retry asks again, and the next command asks anew.
+TEST(Interpreter, OneCriticalErrorQuestionForOneCommand) {
+    Tree c, d;
+    c.file("a.txt", "abc");
+    struct Row {
+        const char* keys;
+        int questions;
+    } rows[] = {{"f", 1}, {"i", 1}, {"rf", 2}};
+    for (const auto& row : rows) {
+        Boot b = boot_on(c, "copy a.txt d:\\", std::string(row.keys) + "copy a.txt d:\\<Enter>f");
+        b.drives.mounts.push_back({'D', d.root(), "\\"});
+        b.setup = [](pc::Machine& m) { m.dos().set_drive_state(3, pc::dos::DriveState::not_ready, 1000); };
+        auto r = e2e::boot(b);
+        const std::string s = screen(r);
+        std::size_t n = 0;
+        for (auto at = s.find("Abort, Retry"); at != std::string::npos; at = s.find("Abort, Retry", at + 1)) ++n;
+        EXPECT_EQ(n, std::size_t(row.questions + 1)) << row.keys << "\n" << s;
+        EXPECT_TRUE(shows(r, "0 file(s) copied")) << s;
+        EXPECT_FALSE(d.exists("a.txt"));
+    }
+}
+
+// Ctrl-C and Ctrl-Break as DOS has them: a batch file that loops for ever
+// is asked to stop between two lines, a line at the prompt is ended, and a
+// program reading the BIOS gets Ctrl-Break as 0000h.
+TEST(Interpreter, CtrlCAndCtrlBreakStopABatchFileOnYes) {
+    Tree c;
+    c.file("loop.bat", "@echo off\r\n:a\r\ngoto a\r\n");
+    c.file("key.exe", image("key"));
+    c.file("twice.bat", "@call loop\r\n@echo never\r\n");
+    struct Row {
+        std::string first, keys, shown;
+    } rows[] = {
+        {"loop", "<Ctrl+c>yecho after<Enter>",
+         "C:\\>loop\n^C\nTerminate batch job (Y/N)?Y\nC:\\>echo after\nafter\n"},
+        {"loop", "<Ctrl+Break>xn<Ctrl+c>yecho after<Enter>",
+         "^C\nTerminate batch job (Y/N)?\nTerminate batch job (Y/N)?N\n^C\nTerminate batch job (Y/N)?Y\n"},
+        // Y ends the calling batch too.
+        {"twice", "<Ctrl+Break>y", "Terminate batch job (Y/N)?Y\n"},
+        {"", "dir<Ctrl+c>echo next<Enter>", "C:\\>dir^C\nC:\\>echo next\nnext\n"},
+        {"", "key<Enter><Ctrl+Break>", "key 0000\n"},
+        {"", "key<Enter><Ctrl+c>", "key 2E03\n"},
+    };
+    for (const auto& row : rows) {
+        auto r = e2e::boot(boot_on(c, row.first, row.keys));
+        EXPECT_TRUE(shows(r, row.shown)) << row.keys << "\n" << screen(r);
+        EXPECT_FALSE(shows(r, "never")) << row.keys;
+    }
+}
+
+TEST(Interpreter, CtrlCAtPauseInABatchAsksToo) {
+    Tree c;
+    c.file("p.bat", "@pause\r\n@echo rest\r\n");
+    auto no = e2e::boot(boot_on(c, "p", "<Ctrl+c>n"));
+    EXPECT_TRUE(shows(no, "Terminate batch job (Y/N)?N\nrest\n")) << screen(no);
+    auto yes = e2e::boot(boot_on(c, "p", "<Ctrl+c>y"));
+    EXPECT_FALSE(shows(yes, "rest")) << screen(yes);
 }
 
 TEST(Interpreter, AbortAtThePromptKeepsTheInterpreter) {

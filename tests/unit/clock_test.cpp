@@ -60,4 +60,17 @@ TEST(Clock, RealtimeOffsetFollowsASetDate) {
     EXPECT_NE(c.offset(), 0);
 }
 
+// However long a scripted run waits, the clock never wraps round to the past.
+TEST(Clock, EndlessWaitsStopAtTheFarFuture) {
+    pc::Clock c = pc::Clock::instant({});
+    const auto before = c.now_centis();
+    c.advance(std::chrono::nanoseconds::max());
+    const auto far = c.now_centis();
+    EXPECT_GT(far, before + 100LL * 365 * 24 * 3600 * 100); // a century on
+    for (int i = 0; i < 4; ++i) c.advance(std::chrono::nanoseconds::max());
+    c.spend(std::chrono::nanoseconds::max());
+    c.advance(std::chrono::nanoseconds::min());
+    EXPECT_EQ(c.now_centis(), far);
+}
+
 } // namespace

@@ -60,4 +60,28 @@ TEST_F(Ring, ShiftFlagsAreTheBiosByte) {
     EXPECT_EQ(kbd.shift_flags(), 0x04);
 }
 
+// Ctrl-Break: the BIOS empties the ring, leaves 0000h alone in it and sets
+// its break bit; DOS's look for a break finds it once, as it finds Ctrl-C
+// waiting at the head.
+TEST_F(Ring, CtrlBreakEmptiesTheRingAndIsFoundOnce) {
+    kbd.store(0x1E61);
+    kbd.store(0x3062);
+    EXPECT_TRUE(kbd.store(pc::Keyboard::ctrl_break));
+    EXPECT_EQ(*kbd.peek(), 0x0000);
+    EXPECT_EQ(mem.read8(pc::bda::linear(pc::bda::break_flag)) & 0x80, 0x80);
+    EXPECT_TRUE(kbd.take_break());
+    EXPECT_TRUE(kbd.empty());
+    EXPECT_FALSE(kbd.take_break());
+    kbd.store(0x1E61);
+    kbd.store(pc::Keyboard::ctrl_c);
+    EXPECT_FALSE(kbd.take_break()); // only the next key counts
+    kbd.take();
+    EXPECT_TRUE(kbd.take_break());
+    EXPECT_TRUE(kbd.empty());
+    // INT 16h 05h stores a 0000h as it stands.
+    kbd.store(0x1E61);
+    kbd.stuff(0x0000);
+    EXPECT_EQ(*kbd.take(), 0x1E61);
+}
+
 } // namespace

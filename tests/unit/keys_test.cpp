@@ -28,6 +28,7 @@ TEST(Keys, BiosWordsOfTheUsLayout) {
         {{0, Named::home}, 0, 0x4700}, {{0, Named::end}, 0, 0x4F00},
         {{0, Named::pgup}, 0, 0x4900}, {{0, Named::pgdn}, 0, 0x5100},
         {{0, Named::ins}, 0, 0x5200},  {{0, Named::del}, 0, 0x5300},
+        {{0, Named::brk}, mod::ctrl, 0x0000},
     };
     for (const auto& r : rows) {
         auto w = pc::keys::bios_word(r.key, r.mods);

@@ -37,8 +37,24 @@ TEST(Script, PlusAsAKeyAndLineEndsAsLayout) {
 
 TEST(Script, Errors) {
     for (const char* bad : {"<Enter", "<Hyper+x>", "<+Meta>", "<wait x>", "<wait -1>", "<F13>",
-                            "\t"})
+                            "\t", "<wait nan>", "<wait -inf>"})
         EXPECT_NE(parse_script(bad).error, "") << bad;
+}
+
+// Waits the clock cannot hold in nanoseconds are cut to a day.
+TEST(Script, LongWaitsAreCutToTheLongestWait) {
+    struct Row {
+        const char* text;
+        double seconds;
+    } rows[] = {{"<wait inf>", 86400}, {"<wait 1e300>", 86400}, {"<wait 9300000000>", 86400},
+                {"<wait 86400>", 86400}, {"<wait 86399.5>", 86399.5}};
+    for (const auto& r : rows) {
+        auto s = parse_script(r.text);
+        ASSERT_EQ(s.error, "") << r.text;
+        ASSERT_EQ(s.events.size(), 1u);
+        EXPECT_DOUBLE_EQ(s.events[0].seconds, r.seconds) << r.text;
+    }
+    EXPECT_EQ(pc::front::max_wait_seconds, 86400);
 }
 
 } // namespace

@@ -82,6 +82,7 @@ TEST(TermKeys, SequencesToBiosWords) {
         {"\x1b[27u", {0x011B}},    {"\x1b[13u", {0x1C0D}},   {"\x1b[9;2u", {0x0F00}},
         {"\x1b[127u", {0x0E08}},   {"\x1b[97;1:2u", {0x1E61}}, {"\x1b[97;1:3u", {}},
         {"\x1b[1;5:1C", {0x7400}}, {"\x1b[15;1:3~", {}},     {"\x1b[5;1:2~", {0x4900}},
+        {"\x1b[57362;5u", {0x0000}}, {"\x1b[57362u", {}}, // Ctrl+Pause is Ctrl-Break
         {"\x1b[57399u", {0x0B30}}, {"\x1b[57414u", {0x1C0D}}, {"\x1b[57419u", {0x4800}},
         {"\x1b[233u", {0x0082}},   {"\x1b[233;2u", {0x0090}}, {"\x1b[57358u", {}},
         // Answers, reports and unknown sequences are swallowed whole.

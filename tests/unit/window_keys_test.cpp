@@ -25,6 +25,8 @@ TEST(WindowKeys, KeysWithTheirModifiersBecomeBiosWords) {
         {SDLK_RETURN, KMOD_NONE, 0x1C0D},   {SDLK_KP_ENTER, KMOD_NONE, 0x1C0D},
         {SDLK_ESCAPE, KMOD_NONE, 0x011B},   {SDLK_SPACE, KMOD_NONE, 0x3920},
         {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt}, {SDLK_1, KMOD_CTRL, std::nullopt},
+        {SDLK_PAUSE, KMOD_LCTRL, 0x0000},   {SDLK_CANCEL, KMOD_NONE, 0x0000},
+        {SDLK_PAUSE, KMOD_NONE, std::nullopt},
     };
     for (const Row& r : rows) EXPECT_EQ(window_key_word(r.sym, r.mods), r.word) << r.sym << " " << r.mods;
 }
