@@ -272,6 +272,12 @@ void command::sayf(const char* fmt, const char* arg) {
     putchar('\n');
 }
 
+bool command::switches_ok(const Words& w, std::span<const std::string_view> allowed) {
+    const auto bad = bad_switch(w, allowed);
+    if (bad) sayf(msg::bad_switch, bad->c_str());
+    return !bad;
+}
+
 bool command::ask_yes(const std::string& question) {
     for (;;) {
         printf("%s ", question.c_str());
