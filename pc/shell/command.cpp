@@ -216,8 +216,9 @@ std::optional<std::string> command::lookup(const std::string& name) {
         std::size_t i = 0;
         while (i <= path.size()) {
             const auto semi = std::min(path.find(';', i), path.size());
-            const std::string d = path.substr(i, semi - i);
-            if (!trim_left(d).empty()) dirs.push_back(d);
+            // Blanks around a directory are not part of it ("SET PATH= C:\BIN").
+            const std::string d(trim(std::string_view(path).substr(i, semi - i)));
+            if (!d.empty()) dirs.push_back(d);
             i = semi + 1;
         }
     }

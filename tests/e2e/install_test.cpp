@@ -97,6 +97,13 @@ TEST_F(Install, TheNewPathHoldsAndASecondInstallChangesNothingOfTheUsers) {
     EXPECT_EQ(c.read("mirtel/q001.ex_"), a.read("q001.ex_"));
 }
 
+TEST_F(Install, APathLineWithAnEqualsSignIsExtendedAndHolds) {
+    c.file("autoexec.bat", "path=c:\\bin\r\n");
+    auto r = boot("a:\\setup", "<Esc><Esc>path<Enter>");
+    EXPECT_EQ(c.read("autoexec.bat"), "path=c:\\bin;c:\\MIRTEL\r\n");
+    EXPECT_NE(screen(r).find("\nPATH=C:\\BIN;C:\\MIRTEL\n"), std::string::npos) << screen(r);
+}
+
 TEST_F(Install, WithoutAStartUpFileNothingIsMadeInItsPlace) {
     auto r = boot("a:\\setup");
     EXPECT_EQ(r.text(1, 0, 19), "PATH C:\\MIRTEL\\*.* ") << screen(r);

@@ -589,6 +589,39 @@ TEST(Interpreter, SetPathAndPrompt) {
     EXPECT_TRUE(shows(r, "[C>]path\nPATH=C:\\BIN\n[C>]"));
 }
 
+// '=', ',', ';' and blanks after the name separate it from the path, in
+// AUTOEXEC.BAT as at the prompt; the installer's line for a bare "PATH"
+// ("PATH;c:\MIRTEL") is one of these.
+TEST(Interpreter, PathFormsAgree) {
+    struct Row {
+        const char* line;
+        const char* shown;
+        bool finds; // P.COM in C:\BIN runs
+    } rows[] = {
+        {"PATH=C:\\BIN", "PATH=C:\\BIN\n", true},
+        {"path=c:\\bin", "PATH=C:\\BIN\n", true},
+        {"path = c:\\bin", "PATH=C:\\BIN\n", true},
+        {"PATH;c:\\bin", "PATH=C:\\BIN\n", true},
+        {"PATH ;;c:\\bin", "PATH=C:\\BIN\n", true},
+        {"PATH,c:\\tools;c:\\bin", "PATH=C:\\TOOLS;C:\\BIN\n", true},
+        {"SET PATH=c:\\bin", "PATH=c:\\bin\n", true},
+        {"SET PATH= c:\\tools ; c:\\bin", "PATH= c:\\tools ; c:\\bin\n", true},
+        {"PATH;", "No search path\n", false},
+        {"PATH ;", "No search path\n", false},
+    };
+    for (const auto& row : rows) {
+        Tree c;
+        c.file("bin/p.com", image("args"));
+        c.file("autoexec.bat", std::string("@echo off\r\n") + row.line + "\r\n");
+        auto r = e2e::boot(boot_on(c, "path", "p<Enter>"));
+        EXPECT_TRUE(shows(r, std::string("C:\\>path\n") + row.shown)) << row.line << "\n" << screen(r);
+        EXPECT_EQ(shows(r, "[C:\\BIN\\P.COM]"), row.finds) << row.line;
+    }
+    Tree c;
+    auto p = e2e::boot(boot_on(c, "prompt=[$n]", "ver<Enter>"));
+    EXPECT_TRUE(shows(p, "[C]ver\n"));
+}
+
 TEST(Interpreter, DriveChangeCdMdRd) {
     Tree c, a;
     a.dir("pkg");
