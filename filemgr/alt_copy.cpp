@@ -42,6 +42,7 @@ constexpr const char* del_title = "                 DELETE               ";
 constexpr const char* cannot_copy = "     Unable  To  Copy  ";
 constexpr const char* disk_full = "     Target  Disk  Full  ";
 constexpr const char* name_taken = "     Name  Already  Exists  ";
+constexpr const char* rename_fail = "     Unable  To  Rename  ";
 
 // `dir`, a backslash unless it ends in one, and `name`; false when the
 // whole does not fit DOS's 100-byte path buffers.
@@ -340,7 +341,11 @@ int quor::same_file_find(int, const char* copy_path, const char* copy_file, u16 
         case st_rename:
             if (file_edit(rename_file, copy_file, "     RENAME      ") == -1) {
                 same_state = st_stop;
-            } else if (!rename_file[0] || std::strcmp(rename_file, copy_file) == 0) {
+            } else if (std::strcmp(rename_file, copy_file) == 0) {
+                answer = 0;
+            } else if (!one_name(rename_file)) {
+                // One name in the chosen target, never a path out of it.
+                message(rename_fail);
                 answer = 0;
             } else if (ffblk g; findfirst(rename_file, &g, find_files | at_direc) == 0) {
                 // The new name must not replace another file of the target.

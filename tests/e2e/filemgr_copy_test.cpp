@@ -66,6 +66,20 @@ TEST(QuorCopy, AltMMovesAndEscInTheTreeCancels) {
     }
 }
 
+TEST(QuorCopy, RenameAtAnExistingTargetTakesOneNameInThatDirectory) {
+    TwoDrives t;
+    t.d.file("dst/a.dat", "old");
+    // Rename, then "..\N.DAT" (the editor turns '|' into '\').
+    auto r = t.run("<Down> <+Alt>c<-Alt><Down><Enter><Down><Enter>r<Enter>"
+                   "<Del><Del><Del><Del><Del>..|N.DAT<Enter>");
+    EXPECT_EQ(r.text(11, 25, 25), "     Unable  To  Rename  ");
+    EXPECT_FALSE(t.d.exists("n.dat"));
+    EXPECT_EQ(t.d.read("dst/a.dat"), "old");
+    auto ok = t.run("<Down> <+Alt>c<-Alt><Down><Enter><Down><Enter>r<Enter>"
+                    "<Del><Del><Del><Del><Del>N.DAT<Enter>");
+    EXPECT_EQ(t.d.read("dst/n.dat"), "alpha");
+}
+
 TEST(QuorCopy, AltDDeletesAfterTheQuestionAndRefusesOnADriveEntry) {
     {
         TwoDrives t;

@@ -84,6 +84,25 @@ TEST(QuorAlt, RenameToAnExistingNameSaysSoButNotForTheSameName) {
     EXPECT_EQ(t.read("b.txt"), "B");
 }
 
+TEST(QuorAlt, RenameTakesOneNameInTheFilesOwnDirectory) {
+    // The editor turns '|' into '\', so these answers are paths, a drive,
+    // a blank or a wildcard: none is one 8.3 name.
+    for (const char* typed : {"..|X.TXT", "SUB|X.TXT", "|X.TXT", "C:X.TXT", "A B.TXT", "X.TXT.OLD",
+                              "*.TXT", "LONGERNAME.T", "X.LONG", ".TXT", ""}) {
+        Tree t;
+        t.file("w/a.txt", "A").dir("w/sub");
+        pc::dos::DosSettings s;
+        s.mounts.push_back({'C', t.root(), "\\"});
+        // "..", SUB, A.TXT: two down to the file.
+        auto r = e2e::run_program("quor", close_title + "<Down><Down><Alt+r><Del><Del><Del><Del><Del>" +
+                                              typed + "<Enter>",
+                                  s, {"*.*", "C:\\W"});
+        EXPECT_EQ(r.text(11, 25, 25), "     Unable  To  Rename  ") << typed;
+        EXPECT_EQ(t.read("w/a.txt"), "A") << typed;
+        EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(t.root()), {}), 3) << typed;
+    }
+}
+
 TEST(QuorAlt, PatternSelectionMarksAndAddsToMarks) {
     Tree t;
     for (const char* f : {"ab1.txt", "abx.doc", "a.c", "readme.txt", "top.tex", "b.t", "ax.txt"})
