@@ -6,6 +6,7 @@
 
 #include "common/blink.h"
 #include "common/kbuffer.h"
+#include "pc/bda.h"
 
 #include <cstdio>
 #include <cstring>
@@ -692,8 +693,13 @@ void quor::screen_saver() {
         if (n > last_dialog) {
             saver2(key_list[n]);
             // Read by the main loop as Left (as an Alt key that is no
-            // command while a dialog step is the last one).
-            common::PBuffer(*this, k_left_letter, 0);
+            // command while a dialog step is the last one). A key that
+            // ended the animation is left alone: it is the key the main
+            // loop reads, so Esc ends the program with its exit show and
+            // nothing stray goes on to the command interpreter.
+            const bool ring_empty = peek(pc::bda::segment, pc::bda::kbd_head) ==
+                                    peek(pc::bda::segment, pc::bda::kbd_tail);
+            if (ring_empty) common::PBuffer(*this, k_left_letter, 0);
             ran_count = 0;
             return;
         }

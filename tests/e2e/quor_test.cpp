@@ -412,6 +412,20 @@ TEST(Quor, SaverFiresAfterTheDelay) {
     EXPECT_TRUE(quor(t, "<Down><wait 120><Esc>x").ended);
 }
 
+TEST(Quor, EscThatEndsASaverAnimationEndsWithTheExitShowAndNothingStray) {
+    Tree t;
+    files(t, 10);
+    // The nineteenth idle step after the delay is an animation (the random
+    // draws are the same in every run); each wait is one poll, and the Esc
+    // comes during the animation. The x is typed during the exit show,
+    // which stops for it and leaves it, alone, for the interpreter.
+    std::string keys = "<wait 120>";
+    for (int k = 0; k < 19; ++k) keys += "<wait 1>";
+    auto r = quor(t, keys + "<Esc>x");
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.machine->keyboard().peek().value_or(0) & 0xFF, 'x');
+}
+
 TEST(Quor, EscEndsWithTheKeyLeftForTheInterpreter) {
     Tree t;
     files(t, 3);
