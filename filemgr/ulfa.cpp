@@ -513,8 +513,13 @@ int quor::iact() {
             return launched;
         if (cur_index() < 0) first_cell();
         // The view may have paged back (the list shrank): the grid, bar
-        // included, is then new, so the bar is not moved.
+        // included, is then new, so the bar is not moved. A grid drawn new
+        // by this key (Space sliding past the last entry) has its bar on
+        // the cell the key left, so it is drawn again with the bar on the
+        // entry the cursor came back to.
+        const int key_x = pos_x, key_y = pos_y;
         if (to_last_entry()) chang_path = 1;
+        else if (chang_path == 1 && (pos_x != key_x || pos_y != key_y)) idisp();
         cho_screen();
         bool moved = chang_path == 1;
         switch (mkey) {

@@ -141,8 +141,9 @@ TEST(Quor, BottomRightCellOfAFullPage) {
     EXPECT_EQ(view(down).x, 61);
     EXPECT_EQ(view(down).y, 21);
     EXPECT_EQ(view(down).first.substr(0, 4), "F000");
-    // Space always slides the view there; the cursor comes back to the entry.
-    auto space = quor(t, "<PgDn> x");
+    // Space always slides the view there; the cursor comes back to the
+    // entry, with the bar on it at once.
+    auto space = quor(t, "<PgDn> ");
     EXPECT_EQ(view(space).first.substr(0, 4), "F019");
     EXPECT_EQ(view(space).x, 41);
     EXPECT_EQ(view(space).y, 21);
