@@ -40,6 +40,7 @@ constexpr const char* move_title = "                  MOVE                ";
 constexpr const char* del_title = "                 DELETE               ";
 
 constexpr const char* cannot_copy = "     Unable  To  Copy  ";
+constexpr const char* cannot_delete = "     Unable  To  Delete  ";
 constexpr const char* disk_full = "     Target  Disk  Full  ";
 constexpr const char* name_taken = "     Name  Already  Exists  ";
 constexpr const char* rename_fail = "     Unable  To  Rename  ";
@@ -428,7 +429,9 @@ int quor::ask_same(const char* file_name) {
 }
 
 // Special files (read-only, hidden, system) are asked about one by one; a
-// file that DOS then refuses to remove gets its attributes back.
+// file that DOS then refuses to remove gets its attributes back. A failed
+// remove shows a message, since a delete that says nothing would pass for
+// one that worked.
 void quor::del_f(const char* mtitle, int, const char*, int, i32, int file_no, const char* old_path,
                  const char*) {
     std::vector<char> save(960);
@@ -460,16 +463,21 @@ void quor::del_f(const char* mtitle, int, const char*, int, i32, int file_no, co
                                a & at_hidden ? 'H' : '_', a & at_system ? 'S' : '_'};
         put_text(12, 56, field, 4);
         bar_fill(int((done + 1) / (double(file_size_tot) + 1) * bar_cells));
-        if (fits) {
-            if (a & (at_rdonly | at_hidden | at_system)) {
-                if (ask_yn(" Special file Delete ? ") == 1) {
-                    const int before = _chmod(path, 0);
-                    _chmod(path, 1, at_arch);
-                    if (remove(path) != 0 && before != -1) _chmod(path, 1, before);
+        // A file that cannot be removed (a read-only drive, a file the
+        // host refuses) is said so, and the next one is taken.
+        if (!fits) {
+            message(cannot_delete);
+        } else if (a & (at_rdonly | at_hidden | at_system)) {
+            if (ask_yn(" Special file Delete ? ") == 1) {
+                const int before = _chmod(path, 0);
+                _chmod(path, 1, at_arch);
+                if (remove(path) != 0) {
+                    if (before != -1) _chmod(path, 1, before);
+                    message(cannot_delete);
                 }
-            } else {
-                remove(path);
             }
+        } else if (remove(path) != 0) {
+            message(cannot_delete);
         }
         done += double(u32(mfsize[i]));
     }
