@@ -41,6 +41,7 @@ constexpr const char* del_title = "                 DELETE               ";
 
 constexpr const char* cannot_copy = "     Unable  To  Copy  ";
 constexpr const char* cannot_delete = "     Unable  To  Delete  ";
+constexpr const char* dir_in_way = "  A  Directory  Has  That  Name  ";
 constexpr const char* disk_full = "     Target  Disk  Full  ";
 constexpr const char* name_taken = "     Name  Already  Exists  ";
 constexpr const char* rename_fail = "     Unable  To  Rename  ";
@@ -271,6 +272,15 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
                 answer = 0;
             else
                 answer = 1;
+        }
+        // A directory of the target's name can take no file: the copy and
+        // the move alike say so, leave the source and go on with the next.
+        if (answer == 1) {
+            ffblk d;
+            if (findfirst(dst, &d, find_files | at_direc) == 0 && (d.ff_attrib & at_direc)) {
+                message(dir_in_way);
+                answer = 0;
+            }
         }
         if ((mode == 1 || mode == 3) && answer == 1) {
             const copied how = block_copy(i, src, dst);
