@@ -44,7 +44,6 @@ constexpr const char* cannot_delete = "     Unable  To  Delete  ";
 constexpr const char* dir_in_way = "  A  Directory  Has  That  Name  ";
 constexpr const char* disk_full = "     Target  Disk  Full  ";
 constexpr const char* name_taken = "     Name  Already  Exists  ";
-constexpr const char* rename_fail = "     Unable  To  Rename  ";
 
 // `dir`, a backslash unless it ends in one, and `name`; false when the
 // whole does not fit DOS's 100-byte path buffers.

@@ -24,7 +24,6 @@ constexpr int prn_not_ready = 0x01 | 0x08 | 0x20 | 0x40;
 constexpr int c_lf = 10, c_cr = 13, c_ff = 12;
 
 constexpr char print_fail[] = "     Unable  To  Print  ";
-constexpr char rename_fail[] = "     Unable  To  Rename  ";
 
 // `dir` joined with a name by one backslash.
 void join_path(char* out, std::size_t size, const char* dir, const char* name) {

@@ -250,6 +250,9 @@ bool filter_usable(const char* filter);
 // eight characters, optionally a dot and up to three more, with no path,
 // drive, blank or wildcard in it.
 bool one_name(const char* name);
+// What a rename that cannot be done says (Alt-R, and Rename at an existing
+// target of a copy or move).
+inline constexpr char rename_fail[] = "     Unable  To  Rename  ";
 
 extern const pc::ProgramInfo program;
 
