@@ -12,9 +12,10 @@
 // - The interpreter does not hand back what a COPY achieved, so before each
 //   DEL the installer compares every file the pattern names with its copy in
 //   the target, byte for byte; a file copied onto itself does not count.
-// - C:\MIRTEL is made (or found) first; when it is not a directory and
-//   cannot become one (a file of that name, a drive that refuses it), the
-//   installer says why and stops before anything has changed.
+// - C:\MIRTEL and C:\MIRTEL\SOURCE are made (or found) first; when one is
+//   not a directory and cannot become one (a file of that name, a drive
+//   that refuses it), the installer says why and stops before anything
+//   else has changed.
 // - A C:\QUOR.CFG or C:\PEMO.EXP that differs from the package's is the
 //   user's: it stays, the package's copy goes beside it (QUOR.NEW,
 //   PEMO.NEW), and the end of the install says so. So does an AUTO.BAT of
@@ -113,20 +114,22 @@ class install final : public pc::crt::runtime {
 
   private:
     // C:\MIRTEL and C:\MIRTEL\SOURCE, each by its full name so that the
-    // current drive does not matter. False, having said why, when C:\MIRTEL
-    // is not a directory afterwards: then nothing else is done.
+    // current drive does not matter. False, having said why, when either is
+    // not a directory afterwards: then nothing else is done.
     bool make_home() {
-        mkdir("c:\\mirtel");
-        if (p_path[0]) chdir(p_path);
-        if (!is_dir("c:\\mirtel")) {
+        for (const char* dir : {"c:\\mirtel", "c:\\mirtel\\source"}) {
+            mkdir(dir);
+            if (p_path[0]) chdir(p_path);
+            if (is_dir(dir)) continue;
             ffblk f;
-            const bool file = findfirst("c:\\mirtel", &f, FA_HIDDEN | FA_SYSTEM | FA_RDONLY) == 0;
-            printf(file ? "C:\\MIRTEL is a file, not a folder: nothing has been installed.\n"
-                        : "The folder C:\\MIRTEL cannot be made: nothing has been installed.\n");
+            const bool file = findfirst(dir, &f, FA_HIDDEN | FA_SYSTEM | FA_RDONLY) == 0;
+            const std::string shown = dir_key(dir);
+            if (file)
+                printf("%s is a file, not a folder: nothing has been installed.\n", shown.c_str());
+            else
+                printf("The folder %s cannot be made: nothing has been installed.\n", shown.c_str());
             return false;
         }
-        mkdir("c:\\mirtel\\source");
-        if (p_path[0]) chdir(p_path);
         return true;
     }
 

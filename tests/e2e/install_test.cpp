@@ -163,6 +163,18 @@ TEST_F(Install, AFileNamedMirtelStopsItBeforeAnythingChanges) {
     EXPECT_FALSE(c.exists("quor.cfg"));
 }
 
+TEST_F(Install, AFileNamedSourceInMirtelStopsItToo) {
+    c.file("autoexec.bat", first_bat).file("mirtel/source", "my sources");
+    auto r = boot("a:\\setup");
+    EXPECT_NE(screen(r).find("C:\\MIRTEL\\SOURCE is a file, not a folder: nothing has been "
+                             "installed.\n"),
+              std::string::npos)
+        << screen(r);
+    EXPECT_EQ(c.read("mirtel/source"), "my sources");
+    EXPECT_EQ(c.read("autoexec.bat"), first_bat);
+    EXPECT_FALSE(c.exists("mirtel/q.ex_"));
+}
+
 TEST_F(Install, AgainTheUsersOwnFilesStayAndThePackagesGoBeside) {
     c.file("autoexec.bat", first_bat);
     boot("a:\\setup", "<Esc><Esc>");
