@@ -124,10 +124,9 @@ class install final : public pc::crt::runtime {
             ffblk f;
             const bool file = findfirst(dir, &f, FA_HIDDEN | FA_SYSTEM | FA_RDONLY) == 0;
             const std::string shown = dir_key(dir);
-            if (file)
-                printf("%s is a file, not a folder: nothing has been installed.\n", shown.c_str());
-            else
-                printf("The folder %s cannot be made: nothing has been installed.\n", shown.c_str());
+            printf(file ? "%s is a file, not a folder" : "The folder %s cannot be made",
+                   shown.c_str());
+            printf(": nothing has been installed.\n");
             return false;
         }
         return true;
