@@ -42,6 +42,8 @@ constexpr const char* move_title = "                  MOVE                ";
 constexpr const char* del_title = "                 DELETE               ";
 
 constexpr const char* cannot_copy = "     Unable  To  Copy  ";
+constexpr const char* cannot_delete = "     Unable  To  Delete  ";
+constexpr const char* dir_in_way = "  A  Directory  Has  That  Name  ";
 constexpr const char* disk_full = "     Target  Disk  Full  ";
 constexpr const char* name_taken = "     Name  Already  Exists  ";
 
@@ -240,6 +242,15 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
             else
                 answer = 1;
         }
+        // A directory of the target's name can take no file: the copy and
+        // the move alike say so, leave the source and go on with the next.
+        if (answer == 1) {
+            ffblk d;
+            if (findfirst(dst, &d, find_files | at_direc) == 0 && (d.ff_attrib & at_direc)) {
+                message(dir_in_way);
+                answer = 0;
+            }
+        }
         const bool replace = answer == 1 && same_replace;
         if ((mode == 1 || mode == 3) && answer == 1) {
             const copied how = block_copy(i, src, dst, replace);
@@ -315,7 +326,11 @@ int quor::same_file_find(int, const char* copy_path, const char* copy_file, u16 
         case st_rename:
             if (file_edit(rename_file, copy_file, "     RENAME      ") == -1) {
                 same_state = st_stop;
-            } else if (!rename_file[0] || std::strcmp(rename_file, copy_file) == 0) {
+            } else if (std::strcmp(rename_file, copy_file) == 0) {
+                answer = 0;
+            } else if (!one_name(rename_file)) {
+                // One name in the chosen target, never a path out of it.
+                message(rename_fail);
                 answer = 0;
             } else if (ffblk g; findfirst(rename_file, &g, find_files | at_direc) == 0) {
                 // The new name must not replace another file of the target.
@@ -398,7 +413,9 @@ int quor::ask_same(const char* file_name) {
 }
 
 // Special files (read-only, hidden, system) are asked about one by one; a
-// file that DOS then refuses to remove gets its attributes back.
+// file that DOS then refuses to remove gets its attributes back. A failed
+// remove shows a message, since a delete that says nothing would pass for
+// one that worked.
 void quor::del_f(const char* mtitle, int, const char*, int, i32, int file_no, const char* old_path,
                  const char*) {
     std::vector<char> save(960);
@@ -430,16 +447,21 @@ void quor::del_f(const char* mtitle, int, const char*, int, i32, int file_no, co
                                a & at_hidden ? 'H' : '_', a & at_system ? 'S' : '_'};
         put_text(12, 56, field, 4);
         bar_fill(int((done + 1) / (double(file_size_tot) + 1) * bar_cells));
-        if (fits) {
-            if (a & (at_rdonly | at_hidden | at_system)) {
-                if (ask_yn(" Special file Delete ? ") == 1) {
-                    const int before = _chmod(path, 0);
-                    _chmod(path, 1, at_arch);
-                    if (remove(path) != 0 && before != -1) _chmod(path, 1, before);
+        // A file that cannot be removed (a read-only drive, a file the
+        // host refuses) is said so, and the next one is taken.
+        if (!fits) {
+            message(cannot_delete);
+        } else if (a & (at_rdonly | at_hidden | at_system)) {
+            if (ask_yn(" Special file Delete ? ") == 1) {
+                const int before = _chmod(path, 0);
+                _chmod(path, 1, at_arch);
+                if (remove(path) != 0) {
+                    if (before != -1) _chmod(path, 1, before);
+                    message(cannot_delete);
                 }
-            } else {
-                remove(path);
             }
+        } else if (remove(path) != 0) {
+            message(cannot_delete);
         }
         done += double(u32(mfsize[i]));
     }

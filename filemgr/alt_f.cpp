@@ -93,8 +93,11 @@ int quor::rename_f(const char* old_path, int attr, int file_no) {
         if (file_edit(typed, name, "     RENAME      ") != 1) break;
         join_path(from, sizeof from, old_path, name);
         join_path(to, sizeof to, old_path, typed);
-        if (rename(from, to) != 0 && std::strcmp(from, to) != 0)
-            message("     Unable  To  Rename  ");
+        // The answer names the file anew in its own directory: a path, a
+        // drive or a second dot would move it elsewhere or fail, so only
+        // one 8.3 name is taken.
+        if (!one_name(typed) || (rename(from, to) != 0 && std::strcmp(from, to) != 0))
+            message(rename_fail);
     }
     clear_marks();
     return 1;

@@ -4,6 +4,7 @@
 // inclusive corners, two bytes a cell) and puts it back before it returns.
 #include "filemgr/quor.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -180,6 +181,21 @@ void quor::message(const char* mess_str) {
     }
     if (key) getch();
     puttext(21, 9, 61, 14, save.data());
+}
+
+bool one_name(const char* name) {
+    // The punctuation DOS allows in names besides letters and digits.
+    static constexpr char extra[] = "!#$%&'()-@^_`{}~";
+    const char* dot = std::strchr(name, '.');
+    const std::size_t base = dot ? std::size_t(dot - name) : std::strlen(name);
+    const std::size_t ext = dot ? std::strlen(dot + 1) : 0;
+    if (base < 1 || base > 8 || ext > 3) return false;
+    for (const char* p = name; *p; ++p) {
+        if (p == dot) continue;
+        const u8 c = u8(*p);
+        if (!std::isalnum(c) && !std::strchr(extra, c)) return false;
+    }
+    return true;
 }
 
 // A 12-character field, always inserting. `resu` takes 13 bytes.

@@ -249,6 +249,13 @@ bool restart_safe(const char* filter);
 // A filter the list may take: restart-safe, and naming no drive or path
 // (the commands act on the current directory only).
 bool filter_usable(const char* filter);
+// A name a file can be given in its own directory: one DOS name of up to
+// eight characters, optionally a dot and up to three more, with no path,
+// drive, blank or wildcard in it.
+bool one_name(const char* name);
+// What a rename that cannot be done says (Alt-R, and Rename at an existing
+// target of a copy or move).
+inline constexpr char rename_fail[] = "     Unable  To  Rename  ";
 
 extern const pc::ProgramInfo program;
 

@@ -6,6 +6,7 @@
 
 #include "common/blink.h"
 #include "common/kbuffer.h"
+#include "pc/facts/bda.h"
 
 #include <cstdio>
 #include <cstring>
@@ -512,8 +513,13 @@ int quor::iact() {
             return launched;
         if (cur_index() < 0) first_cell();
         // The view may have paged back (the list shrank): the grid, bar
-        // included, is then new, so the bar is not moved.
+        // included, is then new, so the bar is not moved. A grid drawn new
+        // by this key (Space sliding past the last entry) has its bar on
+        // the cell the key left, so it is drawn again with the bar on the
+        // entry the cursor came back to.
+        const int key_x = pos_x, key_y = pos_y;
         if (to_last_entry()) chang_path = 1;
+        else if (chang_path == 1 && (pos_x != key_x || pos_y != key_y)) idisp();
         cho_screen();
         bool moved = chang_path == 1;
         switch (mkey) {
@@ -692,8 +698,13 @@ void quor::screen_saver() {
         if (n > last_dialog) {
             saver2(key_list[n]);
             // Read by the main loop as Left (as an Alt key that is no
-            // command while a dialog step is the last one).
-            common::PBuffer(*this, k_left_letter, 0);
+            // command while a dialog step is the last one). A key that
+            // ended the animation is left alone: it is the key the main
+            // loop reads, so Esc ends the program with its exit show and
+            // nothing stray goes on to the command interpreter.
+            const bool ring_empty = peek(pc::bda::segment, pc::bda::kbd_head) ==
+                                    peek(pc::bda::segment, pc::bda::kbd_tail);
+            if (ring_empty) common::PBuffer(*this, k_left_letter, 0);
             ran_count = 0;
             return;
         }

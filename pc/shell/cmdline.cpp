@@ -152,4 +152,51 @@ std::string apply_pattern(std::string_view name, std::string_view pattern) {
     return out;
 }
 
+Words words(std::string_view tail) {
+    Words w;
+    std::size_t i = 0;
+    auto word_end = [&](char c) { return param_delim(c) || c == '/'; };
+    while (i < tail.size()) {
+        while (i < tail.size() && param_delim(tail[i])) ++i;
+        if (i == tail.size()) break;
+        if (tail[i] == '/') {
+            const std::size_t start = ++i;
+            while (i < tail.size() && !word_end(tail[i])) ++i;
+            w.switches.push_back(upper(tail.substr(start, i - start)));
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < tail.size() && !word_end(tail[i])) ++i;
+        w.args.emplace_back(tail.substr(start, i - start));
+    }
+    return w;
+}
+
+std::optional<std::string> bad_switch(const Words& w, std::span<const std::string_view> allowed) {
+    for (const auto& s : w.switches) {
+        bool ok = false;
+        for (auto a : allowed) ok = ok || s == a;
+        if (ok) continue;
+        std::string shown = "/";
+        for (char c : s) {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') break;
+            shown += c;
+        }
+        return shown;
+    }
+    return std::nullopt;
+}
+
+bool has_switch(const Words& w, std::string_view which) {
+    for (const auto& s : w.switches)
+        if (s == which) return true;
+    return false;
+}
+
+std::string_view command_text(std::string_view tail) {
+    while (!tail.empty() && (blank(tail.front()) || tail.front() == '=' || tail.front() == ','))
+        tail.remove_prefix(1);
+    return tail;
+}
+
 } // namespace pc::shell

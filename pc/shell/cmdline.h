@@ -11,6 +11,10 @@
 //                   cut to max_line characters
 //   apply_pattern   the target of a wildcard copy or rename: "*.BAK" on
 //                   "NOTE.TXT" gives "NOTE.BAK"
+//   words           the arguments and switches of an internal command:
+//                   "a.txt sub/x.txt" -> "a.txt", "sub" and the switch X
+//   command_text    what PATH, SET and PROMPT take: "PATH=C:\BIN" gives
+//                   "C:\BIN" as "PATH C:\BIN" does
 #pragma once
 #include <functional>
 #include <optional>
@@ -41,6 +45,26 @@ std::string expand_batch(std::string_view line, std::span<const std::string> par
                          const EnvLookup& env);
 
 std::string apply_pattern(std::string_view name, std::string_view pattern);
+
+// The words of an internal command's tail. Blanks, tabs, ',', ';' and '='
+// separate them; '/' is the switch character wherever it stands, also right
+// after a word ("dir/w", "copy a b/v") or inside one ("sub/x.txt" is the
+// word "sub" and the switch "X.TXT"), as COMMAND.COM has it: a slash is
+// never part of a name the user typed.
+struct Words {
+    std::vector<std::string> args;
+    std::vector<std::string> switches; // upper case, without their '/'
+};
+Words words(std::string_view tail);
+
+// The first switch that is not one of `allowed`, as DOS names it in
+// "Invalid switch - /X": the '/' and the letters and digits it starts with.
+std::optional<std::string> bad_switch(const Words& w, std::span<const std::string_view> allowed);
+bool has_switch(const Words& w, std::string_view which);
+
+// The tail of PATH, SET and PROMPT without what separates it from the
+// command's name: the blanks, '=' and ',' before it ("PATH=C:\BIN").
+std::string_view command_text(std::string_view tail);
 
 bool blank(char c); // a blank or a tab
 std::string_view trim(std::string_view s); // blanks and tabs off both ends

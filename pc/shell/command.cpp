@@ -222,8 +222,9 @@ std::optional<std::string> command::lookup(const std::string& name) {
         std::size_t i = 0;
         while (i <= path.size()) {
             const auto semi = std::min(path.find(';', i), path.size());
-            const std::string d = path.substr(i, semi - i);
-            if (!trim_left(d).empty()) dirs.push_back(d);
+            // Blanks around a directory are not part of it ("SET PATH= C:\BIN").
+            const std::string d(trim(std::string_view(path).substr(i, semi - i)));
+            if (!d.empty()) dirs.push_back(d);
             i = semi + 1;
         }
     }
@@ -277,6 +278,12 @@ void command::say(const char* text) {
 void command::sayf(const char* fmt, const char* arg) {
     printf(fmt, arg);
     putchar('\n');
+}
+
+bool command::switches_ok(const Words& w, std::span<const std::string_view> allowed) {
+    const auto bad = bad_switch(w, allowed);
+    if (bad) sayf(msg::bad_switch, bad->c_str());
+    return !bad;
 }
 
 bool command::ask_yes(const std::string& question) {

@@ -12,9 +12,11 @@
 #pragma once
 #include "pc/crt/runtime.h"
 #include "pc/crt/program_file.h"
+#include "pc/shell/cmdline.h"
 #include "pc/shell/environment.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +87,7 @@ class command final : public crt::runtime {
     void cmd_cd(std::string_view tail);
     void cmd_md(std::string_view tail);
     void cmd_rd(std::string_view tail);
+    std::optional<std::string> dir_arg(std::string_view tail);
     void change_drive(char letter);
     std::optional<std::string> drive_dir(char letter);
     std::optional<std::string> full(std::string_view path);
@@ -102,6 +105,9 @@ class command final : public crt::runtime {
     void say(const char* text);            // one line of output
     void sayf(const char* fmt, const char* arg);
     bool ask_yes(const std::string& question);
+    // False, having said which, when `w` holds a switch not in `allowed`:
+    // the command then does nothing.
+    bool switches_ok(const Words& w, std::span<const std::string_view> allowed);
     bool in_batch() const { return !batches_.empty(); }
 
     Shell& shell_;

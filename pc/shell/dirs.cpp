@@ -53,8 +53,22 @@ void command::change_drive(char letter) {
     }
 }
 
+// The one argument of CD, MD and RD; empty, having said why, when there is
+// a switch or more than one.
+std::optional<std::string> command::dir_arg(std::string_view tail) {
+    const Words w = words(tail);
+    if (!switches_ok(w, {})) return std::nullopt;
+    if (w.args.size() > 1) {
+        say(msg::bad_param);
+        return std::nullopt;
+    }
+    return w.args.empty() ? std::string() : w.args[0];
+}
+
 void command::cmd_cd(std::string_view tail) {
-    const std::string arg = first_word(tail).first;
+    const auto given = dir_arg(tail);
+    if (!given) return;
+    const std::string& arg = *given;
     if (arg.empty() || (arg.size() == 2 && arg[1] == ':')) {
         const auto d = drive_dir(arg.empty() ? char('A' + getdisk()) : char(std::toupper(static_cast<unsigned char>(arg[0]))));
         if (d) say(d->c_str());
@@ -65,15 +79,17 @@ void command::cmd_cd(std::string_view tail) {
 }
 
 void command::cmd_md(std::string_view tail) {
-    const std::string arg = first_word(tail).first;
-    if (arg.empty()) return say(msg::missing_param);
-    if (mkdir(arg.c_str()) != 0) say(msg::md_fault);
+    const auto arg = dir_arg(tail);
+    if (!arg) return;
+    if (arg->empty()) return say(msg::missing_param);
+    if (mkdir(arg->c_str()) != 0) say(msg::md_fault);
 }
 
 void command::cmd_rd(std::string_view tail) {
-    const std::string arg = first_word(tail).first;
-    if (arg.empty()) return say(msg::missing_param);
-    if (rmdir(arg.c_str()) != 0) say(msg::rd_fault);
+    const auto arg = dir_arg(tail);
+    if (!arg) return;
+    if (arg->empty()) return say(msg::missing_param);
+    if (rmdir(arg->c_str()) != 0) say(msg::rd_fault);
 }
 
 } // namespace pc::shell

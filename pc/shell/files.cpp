@@ -1,10 +1,13 @@
 // The file commands: DIR, COPY, DEL/ERASE, REN and TYPE.
+#include "pc/dos/names.h"
 #include "pc/dos/result.h"
 #include "pc/shell/cmdline.h"
 #include "pc/shell/command.h"
 #include "pc/shell/messages.h"
 #include "pc/shell/paths.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <vector>
@@ -17,32 +20,6 @@ constexpr char ctrl_z = 0x1A;
 constexpr int tab_width = 8;
 constexpr int page_lines = 23;
 constexpr int wide_columns = 5;
-
-// The words of a tail with the switches ("/W", "/Y") taken out; a switch may
-// stand right after a word ("dir/w", "copy a b/v").
-struct Words {
-    std::vector<std::string> args;
-    std::string switches; // upper-case letters
-};
-Words words(std::string_view tail) {
-    Words w;
-    std::size_t i = 0;
-    while (i < tail.size()) {
-        while (i < tail.size() && blank(tail[i])) ++i;
-        std::string cur;
-        while (i < tail.size() && !blank(tail[i])) {
-            if (tail[i] == '/') {
-                if (i + 1 < tail.size() && !blank(tail[i + 1]))
-                    w.switches += char(std::toupper(static_cast<unsigned char>(tail[++i])));
-                ++i;
-                continue;
-            }
-            cur += tail[i++];
-        }
-        if (!cur.empty()) w.args.push_back(std::move(cur));
-    }
-    return w;
-}
 
 std::string with_commas(unsigned long long n) {
     std::string digits = std::to_string(n), out;
@@ -64,6 +41,18 @@ std::string as_files(const std::string& mask, bool dir) {
     if (dir) return join(mask, "*.*");
     return mask;
 }
+
+// A name whose every place is a wildcard in both parts ("*.*", "*.???",
+// "????????.???") matches every file; "*" alone does not, since without a
+// dot it matches only names without an extension.
+bool matches_all(std::string_view name) {
+    const auto fcb = dos::names::fcb_form(name);
+    return std::all_of(fcb.begin(), fcb.end(), [](char c) { return c == '?'; });
+}
+
+constexpr std::array<std::string_view, 2> dir_switches = {"W", "P"};
+constexpr std::array<std::string_view, 3> copy_switches = {"V", "B", "Y"};
+constexpr std::array<std::string_view, 1> del_switches = {"P"};
 } // namespace
 
 // The files (never directories) a name or pattern matches, as paths with
@@ -81,12 +70,13 @@ std::vector<std::string> command::matches(const std::string& mask, int attrib) {
 
 void command::cmd_dir(std::string_view tail) {
     const Words w = words(tail);
+    if (!switches_ok(w, dir_switches)) return;
     if (w.args.size() > 1) return say(msg::bad_param);
     std::string mask = w.args.empty() ? std::string("*.*") : w.args[0];
     if (ends_in_dir(mask) || is_dir(mask)) mask = as_files(mask, !ends_in_dir(mask));
     else if (split_dir(mask).second.find('.') == std::string::npos) mask += ".*";
-    const bool wide = w.switches.find('W') != std::string::npos;
-    const bool paged = w.switches.find('P') != std::string::npos;
+    const bool wide = has_switch(w, "W");
+    const bool paged = has_switch(w, "P");
 
     const auto where = full(split_dir(mask).first.empty() ? "." : split_dir(mask).first);
     if (!where) return say(msg::no_drive);
@@ -149,11 +139,20 @@ void command::cmd_dir(std::string_view tail) {
 
 void command::cmd_copy(std::string_view tail) {
     const Words w = words(tail);
+    if (!switches_ok(w, copy_switches)) return;
+    // DOS joins files given with '+' into one; that is not done here.
+    for (const auto& a : w.args)
+        if (a.find('+') != std::string::npos) return say(msg::no_concat);
     if (w.args.empty()) return say(msg::missing_param);
     if (w.args.size() > 2) return say(msg::bad_param);
-    if (w.args[0].find('+') != std::string::npos) return say(msg::many_to_one);
     const std::string src = as_files(w.args[0], !has_wildcards(w.args[0]) && is_dir(w.args[0]));
     const std::string dst = w.args.size() > 1 ? w.args[1] : std::string();
+    // The target: a directory (given, or the current one), a pattern, or
+    // one file. Many files (a wildcard, or a directory's files) into one
+    // file is DOS's concatenation too, refused before anything is read.
+    const bool to_dir = dst.empty() || ends_in_dir(dst) || (!has_wildcards(dst) && is_dir(dst));
+    const bool pattern = !to_dir && has_wildcards(split_dir(dst).second);
+    if (!to_dir && !pattern && has_wildcards(src)) return say(msg::no_concat);
 
     const auto files = matches(src, 0);
     if (files.empty()) {
@@ -162,11 +161,6 @@ void command::cmd_copy(std::string_view tail) {
         putchar('\n');
         return;
     }
-    // The target: a directory (given, or the current one), a pattern, or
-    // one file.
-    const bool to_dir = dst.empty() || ends_in_dir(dst) || (!has_wildcards(dst) && is_dir(dst));
-    const bool pattern = !to_dir && has_wildcards(split_dir(dst).second);
-    if (!to_dir && !pattern && files.size() > 1) return say(msg::many_to_one);
     const bool list = has_wildcards(src) || files.size() > 1;
 
     int copied = 0;
@@ -226,28 +220,33 @@ command::CopyResult command::copy_file(const std::string& from, const std::strin
 
 void command::cmd_del(std::string_view tail) {
     const Words w = words(tail);
+    if (!switches_ok(w, del_switches)) return;
     if (w.args.empty()) return say(msg::missing_param);
     if (w.args.size() > 1) return say(msg::bad_param);
     const std::string& arg = w.args[0];
     const std::string mask = as_files(arg, !has_wildcards(arg) && is_dir(arg));
-    const auto [dir, name] = split_dir(mask);
-    if (name == "*.*" || name == "*") {
-        const auto where = full(dir.empty() ? "." : dir);
-        char q[160];
-        std::snprintf(q, sizeof q, msg::delete_all, where ? where->c_str() : dir.c_str());
-        if (!ask_yes(q)) return;
-    }
+    // /P asks for each file, so the question for all of them is not needed.
+    const bool each = has_switch(w, "P");
+    if (!each && matches_all(split_dir(mask).second) && !ask_yes(msg::delete_all)) return;
     const auto files = matches(mask, 0);
     if (files.empty()) return say(msg::not_found);
-    for (const auto& f : files)
+    for (const auto& f : files) {
+        if (each) {
+            const auto shown = full(f);
+            char q[160];
+            std::snprintf(q, sizeof q, msg::delete_one, shown ? shown->c_str() : f.c_str());
+            if (!ask_yes(q)) continue;
+        }
         if (remove(f.c_str()) != 0) {
             printf("%s: ", f.c_str());
             say(msg::access);
         }
+    }
 }
 
 void command::cmd_ren(std::string_view tail) {
     const Words w = words(tail);
+    if (!switches_ok(w, {})) return;
     if (w.args.size() < 2) return say(msg::missing_param);
     if (w.args.size() > 2) return say(msg::bad_param);
     const std::string& to = w.args[1];
@@ -264,6 +263,7 @@ void command::cmd_ren(std::string_view tail) {
 
 void command::cmd_type(std::string_view tail) {
     const Words w = words(tail);
+    if (!switches_ok(w, {})) return;
     if (w.args.empty()) return say(msg::missing_param);
     if (w.args.size() > 1 || has_wildcards(w.args[0])) return say(msg::bad_param);
     const int h = _open(w.args[0].c_str(), open_read);

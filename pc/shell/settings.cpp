@@ -13,7 +13,7 @@ constexpr u8 dos_get_version = 0x30;
 } // namespace
 
 void command::cmd_set(std::string_view tail) {
-    const std::string_view s = trim(tail);
+    const std::string_view s = trim(command_text(tail));
     if (s.empty()) {
         for (const auto& v : env_.strings()) say(v.c_str());
         return;
@@ -23,21 +23,24 @@ void command::cmd_set(std::string_view tail) {
     if (!env_.set(trim(s.substr(0, eq)), s.substr(eq + 1))) say(msg::env_full);
 }
 
+// "PATH=C:\BIN" is "PATH C:\BIN". "PATH ;" clears the search path; a ';'
+// before the first directory only separates it from the name, so that the
+// line the installer makes of a bare "PATH" ("PATH;c:\MIRTEL") works.
 void command::cmd_path(std::string_view tail) {
-    const std::string_view s = trim(tail);
+    std::string_view s = trim(command_text(tail));
     if (s.empty()) {
         const auto p = env_.get("PATH");
         if (p) printf("PATH=%s\n", p->c_str());
         else say(msg::path_empty);
         return;
     }
-    // "PATH ;" clears the search path.
-    const std::string value = s == ";" ? std::string() : upper(s);
+    while (s.size() > 1 && s.front() == ';') s.remove_prefix(1);
+    const std::string value = s == ";" ? std::string() : upper(trim(s));
     if (!env_.set("PATH", value)) say(msg::env_full);
 }
 
 void command::cmd_prompt(std::string_view tail) {
-    if (!env_.set("PROMPT", trim(tail))) say(msg::env_full);
+    if (!env_.set("PROMPT", trim(command_text(tail)))) say(msg::env_full);
 }
 
 void command::cmd_ver() {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 namespace {
 
 using testing_support::Tree;
@@ -63,6 +66,49 @@ TEST(QuorCopy, AltMMovesAndEscInTheTreeCancels) {
         EXPECT_EQ(t.c.read("work/a.dat"), "alpha");
         EXPECT_EQ(r.text(4, 1, 12), "A        DAT");
         EXPECT_EQ(r.machine->dos().current_drive(), 2);
+    }
+}
+
+TEST(QuorCopy, RenameAtAnExistingTargetTakesOneNameInThatDirectory) {
+    TwoDrives t;
+    t.d.file("dst/a.dat", "old");
+    // Rename, then "..\N.DAT" (the editor turns '|' into '\').
+    auto r = t.run("<Down> <+Alt>c<-Alt><Down><Enter><Down><Enter>r<Enter>"
+                   "<Del><Del><Del><Del><Del>..|N.DAT<Enter>");
+    EXPECT_EQ(r.text(11, 25, 25), "     Unable  To  Rename  ");
+    EXPECT_FALSE(t.d.exists("n.dat"));
+    EXPECT_EQ(t.d.read("dst/a.dat"), "old");
+    auto ok = t.run("<Down> <+Alt>c<-Alt><Down><Enter><Down><Enter>r<Enter>"
+                    "<Del><Del><Del><Del><Del>N.DAT<Enter>");
+    EXPECT_EQ(t.d.read("dst/n.dat"), "alpha");
+}
+
+TEST(QuorCopy, ADirectoryOfTheTargetsNameIsSkippedWithAMessageByCopyAndMove) {
+    // A.DAT and B.DAT marked; the target holds a directory A.DAT. The x
+    // closes the message, and B.DAT is handled after it.
+    struct Row {
+        const char* what;
+        const char* keys;
+        const char* dir; // the target, on D: or on C:
+        bool on_d, moved;
+    } rows[] = {
+        {"copy", "<+Alt>c<-Alt><Down><Enter><Down><Enter>x", "dst", true, false},
+        {"move to another drive", "<+Alt>m<-Alt><Down><Enter><Down><Enter>x", "dst", true, true},
+        {"move within the drive", "<+Alt>m<-Alt><Enter><Up><Up><Enter>x", "dst2", false, true},
+    };
+    for (const auto& row : rows) {
+        TwoDrives t;
+        t.d.dir("dst/a.dat");
+        t.c.dir("dst2/a.dat");
+        auto r = t.run(std::string("<Down>  ") + row.keys);
+        Tree& target = row.on_d ? t.d : t.c;
+        const std::string dir = row.dir;
+        EXPECT_TRUE(std::filesystem::is_directory(target.path(dir + "/a.dat"))) << row.what;
+        EXPECT_EQ(t.c.read("work/a.dat"), "alpha") << row.what;
+        EXPECT_EQ(target.read(dir + "/b.dat"), "beta") << row.what;
+        EXPECT_EQ(t.c.exists("work/b.dat"), !row.moved) << row.what;
+        auto shown = t.run(std::string("<Down>  ") + std::string(row.keys, std::strlen(row.keys) - 1));
+        EXPECT_EQ(shown.text(11, 25, 33), "  A  Directory  Has  That  Name  ") << row.what;
     }
 }
 

@@ -98,6 +98,13 @@ TEST_F(Install, TheNewPathHoldsAndASecondInstallChangesNothingOfTheUsers) {
     EXPECT_EQ(c.read("mirtel/q001.ex_"), a.read("q001.ex_"));
 }
 
+TEST_F(Install, APathLineWithAnEqualsSignIsExtendedAndHolds) {
+    c.file("autoexec.bat", "path=c:\\bin\r\n");
+    auto r = boot("a:\\setup", "<Esc><Esc>path<Enter>");
+    EXPECT_EQ(c.read("autoexec.bat"), "path=c:\\bin;c:\\MIRTEL\r\n");
+    EXPECT_NE(screen(r).find("\nPATH=C:\\BIN;C:\\MIRTEL\n"), std::string::npos) << screen(r);
+}
+
 TEST_F(Install, WithoutAStartUpFileNothingIsMadeInItsPlace) {
     auto r = boot("a:\\setup");
     EXPECT_EQ(r.text(1, 0, 19), "PATH C:\\MIRTEL\\*.* ") << screen(r);
@@ -139,14 +146,72 @@ TEST_F(Install, AFullDiskLeavesTheStartUpFileAndThePackageWhole) {
     EXPECT_EQ(a.read("auto.bat"), "PATH C:\\;c:\\MIRTEL\r\n");
 }
 
-TEST_F(Install, AFileNamedMirtelIsLeftAlone) {
+TEST_F(Install, AFileNamedMirtelStopsItBeforeAnythingChanges) {
     c.file("autoexec.bat", first_bat).file("mirtel", "my notes");
-    boot("a:\\setup");
+    auto r = boot("a:\\setup");
+    EXPECT_NE(screen(r).find("C:\\MIRTEL is a file, not a folder: nothing has been installed.\n"),
+              std::string::npos)
+        << screen(r);
     EXPECT_EQ(c.read("mirtel"), "my notes");
+    EXPECT_EQ(c.read("autoexec.bat"), first_bat);
+    EXPECT_FALSE(c.exists("autoexec.qqq"));
+    EXPECT_FALSE(c.exists("autoexec.dir"));
+    EXPECT_FALSE(c.exists("setup/auto.bat"));
     EXPECT_TRUE(c.exists("setup/install.exe"));
     EXPECT_TRUE(c.exists("setup/submenu.dbf"));
     EXPECT_TRUE(c.exists("setup/q.ex_"));
     EXPECT_TRUE(c.exists("setup/quor.cfg")) << "nothing is installed at all";
+    EXPECT_FALSE(c.exists("quor.cfg"));
+}
+
+TEST_F(Install, AFileNamedSourceInMirtelStopsItToo) {
+    c.file("autoexec.bat", first_bat).file("mirtel/source", "my sources");
+    auto r = boot("a:\\setup");
+    EXPECT_NE(screen(r).find("C:\\MIRTEL\\SOURCE is a file, not a folder: nothing has been "
+                             "installed.\n"),
+              std::string::npos)
+        << screen(r);
+    EXPECT_EQ(c.read("mirtel/source"), "my sources");
+    EXPECT_EQ(c.read("autoexec.bat"), first_bat);
+    EXPECT_FALSE(c.exists("mirtel/q.ex_"));
+}
+
+TEST_F(Install, AgainTheUsersOwnFilesStayAndThePackagesGoBeside) {
+    c.file("autoexec.bat", first_bat);
+    boot("a:\\setup", "<Esc><Esc>");
+    c.file("quor.cfg", "my configuration").file("pemo.exp", "*my help");
+    c.file("setup/auto.bat", "my batch");
+    // The file manager gives the DOS screen back at its end (a key typed
+    // during its exit show goes on to the prompt).
+    auto r = boot("a:\\setup", "<Esc><Esc>rem<Enter>");
+    const std::string s = screen(r);
+    for (const char* line : {"Kept your C:\\SETUP\\AUTO.BAT; the path batch is "
+                             "C:\\MIRTEL\\AUTO.BAT.\n",
+                             "Kept your C:\\QUOR.CFG; the package's copy is C:\\QUOR.NEW.\n",
+                             "Kept your C:\\PEMO.EXP; the package's copy is C:\\PEMO.NEW.\n"})
+        EXPECT_NE(s.find(line), std::string::npos) << line << s;
+    EXPECT_EQ(c.read("quor.cfg"), "my configuration");
+    EXPECT_EQ(c.read("quor.new"), a.read("quor.cfg"));
+    EXPECT_EQ(c.read("pemo.exp"), "*my help");
+    EXPECT_EQ(c.read("pemo.new"), a.read("pemo.exp"));
+    EXPECT_EQ(c.read("setup/auto.bat"), "my batch");
+    EXPECT_EQ(c.read("mirtel/auto.bat"), "PATH C:\\;c:\\MIRTEL;c:\\MIRTEL\r\n");
+    EXPECT_FALSE(c.exists("setup/quor.cfg")); // moved, as the other package files
+    EXPECT_FALSE(c.exists("setup/pemo.exp"));
+
+    // A third time: the package's copies beside are the same bytes, so
+    // they are simply renewed.
+    auto again = boot("a:\\setup", "<Esc><Esc>");
+    EXPECT_EQ(c.read("quor.cfg"), "my configuration");
+    EXPECT_EQ(c.read("quor.new"), a.read("quor.cfg"));
+    EXPECT_FALSE(c.exists("quor.n01"));
+}
+
+TEST_F(Install, AnEmptyHelpFileIsTheFileManagersAndIsReplaced) {
+    c.file("autoexec.bat", first_bat).file("pemo.exp", "");
+    boot("a:\\setup");
+    EXPECT_EQ(c.read("pemo.exp"), a.read("pemo.exp"));
+    EXPECT_FALSE(c.exists("pemo.new"));
 }
 
 TEST_F(Install, StartedInItsTargetItDeletesNothing) {

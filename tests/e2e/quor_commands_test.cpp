@@ -1,6 +1,7 @@
 // The file manager's Alt and Ctrl commands end to end: keys typed over a
 // fixture tree, then the screen, the files and the DOS state.
 #include "pc/dos/dos.h"
+#include "pc/dev/faultfs.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 
@@ -82,6 +83,54 @@ TEST(QuorAlt, RenameToAnExistingNameSaysSoButNotForTheSameName) {
     EXPECT_EQ(taken.text(11, 25, 25), "     Unable  To  Rename  ");
     EXPECT_EQ(t.read("a.txt"), "A");
     EXPECT_EQ(t.read("b.txt"), "B");
+}
+
+TEST(QuorAlt, RenameTakesOneNameInTheFilesOwnDirectory) {
+    // The editor turns '|' into '\', so these answers are paths, a drive,
+    // a blank or a wildcard: none is one 8.3 name.
+    for (const char* typed : {"..|X.TXT", "SUB|X.TXT", "|X.TXT", "C:X.TXT", "A B.TXT", "X.TXT.OLD",
+                              "*.TXT", "LONGERNAME.T", "X.LONG", ".TXT", ""}) {
+        Tree t;
+        t.file("w/a.txt", "A").dir("w/sub");
+        pc::dos::DosSettings s;
+        s.mounts.push_back({'C', t.root(), "\\"});
+        // "..", SUB, A.TXT: two down to the file.
+        auto r = e2e::run_program("quor", close_title + "<Down><Down><Alt+r><Del><Del><Del><Del><Del>" +
+                                              typed + "<Enter>",
+                                  s, {"*.*", "C:\\W"});
+        EXPECT_EQ(r.text(11, 25, 25), "     Unable  To  Rename  ") << typed;
+        EXPECT_EQ(t.read("w/a.txt"), "A") << typed;
+        EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(t.root()), {}), 3) << typed;
+    }
+}
+
+TEST(QuorAlt, ADeleteThatFailsSaysSoAndGoesOn) {
+    auto run = [](const Tree& t, const std::string& keys, bool read_only) {
+        pc::dos::DosSettings s;
+        s.mounts.push_back({'C', t.root(), "\\"});
+        s.mounts[0].read_only = read_only;
+        auto fs = std::make_shared<pc::dos::FaultFs>();
+        fs->fail(pc::dos::FaultFs::Op::unlink, EACCES, "a.txt");
+        s.fs = fs;
+        return e2e::run_program("quor", close_title + keys, s);
+    };
+    // A.TXT, B.TXT: both marked; the host refuses to remove A.TXT.
+    for (const char* keys : {"  <Alt+d>y<Enter>", "  <Alt+d>y<Enter>x"}) {
+        Tree t;
+        t.file("a.txt", "A").file("b.txt", "B");
+        auto r = run(t, keys, false);
+        EXPECT_TRUE(t.exists("a.txt"));
+        if (std::string(keys).back() == '>') {
+            EXPECT_EQ(r.text(11, 25, 25), "     Unable  To  Delete  ");
+        } else {
+            EXPECT_FALSE(t.exists("b.txt")) << "the next file is deleted after the message";
+        }
+    }
+    Tree t;
+    t.file("a.txt", "A");
+    auto ro = run(t, "<Alt+d>y<Enter>", true);
+    EXPECT_EQ(ro.text(11, 25, 25), "     Unable  To  Delete  ");
+    EXPECT_TRUE(t.exists("a.txt"));
 }
 
 TEST(QuorAlt, PatternSelectionMarksAndAddsToMarks) {

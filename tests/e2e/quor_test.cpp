@@ -141,8 +141,9 @@ TEST(Quor, BottomRightCellOfAFullPage) {
     EXPECT_EQ(view(down).x, 61);
     EXPECT_EQ(view(down).y, 21);
     EXPECT_EQ(view(down).first.substr(0, 4), "F000");
-    // Space always slides the view there; the cursor comes back to the entry.
-    auto space = quor(t, "<PgDn> x");
+    // Space always slides the view there; the cursor comes back to the
+    // entry, with the bar on it at once.
+    auto space = quor(t, "<PgDn> ");
     EXPECT_EQ(view(space).first.substr(0, 4), "F019");
     EXPECT_EQ(view(space).x, 41);
     EXPECT_EQ(view(space).y, 21);
@@ -410,6 +411,20 @@ TEST(Quor, SaverFiresAfterTheDelay) {
     EXPECT_EQ(view(late).y, 4);
     // Esc after the saver still ends the program.
     EXPECT_TRUE(quor(t, "<Down><wait 120><Esc>x").ended);
+}
+
+TEST(Quor, EscThatEndsASaverAnimationEndsWithTheExitShowAndNothingStray) {
+    Tree t;
+    files(t, 10);
+    // The nineteenth idle step after the delay is an animation (the random
+    // draws are the same in every run); each wait is one poll, and the Esc
+    // comes during the animation. The x is typed during the exit show,
+    // which stops for it and leaves it, alone, for the interpreter.
+    std::string keys = "<wait 120>";
+    for (int k = 0; k < 19; ++k) keys += "<wait 1>";
+    auto r = quor(t, keys + "<Esc>x");
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.machine->keyboard().peek().value_or(0) & 0xFF, 'x');
 }
 
 TEST(Quor, EscEndsWithTheKeyLeftForTheInterpreter) {

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -373,7 +376,8 @@ TEST(Interpreter, CopyDelRenOverAFixtureTree) {
          }},
         {"copy a.txt ro.txt", "", "Access refused\n        0 file(s) copied",
          [](Tree& t) { EXPECT_EQ(t.read("ro.txt"), "old"); }},
-        {"copy *.txt both.txt", "", "Several files cannot be copied into one file", {}},
+        {"copy *.txt both.txt", "", "Concatenation (+, or wildcards into one file) is not supported",
+         [](Tree& t) { EXPECT_FALSE(t.exists("both.txt")); }},
         {"copy ..\\..\\..\\a.txt sub", "", "        1 file(s) copied",
          [](Tree& t) { EXPECT_EQ(t.read("sub/a.txt"), "alpha"); }},
         {"del *.ttt", "", "",
@@ -383,9 +387,9 @@ TEST(Interpreter, CopyDelRenOverAFixtureTree) {
          }},
         {"del ro.txt", "", "RO.TXT: Access refused" , [](Tree& t) { EXPECT_TRUE(t.exists("ro.txt")); }},
         {"del nothing.txt", "", "No such file", {}},
-        {"del *.*", "n<Enter>", "Every file in C:\\ will be deleted. Go ahead (Y/N)? n",
+        {"del *.*", "n<Enter>", "All files in directory will be deleted! Are you sure (Y/N)? n",
          [](Tree& t) { EXPECT_TRUE(t.exists("a.txt")); }},
-        {"del .", "y<Enter>", "Go ahead (Y/N)? y",
+        {"del .", "y<Enter>", "Are you sure (Y/N)? y",
          [](Tree& t) {
              EXPECT_FALSE(t.exists("a.txt"));
              EXPECT_TRUE(t.exists("ro.txt"));
@@ -419,6 +423,108 @@ TEST(Interpreter, CopyDelRenOverAFixtureTree) {
             SCOPED_TRACE(fc.line);
             fc.check(t);
         }
+    }
+}
+
+// Batch lines over a small folder C:\W (the batch file itself lies in C:\),
+// each checked by the whole host tree it leaves: names, sizes, contents.
+std::string host_tree(const Tree& t, const std::string& dir) {
+    std::vector<std::string> rows;
+    const std::filesystem::path root = t.path(dir);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string rel = std::filesystem::relative(e.path(), root).generic_string();
+        if (e.is_directory()) {
+            rows.push_back(rel + "/");
+            continue;
+        }
+        std::ifstream f(e.path(), std::ios::binary);
+        const std::string content(std::istreambuf_iterator<char>(f), {});
+        rows.push_back(rel + " " + std::to_string(content.size()) + " " + content);
+    }
+    std::sort(rows.begin(), rows.end());
+    std::string out;
+    for (const auto& r : rows) out += r + "\n";
+    return out;
+}
+
+TEST(Interpreter, BatchLinesLeaveTheseHostTrees) {
+    const std::string fixture = "a.txt 1 a\nabc.doc 3 abc\naxc.tot 4 axct\nb.txt 2 bb\ns2 2 s2\n"
+                                "sub/\nsub/s1.txt 3 s11\nsub/s3 4 s333\n";
+    // The fixture with some rows taken out and some put in.
+    auto with = [&](std::vector<std::string> gone, std::vector<std::string> added) {
+        std::vector<std::string> rows;
+        std::istringstream in(fixture);
+        for (std::string l; std::getline(in, l);)
+            if (std::find(gone.begin(), gone.end(), l.substr(0, l.find(' '))) == gone.end())
+                rows.push_back(l);
+        rows.insert(rows.end(), added.begin(), added.end());
+        std::sort(rows.begin(), rows.end());
+        std::string out;
+        for (const auto& r : rows) out += r + "\n";
+        return out;
+    };
+    const std::vector<std::string> none;
+    const std::vector<std::string> all_files = {"a.txt", "abc.doc", "axc.tot", "b.txt", "s2"};
+    struct Row {
+        const char* line;
+        const char* keys;
+        const char* shown; // on the screen ("" for nothing to look for)
+        std::string tree;
+    } rows[] = {
+        // A slash is a switch, never part of a name.
+        {"copy a.txt sub/x.txt", "", "Invalid switch - /X\n", fixture},
+        {"copy a.txt b.new /z", "", "Invalid switch - /Z\n", fixture},
+        {"copy a.txt b.new/v", "", "1 file(s) copied", with(none, {"b.new 1 a"})},
+        {"del a.txt /q", "", "Invalid switch - /Q\n", fixture},
+        {"ren a.txt c.txt /x", "", "Invalid switch - /X\n", fixture},
+        {"md new/s", "", "Invalid switch - /S\n", fixture},
+        {"md new,x", "", "Bad parameter\n", fixture},
+        {"dir /o", "", "Invalid switch - /O\n", fixture},
+        // Every place a wildcard in both parts: the question first.
+        {"del *.???", "n<Enter>", "All files in directory will be deleted! Are you sure (Y/N)? n", fixture},
+        {"del *.???", "y<Enter>", "Are you sure (Y/N)? y", with(all_files, none)},
+        {"del ????????.???", "y<Enter>", "Are you sure (Y/N)? y", with(all_files, none)},
+        {"del sub\\????????.???", "y<Enter>", "Are you sure (Y/N)? y", with({"sub/s1.txt", "sub/s3"}, none)},
+        {"del sub\\*.*", "n<Enter>", "Are you sure (Y/N)? n", fixture},
+        {"del sub", "y<Enter>", "Are you sure (Y/N)? y", with({"sub/s1.txt", "sub/s3"}, none)},
+        // '*' without a dot matches names without an extension only: no
+        // question, and only those go.
+        {"del sub\\*", "", "", with({"sub/s3"}, none)},
+        {"del *.", "", "", with({"s2"}, none)},
+        {"del sub\\*.* /p", "y<Enter>y<Enter>", "C:\\W\\SUB\\S1.TXT,    Delete (Y/N)? y",
+         with({"sub/s1.txt", "sub/s3"}, none)},
+        // Concatenation is refused whole.
+        {"copy a.txt+b.txt c.txt", "", "Concatenation (+, or wildcards into one file) is not supported",
+         fixture},
+        {"copy a.txt + b.txt", "", "is not supported", fixture},
+        {"copy *.txt all.doc", "", "is not supported", fixture},
+        {"copy sub all.doc", "", "is not supported", fixture},
+        // The patterns DOS compares in FCB form.
+        {"copy *. sub", "", "1 file(s) copied", with(none, {"sub/s2 2 s2"})},
+        {"copy ?.txt sub", "", "2 file(s) copied", with(none, {"sub/a.txt 1 a", "sub/b.txt 2 bb"})},
+        {"del a*.*", "", "", with({"a.txt", "abc.doc", "axc.tot"}, none)},
+        {"del *a.txt", "", "", with({"a.txt", "b.txt"}, none)}, // nothing counts after '*'
+        {"del a?c.*", "", "", with({"abc.doc", "axc.tot"}, none)},
+        {"del *.t?t", "", "", with({"a.txt", "b.txt", "axc.tot"}, none)},
+        {"ren *.txt *.bak", "", "", with({"a.txt", "b.txt"}, {"a.bak 1 a", "b.bak 2 bb"})},
+        {"copy *.txt *.new", "", "2 file(s) copied", with(none, {"a.new 1 a", "b.new 2 bb"})},
+        {"copy abc.doc longername.text", "", "1 file(s) copied", with(none, {"longerna.tex 3 abc"})},
+        {"copy a.txt sub\\", "", "1 file(s) copied", with(none, {"sub/a.txt 1 a"})},
+        {"copy a.txt,sub", "", "1 file(s) copied", with(none, {"sub/a.txt 1 a"})},
+    };
+    for (const auto& row : rows) {
+        Tree t;
+        t.file("w/a.txt", "a").file("w/b.txt", "bb").file("w/abc.doc", "abc").file("w/axc.tot", "axct");
+        t.file("w/s2", "s2").file("w/sub/s1.txt", "s11").file("w/sub/s3", "s333");
+        t.file("t.bat", std::string("@echo off\r\n") + row.line + "\r\necho done\r\n");
+        Boot b = boot_on(t, "c:\\t", row.keys);
+        b.drives = on(t, "\\W");
+        auto r = e2e::boot(b);
+        EXPECT_TRUE(shows(r, "done\n")) << row.line << "\n" << screen(r);
+        if (*row.shown) {
+            EXPECT_TRUE(shows(r, row.shown)) << row.line << "\n" << screen(r);
+        }
+        EXPECT_EQ(host_tree(t, "w"), row.tree) << row.line;
     }
 }
 
@@ -494,6 +600,39 @@ TEST(Interpreter, SetPathAndPrompt) {
     EXPECT_TRUE(shows(r, "COMSPEC=C:\\COMMAND.COM\nX=a b\n")) << screen(r);
     EXPECT_TRUE(shows(r, "C:\\>set y\nSyntax error\n"));
     EXPECT_TRUE(shows(r, "[C>]path\nPATH=C:\\BIN\n[C>]"));
+}
+
+// '=', ',', ';' and blanks after the name separate it from the path, in
+// AUTOEXEC.BAT as at the prompt; the installer's line for a bare "PATH"
+// ("PATH;c:\MIRTEL") is one of these.
+TEST(Interpreter, PathFormsAgree) {
+    struct Row {
+        const char* line;
+        const char* shown;
+        bool finds; // P.COM in C:\BIN runs
+    } rows[] = {
+        {"PATH=C:\\BIN", "PATH=C:\\BIN\n", true},
+        {"path=c:\\bin", "PATH=C:\\BIN\n", true},
+        {"path = c:\\bin", "PATH=C:\\BIN\n", true},
+        {"PATH;c:\\bin", "PATH=C:\\BIN\n", true},
+        {"PATH ;;c:\\bin", "PATH=C:\\BIN\n", true},
+        {"PATH,c:\\tools;c:\\bin", "PATH=C:\\TOOLS;C:\\BIN\n", true},
+        {"SET PATH=c:\\bin", "PATH=c:\\bin\n", true},
+        {"SET PATH= c:\\tools ; c:\\bin", "PATH= c:\\tools ; c:\\bin\n", true},
+        {"PATH;", "No search path\n", false},
+        {"PATH ;", "No search path\n", false},
+    };
+    for (const auto& row : rows) {
+        Tree c;
+        c.file("bin/p.com", image("args"));
+        c.file("autoexec.bat", std::string("@echo off\r\n") + row.line + "\r\n");
+        auto r = e2e::boot(boot_on(c, "path", "p<Enter>"));
+        EXPECT_TRUE(shows(r, std::string("C:\\>path\n") + row.shown)) << row.line << "\n" << screen(r);
+        EXPECT_EQ(shows(r, "[C:\\BIN\\P.COM]"), row.finds) << row.line;
+    }
+    Tree c;
+    auto p = e2e::boot(boot_on(c, "prompt=[$n]", "ver<Enter>"));
+    EXPECT_TRUE(shows(p, "[C]ver\n"));
 }
 
 TEST(Interpreter, DriveChangeCdMdRd) {

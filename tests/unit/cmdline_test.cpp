@@ -40,6 +40,31 @@ TEST(CommandLine, BatchParamsAndProgramArgs) {
     EXPECT_EQ(program_args(""), V{});
 }
 
+TEST(CommandLine, WordsAndSwitchesOfInternalCommands) {
+    struct Row {
+        const char* tail;
+        V args, switches;
+        const char* bad; // with W and -Y allowed; "" for none
+    } rows[] = {
+        {" a.txt sub/x.txt", {"a.txt", "sub"}, {"X.TXT"}, "/X"},
+        {"/w", {}, {"W"}, ""},
+        {" a b/-y /W/z", {"a", "b"}, {"-Y", "W", "Z"}, "/Z"},
+        {" a,b;c=d", {"a", "b", "c", "d"}, {}, ""},
+        {" a /", {"a"}, {""}, "/"},
+        {" a+b c", {"a+b", "c"}, {}, ""},
+    };
+    const std::string_view allowed[] = {"W", "-Y"};
+    for (const auto& r : rows) {
+        const Words w = words(r.tail);
+        EXPECT_EQ(w.args, r.args) << r.tail;
+        EXPECT_EQ(w.switches, r.switches) << r.tail;
+        EXPECT_EQ(bad_switch(w, allowed).value_or(""), r.bad) << r.tail;
+    }
+    EXPECT_EQ(command_text("=C:\\BIN"), "C:\\BIN");
+    EXPECT_EQ(command_text(" = ,c:\\bin;x"), "c:\\bin;x");
+    EXPECT_EQ(command_text(" ;"), ";");
+}
+
 TEST(CommandLine, BatchExpansion) {
     const V params{"TEST.BAT", "one", "two"};
     const EnvLookup env = [](std::string_view n) -> std::optional<std::string> {
