@@ -149,6 +149,11 @@ const Row rows[] = {
     {"OverWrite, write-protected, not retried", Program::quor, old_target,
      drive_d(DriveState::write_protected), copy_to_dst + "o<Enter>n<Enter>", {},
      "Unable  To  Copy"},
+    {"OverWrite, not ready, given up", Program::quor, old_target, drive_d(DriveState::not_ready),
+     "<Down><+Alt>c<-Alt><Down><Enter>n<Enter>", {}, ""},
+    {"OverWrite, ready after a retry", Program::quor, old_target,
+     drive_d(DriveState::not_ready, 1), "<Down><+Alt>c<-Alt><Down><Enter>y<Enter>d<Enter>o<Enter>",
+     {{"D/dst/a.dat", Becomes::copy}}, ""},
     {"OverWrite, read-only mount", Program::quor,
      [](Rig& r) {
          old_target(r);
@@ -210,6 +215,18 @@ const Row rows[] = {
      [](Rig& r) {
          old_target(r);
          r.drives.mounts[1].read_only = true;
+     },
+     {}, "copy c:\\work\\a.dat d:\\dst", {}, "Access refused"},
+    {"COPY over a read-only target", Program::shell,
+     [](Rig& r) {
+         old_target(r);
+         fs::permissions(r.d.path("dst/a.dat"), fs::perms::owner_read);
+     },
+     {}, "copy c:\\work\\a.dat d:\\dst", {}, "Access refused"},
+    {"COPY over a hidden target", Program::shell,
+     [](Rig& r) {
+         old_target(r);
+         r.d.dosattrib("dst/a.dat", "0x22");
      },
      {}, "copy c:\\work\\a.dat d:\\dst", {}, "Access refused"},
     {"COPY onto itself by name", Program::shell, {}, {}, "copy a.dat c:\\work\\A.DAT", {},
