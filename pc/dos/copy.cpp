@@ -139,8 +139,14 @@ Result<> move_file(Dos& dos, std::string_view from, std::string_view to, CopyOpt
         if (auto r = copy_file(dos, from, to, o); !r) return r;
         return dos.remove(from);
     }
-    if (o.replace && dos.get_attrib(to)) return dos.replace(from, to);
-    return dos.rename(from, to);
+    auto r = o.replace && dos.get_attrib(to) ? dos.replace(from, to) : dos.rename(from, to);
+    // One drive over two host filesystems (a link to a folder elsewhere):
+    // the data must move after all.
+    if (!r && r.error() == DosError::not_same_device) {
+        if (auto c = copy_file(dos, from, to, o); !c) return c;
+        return dos.remove(from);
+    }
+    return r;
 }
 
 } // namespace pc::dos

@@ -176,7 +176,9 @@ void command::cmd_copy(std::string_view tail) {
             say(msg::no_path);
             break;
         }
-        if (*a == *b) {
+        // The same host file under another name too (a link, a second
+        // drive letter, a hard link).
+        if (*a == *b || samefile(a->c_str(), b->c_str()) == 1) {
             say(msg::onto_itself);
             continue;
         }

@@ -149,6 +149,11 @@ const Row rows[] = {
     {"OverWrite, write-protected, not retried", Program::quor, old_target,
      drive_d(DriveState::write_protected), copy_to_dst + "o<Enter>n<Enter>", {},
      "Unable  To  Copy"},
+    {"OverWrite, not ready, given up", Program::quor, old_target, drive_d(DriveState::not_ready),
+     "<Down><+Alt>c<-Alt><Down><Enter>n<Enter>", {}, ""},
+    {"OverWrite, ready after a retry", Program::quor, old_target,
+     drive_d(DriveState::not_ready, 1), "<Down><+Alt>c<-Alt><Down><Enter>y<Enter>d<Enter>o<Enter>",
+     {{"D/dst/a.dat", Becomes::copy}}, ""},
     {"OverWrite, read-only mount", Program::quor,
      [](Rig& r) {
          old_target(r);
@@ -212,12 +217,24 @@ const Row rows[] = {
          r.drives.mounts[1].read_only = true;
      },
      {}, "copy c:\\work\\a.dat d:\\dst", {}, "Access refused"},
+    {"COPY over a read-only target", Program::shell,
+     [](Rig& r) {
+         old_target(r);
+         fs::permissions(r.d.path("dst/a.dat"), fs::perms::owner_read);
+     },
+     {}, "copy c:\\work\\a.dat d:\\dst", {}, "Access refused"},
+    {"COPY over a hidden target", Program::shell,
+     [](Rig& r) {
+         old_target(r);
+         r.d.dosattrib("dst/a.dat", "0x22");
+     },
+     {}, "copy c:\\work\\a.dat d:\\dst", {}, "Access refused"},
     {"COPY onto itself by name", Program::shell, {}, {}, "copy a.dat c:\\work\\A.DAT", {},
      "A file cannot be copied onto itself"},
     {"COPY onto itself through a link", Program::shell, link_to_work, {},
-     "copy a.dat c:\\alias", {}, "Access refused"},
+     "copy a.dat c:\\alias", {}, "A file cannot be copied onto itself"},
     {"COPY onto itself on a second drive letter", Program::shell, work_as_e, {},
-     "copy a.dat e:\\", {}, "Access refused"},
+     "copy a.dat e:\\", {}, "A file cannot be copied onto itself"},
     {"COPY onto case twins", Program::shell,
      [](Rig& r) { r.d.file("dst/README.TXT", old).file("dst/readme.txt", "the twin"); },
      {}, "copy c:\\work\\a.dat d:\\dst\\readme.txt", {{"D/dst/README.TXT", Becomes::copy}},
