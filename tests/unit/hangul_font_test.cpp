@@ -411,3 +411,44 @@ TEST_P(FontScreen, SyllablesAndLettersReachTheScreen) {
 INSTANTIATE_TEST_SUITE_P(BothCards, FontScreen, ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
 
 } // namespace
+
+namespace {
+
+// The glyph files of the package disk, as tools/gen_glyph_files.py writes
+// them.
+std::vector<u8> package_file(const char* name) {
+    std::ifstream in(std::string(MIRTEL_SOURCE_DIR) + "/package/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+bool blank_record(const std::vector<u8>& f, std::size_t n) {
+    return std::all_of(f.begin() + long(32 * n), f.begin() + long(32 * n + 32), [](u8 b) { return b == 0; });
+}
+
+TEST(GlyphFiles, HanjaFileHoldsEveryKsHanjaInOrder) {
+    const auto f = package_file("HANJA.FNT");
+    ASSERT_EQ(f.size(), 4888u * 32);
+    for (std::size_t n = 0; n < 4888; ++n) ASSERT_FALSE(blank_record(f, n)) << n;
+    // Neighbouring Hanja are different characters.
+    for (std::size_t n = 1; n < 4888; ++n)
+        ASSERT_FALSE(std::equal(f.begin() + long(32 * n), f.begin() + long(32 * n + 32), f.begin() + long(32 * n - 32)))
+            << n;
+}
+
+TEST(GlyphFiles, SymbolFileFollowsTheLeadLayout) {
+    const auto f = package_file("GRAPHIC.FNT");
+    ASSERT_EQ(f.size(), 1177u * 32);
+    EXPECT_TRUE(blank_record(f, 486)) << "KS A5ACh, drawn for codes without a record";
+    // Record 0, the first of the library's own characters, is a horizontal
+    // line; record 2 of them (U+2502) a vertical one.
+    int full_rows = 0;
+    for (int r = 0; r < 16; ++r) full_rows += f[std::size_t(2 * r)] == 0xFF && f[std::size_t(2 * r + 1)] == 0xFF;
+    EXPECT_EQ(full_rows, 1);
+    for (int r = 0; r < 16; ++r) EXPECT_NE(f[std::size_t(64 + 2 * r)] | f[std::size_t(64 + 2 * r + 1)], 0) << r;
+    // The KS symbol rows: the first record of each lead is a symbol; the
+    // full-width digits 0-9 (KS A3B0h-A3B9h, lead DAh p = 15-24) all differ.
+    for (std::size_t first : {125u, 287u, 475u, 637u, 825u, 1002u}) EXPECT_FALSE(blank_record(f, first)) << first;
+    for (std::size_t n = 302; n < 311; ++n)
+        EXPECT_FALSE(std::equal(f.begin() + long(32 * n), f.begin() + long(32 * n + 32), f.begin() + long(32 * n + 32)));
+}
+
+} // namespace
