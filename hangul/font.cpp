@@ -19,8 +19,9 @@ namespace {
 using row20 = std::array<u8, initial_per_set>;
 using row22 = std::array<u8, medial_per_set>;
 
-constexpr bul_tables make_bul(const row22& final, const row20& medial_none, const row20& medial_final,
-                              const row22& initial_none, const row22& initial_final) {
+constexpr bul_tables make_bul(const row22& final, const row20& medial_none,
+                              const row20& medial_final, const row22& initial_none,
+                              const row22& initial_final) {
     bul_tables t{};
     for (int k = 0; k < medial_per_set; ++k) {
         t.final_sets[k] = final[k];
@@ -38,12 +39,15 @@ constexpr row22 final_0 = {0, 0, 2, 0, 2, 1, 2, 1, 2, 3, 0, 2, 1, 3, 3, 1, 2, 1,
 constexpr row20 medial_0_none = {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1};
 constexpr row20 medial_0_final = {3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 3, 3, 3};
 constexpr row22 initial_0_none = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 1, 2, 4, 4, 4, 2, 1, 3, 0};
-constexpr row22 initial_0_final = {0, 5, 5, 5, 5, 5, 5, 5, 5, 6, 7, 7, 7, 6, 6, 7, 7, 7, 6, 6, 7, 5};
+constexpr row22 initial_0_final = {0, 5, 5, 5, 5, 5, 5, 5, 5, 6, 7,
+                                   7, 7, 6, 6, 7, 7, 7, 6, 6, 7, 5};
 constexpr row20 all_0 = {}, all_1 = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 constexpr row22 none_22 = {};
 constexpr row22 initial_1_none = {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 4, 4, 4, 2, 3, 4, 4, 4, 3, 2, 4, 0};
-constexpr row22 initial_1_final = {0, 1, 1, 1, 1, 1, 1, 1, 1, 3, 5, 5, 5, 3, 3, 5, 5, 5, 3, 3, 5, 1};
-constexpr row22 initial_2_final = {0, 5, 5, 5, 5, 5, 5, 5, 5, 6, 8, 8, 8, 6, 7, 9, 9, 9, 7, 6, 8, 5};
+constexpr row22 initial_1_final = {0, 1, 1, 1, 1, 1, 1, 1, 1, 3, 5,
+                                   5, 5, 3, 3, 5, 5, 5, 3, 3, 5, 1};
+constexpr row22 initial_2_final = {0, 5, 5, 5, 5, 5, 5, 5, 5, 6, 8,
+                                   8, 8, 6, 7, 9, 9, 9, 7, 6, 8, 5};
 constexpr row22 final_3 = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, 1, 0, 0, 1, 1};
 constexpr row22 initial_3 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0};
 
@@ -56,7 +60,8 @@ constexpr u16 at_initial = 0, at_medial = at_initial + jamo_initial_bytes,
 enum block { initial_block, medial_block, final_block };
 
 void copy_in(far_ptr<u8> to, const u8* from, u16 n) {
-    for (u16 k = 0; k < n; ++k) to[k] = from[k];
+    for (u16 k = 0; k < n; ++k)
+        to[k] = from[k];
 }
 
 // The library's constant font data in the PC's memory, where far pointers
@@ -84,15 +89,20 @@ far_ptr<u8> data_at(hlib& h, u16 off) {
 
 // The entry of a table of `n` entries; 0 for a table not in place or an
 // entry past its end.
-u8 entry(far_ptr<u8> table, int k, int n) { return table && k >= 0 && k < n ? u8(table[k]) : 0; }
+u8 entry(far_ptr<u8> table, int k, int n) {
+    return table && k >= 0 && k < n ? u8(table[k]) : 0;
+}
 
-bool valid_type(i16 t) { return t >= 0 && t < font_types; }
+bool valid_type(i16 t) {
+    return t >= 0 && t < font_types;
+}
 
 void set_jamo(hlib& h, far_ptr<u8> i, far_ptr<u8> m, far_ptr<u8> f, const u16 (&sets)[3]) {
     h.st.initial_font = i;
     h.st.medial_font = m;
     h.st.final_font = f;
-    for (int b = 0; b < 3; ++b) h.font.sets[b] = i && m && f ? sets[b] : 0;
+    for (int b = 0; b < 3; ++b)
+        h.font.sets[b] = i && m && f ? sets[b] : 0;
 }
 
 void release(hlib& h, far_ptr<u8>& p) {
@@ -100,21 +110,27 @@ void release(hlib& h, far_ptr<u8>& p) {
     p = {};
 }
 
+// A fresh font block draws blank until a file is read into it, rather
+// than whatever fixed memory last held.
 far_ptr<u8> take_zeroed(hlib& h, u16 n) {
     const far_ptr<u8> p = h.rt.rt_mem_alloc(n);
     if (p)
-        for (u16 k = 0; k < n; ++k) p[k] = 0;
+        for (u16 k = 0; k < n; ++k)
+            p[k] = 0;
     return p;
 }
 
-bool same(far_ptr<u8> a, far_ptr<u8> b) { return a && b && a.linear() == b.linear(); }
+bool same(far_ptr<u8> a, far_ptr<u8> b) {
+    return a && b && a.linear() == b.linear();
+}
 
 // Reads the whole of a font file of `bytes` bytes; empty when it cannot be
 // opened or is shorter.
 std::vector<u8> read_font_file(hlib& h, far_ptr<char> name, u32 bytes) {
     if (!name) return {};
     std::string path;
-    for (u16 k = 0; k < 128 && name[k]; ++k) path += char(name[k]);
+    for (u16 k = 0; k < 128 && name[k]; ++k)
+        path += char(name[k]);
     auto* f = h.dos.fopen(path.c_str(), "rb");
     if (!f) return {};
     std::vector<u8> out(bytes);
@@ -125,18 +141,19 @@ std::vector<u8> read_font_file(hlib& h, far_ptr<char> name, u32 bytes) {
 }
 
 void copy_glyph(far_ptr<u8> to, far_ptr<u8> from, u16 n) {
-    for (u16 k = 0; k < n; ++k) to[k] = from ? u8(from[k]) : 0;
+    for (u16 k = 0; k < n; ++k)
+        to[k] = from ? u8(from[k]) : 0;
 }
 
 } // namespace
 
 const std::int8_t f_jamo_index[3][32] = {
-    {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0, 0, 0, 0, 0, 0,
-     0, 0, 0},
-    {0, 0, 0, 1, 2, 3, 4, 5, 0, 0, 6, 7, 8, 9, 10, 11, 0, 0, 12, 13, 14, 15, 16, 17, 0, 0, 18, 19, 20,
-     21, 0, 0},
-    {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0, 17, 18, 19, 20, 21, 22, 23, 24,
-     25, 26, 27, 0, 0},
+    {0,  0,  1,  2,  3,  4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+     15, 16, 17, 18, 19, 0, 0, 0, 0, 0, 0, 0,  0,  0,  0,  0},
+    {0, 0, 0,  1,  2,  3,  4,  5,  0, 0, 6,  7,  8,  9,  10, 11,
+     0, 0, 12, 13, 14, 15, 16, 17, 0, 0, 18, 19, 20, 21, 0,  0},
+    {0,  0,  1, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+     15, 16, 0, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 0,  0},
 };
 
 const bul_tables f_bul_tables[font_types] = {
@@ -146,10 +163,16 @@ const bul_tables f_bul_tables[font_types] = {
     make_bul(final_3, all_0, all_0, initial_3, initial_3),
 };
 
-void F_HANGODIK(hlib& h) { f_use_hangul(h, f_use_builtin_jamo, 0); }
-void F_ENGBIG(hlib& h) { f_use_eng(h, f_use_builtin_eng); }
+void F_HANGODIK(hlib& h) {
+    f_use_hangul(h, f_use_builtin_jamo, 0);
+}
+void F_ENGBIG(hlib& h) {
+    f_use_eng(h, f_use_builtin_eng);
+}
 
-void f_use_builtin_eng(hlib& h) { h.st.eng_font = h.dos.bios_font_8x16(); }
+void f_use_builtin_eng(hlib& h) {
+    h.st.eng_font = h.dos.bios_font_8x16();
+}
 
 void f_use_builtin_jamo(hlib& h) {
     const far_ptr<u8> d = data(h);
@@ -190,16 +213,16 @@ void f_use_eng(hlib& h, routine_fn select) {
     if (select) select(h);
 }
 
-u16 f_use_other(hlib& h, u16 (*select)(hlib&)) { return select ? select(h) : 0; }
+u16 f_use_other(hlib& h, u16 (*select)(hlib&)) {
+    return select ? select(h) : 0;
+}
 
 void f_alloc_jamo(hlib& h, i16 type) {
     if (!valid_type(type)) return;
     h_font_rec& f = h.font;
-    const bool in_use = same(h.st.initial_font, f.own_initial);
     release(h, f.own_initial);
     release(h, f.own_medial);
     release(h, f.own_final);
-    if (in_use) set_jamo(h, {}, {}, {}, f_font_type[0].sets);
     const font_type_rec& t = f_font_type[type];
     f.own_initial = take_zeroed(h, t.bytes(initial_block));
     f.own_medial = take_zeroed(h, t.bytes(medial_block));
@@ -210,9 +233,7 @@ void f_alloc_jamo(hlib& h, i16 type) {
 
 void f_alloc_eng(hlib& h, i16 type) {
     if (type != 0) return;
-    const bool in_use = same(h.st.eng_font, h.font.own_eng);
     release(h, h.font.own_eng);
-    if (in_use) h.st.eng_font = {};
     h.st.eng_font = h.font.own_eng = take_zeroed(h, eng_font_bytes);
 }
 
@@ -292,8 +313,10 @@ void f_install_vga_out(hlib& h) {
 
 void f_merge_glyph(u16 first, far_ptr<u8> dst, far_ptr<u8> src, u16 words) {
     for (u16 k = 0; k < 2 * words; ++k) {
-        if (first == 1) dst[k] = u8(src[k]);
-        else dst[k] |= u8(src[k]);
+        if (first == 1)
+            dst[k] = u8(src[k]);
+        else
+            dst[k] |= u8(src[k]);
     }
 }
 
@@ -309,7 +332,8 @@ void f_compose(hlib& h, u16 code, far_ptr<u8> glyph) {
 
     // The empty syllable (all three absent) and jamo whose font or set is
     // not in place leave the glyph blank.
-    for (u16 k = 0; k < wide_glyph_bytes; ++k) glyph[k] = 0;
+    for (u16 k = 0; k < wide_glyph_bytes; ++k)
+        glyph[k] = 0;
     struct jamo {
         far_ptr<u8> font;
         int set, index, per_set;
@@ -358,7 +382,8 @@ void f_draw_user(hlib& h, far_ptr<char> s, u16 i) {
         // before the font.
         const u8 t = u8(s[i + 1]);
         const far_ptr<u8> font = h.st.user_font;
-        copy_glyph(glyph, font && t >= 0x80 ? font + long(t - 0x80) * wide_glyph_bytes : far_ptr<u8>{},
+        copy_glyph(glyph,
+                   font && t >= 0x80 ? font + long(t - 0x80) * wide_glyph_bytes : far_ptr<u8>{},
                    wide_glyph_bytes);
         f_apply_effects(h, glyph, wide_glyph_bytes);
         f_put_wide(h, h.text.text_x, h.text.text_y, glyph, h.text_fg);

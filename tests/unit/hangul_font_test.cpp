@@ -48,7 +48,8 @@ template <int N> void capture(hlib&, i16 x, i16 y, far_ptr<u8> g, u8 colour) {
     written.colour = colour;
     written.bytes = N;
     written.glyph.fill(0);
-    for (int k = 0; k < N; ++k) written.glyph[std::size_t(k)] = g[k];
+    for (int k = 0; k < N; ++k)
+        written.glyph[std::size_t(k)] = g[k];
 }
 
 struct Fonts : ::testing::Test {
@@ -104,7 +105,7 @@ struct Drawn {
 };
 std::ostream& operator<<(std::ostream& o, const Drawn& d) {
     return o << "initial " << d.initial_set << "/" << d.initial << " medial " << d.medial_set << "/"
-              << d.medial << " final " << d.final_set << "/" << d.final;
+             << d.medial << " final " << d.final_set << "/" << d.final;
 }
 
 Drawn decode(const std::array<u8, 32>& g) {
@@ -123,7 +124,9 @@ const char* const vowels[] = {"a",  "ae", "ya", "yae", "eo", "e",  "yeo", "ye", 
 bool among(int v, std::initializer_list<std::string_view> names) {
     return v && std::find(names.begin(), names.end(), vowels[v - 1]) != names.end();
 }
-bool vertical(int v) { return among(v, {"a", "ae", "ya", "yae", "eo", "e", "yeo", "ye", "i"}); }
+bool vertical(int v) {
+    return among(v, {"a", "ae", "ya", "yae", "eo", "e", "yeo", "ye", "i"});
+}
 
 int initial_set_0(int v, bool final) {
     if (!final) {
@@ -150,14 +153,20 @@ int final_set_0(int v) {
 }
 
 // Johab field values of the jamo indexes 1-19, 1-21 and 1-27.
-int initial_code(int i) { return i + 1; }
+int initial_code(int i) {
+    return i + 1;
+}
 int medial_code(int m) {
     static constexpr int codes[] = {3,  4,  5,  6,  7,  10, 11, 12, 13, 14, 15,
                                     18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
     return codes[m - 1];
 }
-int final_code(int f) { return f <= 16 ? f + 1 : f + 2; }
-u16 johab(int ic, int mc, int fc) { return u16(0x8000 | ic << 10 | mc << 5 | fc); }
+int final_code(int f) {
+    return f <= 16 ? f + 1 : f + 2;
+}
+u16 johab(int ic, int mc, int fc) {
+    return u16(0x8000 | ic << 10 | mc << 5 | fc);
+}
 
 TEST_F(Fonts, EveryJamoCombinationTakesTheGlyphSetsOfItsNeighbours) {
     tree.file("SELF0.FNT", self_naming_font(0));
@@ -167,7 +176,7 @@ TEST_F(Fonts, EveryJamoCombinationTakesTheGlyphSetsOfItsNeighbours) {
         for (int m = 1; m <= 21; ++m)
             for (int f = 0; f <= 27; ++f) {
                 const u16 code = johab(initial_code(i), medial_code(m), f ? final_code(f) : 1);
-                const Drawn want = {initial_set_0(m, f), i, medial_set_0(i, f), m,
+                const Drawn want = {initial_set_0(m, f),     i, medial_set_0(i, f), m,
                                     f ? final_set_0(m) : -1, f};
                 ASSERT_EQ(decode(hangul_glyph(code)), want) << std::hex << code;
                 ASSERT_EQ(l.h.st.last_code[0], code >> 8);
@@ -183,16 +192,16 @@ TEST_F(Fonts, AbsentJamoAreLeftOutOfTheGlyph) {
         u16 code;
         Drawn want;
     } cases[] = {
-        {0x8861, {0, 1, 0, 1}},                 // G A
-        {0x8862, {5, 1, 2, 1, 0, 1}},           // G A, final G
-        {0x8461, {-1, 0, 1, 1}},                // the vowel A alone: copied in first
-        {0x8841, {0, 1}},                       // G alone, with the fill vowel and final
-        {0x8902, {0, 1, -1, 0, 0, 1}},          // medial code 8: no vowel
-        {0x8922, {0, 1, -1, 0, 0, 1}},          // medial code 9
-        {0x8443, {-1, 0, -1, 0, 0, 2}},         // a final alone
-        {0x8441, {}},                           // the empty syllable
-        {0x0441 | 0x7C00 | 0x8000, {}},         // initial code 31 is no consonant
-        {johab(2, 3, 18), {0, 1, 0, 1}},        // final code 18 is none
+        {0x8861, {0, 1, 0, 1}},          // G A
+        {0x8862, {5, 1, 2, 1, 0, 1}},    // G A, final G
+        {0x8461, {-1, 0, 1, 1}},         // the vowel A alone: copied in first
+        {0x8841, {0, 1}},                // G alone, with the fill vowel and final
+        {0x8902, {0, 1, -1, 0, 0, 1}},   // medial code 8: no vowel
+        {0x8922, {0, 1, -1, 0, 0, 1}},   // medial code 9
+        {0x8443, {-1, 0, -1, 0, 0, 2}},  // a final alone
+        {0x8441, {}},                    // the empty syllable
+        {0x0441 | 0x7C00 | 0x8000, {}},  // initial code 31 is no consonant
+        {johab(2, 3, 18), {0, 1, 0, 1}}, // final code 18 is none
     };
     for (const auto& c : cases) {
         written.calls = 0;
@@ -211,7 +220,8 @@ TEST_F(Fonts, TypeOneSetTablesIgnoreTheInitialForTheVowel) {
     for (int i : {1, 3, 16})
         for (int m = 1; m <= 21; ++m)
             for (int f : {0, 1, 27}) {
-                const Drawn d = decode(hangul_glyph(johab(initial_code(i), medial_code(m), f ? final_code(f) : 1)));
+                const Drawn d = decode(
+                    hangul_glyph(johab(initial_code(i), medial_code(m), f ? final_code(f) : 1)));
                 EXPECT_EQ(d.medial_set, f ? 1 : 0);
                 if (f) {
                     EXPECT_EQ(d.final_set, 0);
@@ -223,7 +233,8 @@ TEST_F(Fonts, TypeOneSetTablesIgnoreTheInitialForTheVowel) {
 // GNU Unifont's precomposed glyph for it (tests/fixtures/ks_syllables.bin,
 // written by tools/gen_jamo_font.py in KS order).
 TEST_F(Fonts, BuiltInSyllablesStayCloseToUnifont) {
-    std::ifstream in(std::string(MIRTEL_SOURCE_DIR) + "/tests/fixtures/ks_syllables.bin", std::ios::binary);
+    std::ifstream in(std::string(MIRTEL_SOURCE_DIR) + "/tests/fixtures/ks_syllables.bin",
+                     std::ios::binary);
     const std::vector<char> unifont{std::istreambuf_iterator<char>(in), {}};
     ASSERT_EQ(unifont.size(), std::size_t(hangul::ks_syllables) * 32);
     hangul::F_HANGODIK(l.h);
@@ -232,14 +243,16 @@ TEST_F(Fonts, BuiltInSyllablesStayCloseToUnifont) {
     for (int n = 0; n < hangul::ks_syllables; ++n) {
         const auto g = hangul_glyph(hangul::f_syllable_table[n]);
         int d = 0;
-        for (int k = 0; k < 32; ++k) d += __builtin_popcount(g[std::size_t(k)] ^ u8(unifont[std::size_t(32 * n + k)]));
+        for (int k = 0; k < 32; ++k)
+            d += __builtin_popcount(g[std::size_t(k)] ^ u8(unifont[std::size_t(32 * n + k)]));
         off.push_back(d);
         if (d > 40) far += " " + std::to_string(n);
     }
     EXPECT_EQ(far, "") << "syllables more than 40 pixels off";
     std::sort(off.begin(), off.end());
     std::cout << "composed against Unifont, pixels off: median " << off[off.size() / 2]
-              << ", 95th percentile " << off[off.size() * 95 / 100] << ", worst " << off.back() << "\n";
+              << ", 95th percentile " << off[off.size() * 95 / 100] << ", worst " << off.back()
+              << "\n";
 }
 
 TEST_F(Fonts, BuiltInJamoSetsStartBlank) {
@@ -247,13 +260,15 @@ TEST_F(Fonts, BuiltInJamoSetsStartBlank) {
     const struct {
         far_ptr<u8> block;
         int sets, per_set;
-    } blocks[] = {{l.h.st.initial_font, 8, 20}, {l.h.st.medial_font, 4, 22}, {l.h.st.final_font, 4, 28}};
+    } blocks[] = {
+        {l.h.st.initial_font, 8, 20}, {l.h.st.medial_font, 4, 22}, {l.h.st.final_font, 4, 28}};
     for (const auto& b : blocks)
         for (int s = 0; s < b.sets; ++s) {
             int blank0 = 0, blank_rest = 0;
             for (int k = 0; k < b.per_set; ++k) {
                 bool blank = true;
-                for (int j = 0; j < 32; ++j) blank = blank && b.block[(s * b.per_set + k) * 32 + j] == 0;
+                for (int j = 0; j < 32; ++j)
+                    blank = blank && b.block[(s * b.per_set + k) * 32 + j] == 0;
                 (k ? blank_rest : blank0) += blank;
             }
             EXPECT_EQ(blank0, 1);
@@ -290,7 +305,8 @@ TEST_F(Fonts, EnglishGlyphsComeFromTheBiosCharacterSet) {
 
 TEST_F(Fonts, UserCharactersByTrailByte) {
     std::string file(4096, '\0');
-    for (int g = 0; g < 128; ++g) file[std::size_t(32 * g + 31)] = char(g + 1);
+    for (int g = 0; g < 128; ++g)
+        file[std::size_t(32 * g + 31)] = char(g + 1);
     tree.file("USER.FNT", file);
     hangul::f_alloc_user(l.h);
     hangul::f_load_user(l.h, str("C:\\USER.FNT"));
@@ -337,7 +353,8 @@ TEST_F(Fonts, FontFilesOfTheWrongSizeOrTypeChangeNothing) {
     hangul::f_load_jamo(l.h, str("C:\\GOOD.FNT"), 7);
     EXPECT_EQ(l.h.st.initial_sets.linear(), type3.linear());
     EXPECT_EQ(l.h.st.initial_size, 0);
-    for (int k = 0; k < 5120; ++k) ASSERT_EQ(block[k], 0);
+    for (int k = 0; k < 5120; ++k)
+        ASSERT_EQ(block[k], 0);
     for (i16 bad : {-1, 4, 200}) {
         hangul::f_select_bul_type(l.h, bad);
         hangul::f_alloc_jamo(l.h, bad);
@@ -394,7 +411,9 @@ TEST_P(FontScreen, SyllablesAndLettersReachTheScreen) {
     l.h.text_fg = 15;
     l.h.text.text_x = 24;
     l.h.text.text_y = 32;
-    const far_ptr<char> s = l.r.far_copy(std::string("\x88\x61" "A", 4));
+    const far_ptr<char> s = l.r.far_copy(std::string("\x88\x61"
+                                                     "A",
+                                                     4));
     hangul::f_draw_hangul(l.h, s, 0);
     hangul::f_draw_eng(l.h, s, 2);
     const far_ptr<u8> g = l.r.rt_mem_alloc(32);
@@ -408,7 +427,8 @@ TEST_P(FontScreen, SyllablesAndLettersReachTheScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothCards, FontScreen, ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
+INSTANTIATE_TEST_SUITE_P(BothCards, FontScreen,
+                         ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
 
 } // namespace
 
@@ -421,16 +441,19 @@ std::vector<u8> package_file(const char* name) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 bool blank_record(const std::vector<u8>& f, std::size_t n) {
-    return std::all_of(f.begin() + long(32 * n), f.begin() + long(32 * n + 32), [](u8 b) { return b == 0; });
+    return std::all_of(f.begin() + long(32 * n), f.begin() + long(32 * n + 32),
+                       [](u8 b) { return b == 0; });
 }
 
 TEST(GlyphFiles, HanjaFileHoldsEveryKsHanjaInOrder) {
     const auto f = package_file("HANJA.FNT");
     ASSERT_EQ(f.size(), 4888u * 32);
-    for (std::size_t n = 0; n < 4888; ++n) ASSERT_FALSE(blank_record(f, n)) << n;
+    for (std::size_t n = 0; n < 4888; ++n)
+        ASSERT_FALSE(blank_record(f, n)) << n;
     // Neighbouring Hanja are different characters.
     for (std::size_t n = 1; n < 4888; ++n)
-        ASSERT_FALSE(std::equal(f.begin() + long(32 * n), f.begin() + long(32 * n + 32), f.begin() + long(32 * n - 32)))
+        ASSERT_FALSE(std::equal(f.begin() + long(32 * n), f.begin() + long(32 * n + 32),
+                                f.begin() + long(32 * n - 32)))
             << n;
 }
 
@@ -441,14 +464,18 @@ TEST(GlyphFiles, SymbolFileFollowsTheLeadLayout) {
     // Record 0, the first of the library's own characters, is a horizontal
     // line; record 2 of them (U+2502) a vertical one.
     int full_rows = 0;
-    for (int r = 0; r < 16; ++r) full_rows += f[std::size_t(2 * r)] == 0xFF && f[std::size_t(2 * r + 1)] == 0xFF;
+    for (int r = 0; r < 16; ++r)
+        full_rows += f[std::size_t(2 * r)] == 0xFF && f[std::size_t(2 * r + 1)] == 0xFF;
     EXPECT_EQ(full_rows, 1);
-    for (int r = 0; r < 16; ++r) EXPECT_NE(f[std::size_t(64 + 2 * r)] | f[std::size_t(64 + 2 * r + 1)], 0) << r;
+    for (int r = 0; r < 16; ++r)
+        EXPECT_NE(f[std::size_t(64 + 2 * r)] | f[std::size_t(64 + 2 * r + 1)], 0) << r;
     // The KS symbol rows: the first record of each lead is a symbol; the
     // full-width digits 0-9 (KS A3B0h-A3B9h, lead DAh p = 15-24) all differ.
-    for (std::size_t first : {125u, 287u, 475u, 637u, 825u, 1002u}) EXPECT_FALSE(blank_record(f, first)) << first;
+    for (std::size_t first : {125u, 287u, 475u, 637u, 825u, 1002u})
+        EXPECT_FALSE(blank_record(f, first)) << first;
     for (std::size_t n = 302; n < 311; ++n)
-        EXPECT_FALSE(std::equal(f.begin() + long(32 * n), f.begin() + long(32 * n + 32), f.begin() + long(32 * n + 32)));
+        EXPECT_FALSE(std::equal(f.begin() + long(32 * n), f.begin() + long(32 * n + 32),
+                                f.begin() + long(32 * n + 32)));
 }
 
 } // namespace
