@@ -25,10 +25,12 @@ by a vote over the syllables that use it, after taking away what the other
 two jamo of each syllable are already known to draw (the vowels first, from
 the large sets where they meet many different consonants, then the
 initials, the finals, and the vowels after G and K). Then each glyph pixel in
-turn is set or cleared, whichever makes fewer syllable pixels wrong, until
-nothing changes: a descent on the number of pixels by which the composed
-syllables differ from Unifont's. A tie clears the pixel, so no stroke is
-drawn by two jamo at once.
+turn is set or cleared, whichever makes fewer syllable pixels wrong: a
+descent on the number of pixels by which the composed syllables differ from
+Unifont's, each syllable weighted by how far off it is and the KS C 5601
+syllables four times. A glyph pixel may only be set where at least a third
+of the glyph's syllables have ink, and a tie clears it, so no stroke is
+drawn by two jamo at once and no jamo takes strokes of a neighbour.
 
 The fixture holds Unifont's glyph of each KS C 5601 syllable (rows B0h-C8h,
 columns A1h-FEh, 2350 x 32 bytes in that order), found through Python's
@@ -157,6 +159,13 @@ class Fit:
                         if k is not None:
                             self.users.setdefault(k, []).append((l, v, t))
         self.g = {k: 0 for k in self.users}
+        # A glyph may draw only where at least a third of its syllables
+        # have ink: strokes of one neighbour never move into a jamo that
+        # meets many others.
+        self.allowed = {}
+        for k, us in self.users.items():
+            c = counts(self.syl[syllable_index(*u)] for u in us)
+            self.allowed[k] = from_pixels(x >= len(us) / 3 for x in c)
 
     @staticmethod
     def keys(l, v, t):
@@ -182,6 +191,7 @@ class Fit:
             off_wrong.append((s & ~self.others(k, *u) & FULL, w))
         a, b = weighted_counts(on_wrong), weighted_counts(off_wrong)
         new = from_pixels(b[p] > a[p] for p in range(256))
+        new &= self.allowed[k]
         changed = new != self.g[k]
         self.g[k] = new
         return changed
