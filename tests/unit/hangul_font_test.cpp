@@ -239,16 +239,16 @@ TEST_F(Fonts, BuiltInSyllablesStayCloseToUnifont) {
     ASSERT_EQ(unifont.size(), std::size_t(hangul::ks_syllables) * 32);
     hangul::F_HANGODIK(l.h);
     std::vector<int> off;
-    std::string far;
+    std::vector<int> far; // KS syllable numbers, row by row
     for (int n = 0; n < hangul::ks_syllables; ++n) {
         const auto g = hangul_glyph(hangul::f_syllable_table[n]);
         int d = 0;
         for (int k = 0; k < 32; ++k)
             d += __builtin_popcount(g[std::size_t(k)] ^ u8(unifont[std::size_t(32 * n + k)]));
         off.push_back(d);
-        if (d > 40) far += " " + std::to_string(n);
+        if (d > 40) far.push_back(n);
     }
-    EXPECT_EQ(far, "") << "syllables more than 40 pixels off";
+    EXPECT_EQ(far, std::vector<int>{}) << "syllables more than 40 pixels off";
     std::sort(off.begin(), off.end());
     std::cout << "composed against Unifont, pixels off: median " << off[off.size() / 2]
               << ", 95th percentile " << off[off.size() * 95 / 100] << ", worst " << off.back()
