@@ -1,5 +1,6 @@
 #include "hangul/calls.h"
 
+#include "hangul/font.h"
 #include "hangul/hin.h"
 #include "hangul/image.h"
 #include "hangul/mouse.h"
@@ -101,6 +102,8 @@ void h_define_calls(hlib& h) {
         {"H_XORBOX", H_XORBOX},
         {"H_CURSORXY", H_CURSORXY},
         {"H_CURSORRC", H_CURSORRC},
+        {"F_HANGODIK", F_HANGODIK},
+        {"F_ENGBIG", F_ENGBIG},
         {"M_INIT", M_INIT},
         {"M_END", M_END},
         {"M_ON", M_ON},

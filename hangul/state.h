@@ -87,6 +87,22 @@ struct h_state_rec {
 struct h_text_rec {
     u16 planes = 4;
     u16 marks_on = 0; // the title-box marks are built
+    i16 text_x = 0, text_y = 0; // the text position, pixels
+    u8 narrow_glyph = 0;        // 1 while an 8-wide glyph is written
+    u8 user_font_on = 0;        // the user-character font is drawn
+};
+
+// What the font code keeps beside h_state_rec: the block of the PC's
+// memory that holds the library's constant font data (the built-in jamo
+// font, the jamo index and glyph-set tables, the composition buffer), the
+// blocks the font allocations took, and how many glyph sets the jamo blocks
+// in use hold, so that a set table of another font type never reaches
+// past them.
+struct h_font_rec {
+    far_ptr<u8> data;
+    far_ptr<u8> own_initial, own_medial, own_final, own_eng, own_user;
+    i16 own_type = -1; // font type of own_initial..own_final
+    u16 sets[3] = {};  // initial, medial and final sets of the jamo blocks in use
 };
 
 // The Hangul input automaton's state beside the composition fields of

@@ -63,6 +63,9 @@ constexpr transfer moves[] = {
     {"copy quor.cfg c:\\", "del  quor.cfg", "quor.cfg", "c:\\", "c:\\quor.cfg"},
     {"copy pemo.exp c:\\", "del  pemo.exp", "pemo.exp", "c:\\", "c:\\pemo.exp"},
     {"copy auto.bat c:\\mirtel", "del auto.bat", "auto.bat", "c:\\mirtel"},
+    // The menu shell's Hanja and symbol glyph files, which it opens from
+    // its own directory.
+    {"copy *.fnt c:\\mirtel", "del  *.fnt", "*.fnt", "c:\\mirtel"},
 };
 
 // The packed programs in C:\MIRTEL, renamed in this order from NAME.ex_

@@ -26,6 +26,7 @@ constexpr u16 carry_flag = 0x0001;
 struct Regs {
     cpu_regs r{};
     seg_regs s{};
+    u16 bp = 0; // only the BIOS's font pointer service returns in it
 
     u8& al() { return r.h.al; }
     u8& ah() { return r.h.ah; }

@@ -1,6 +1,7 @@
 // dos.h: software interrupts, memory and ports, the date and the time.
 #include "pc/crt/runtime.h"
 #include "pc/dos/dos.h"
+#include "pc/dev/font8x16.h"
 
 namespace pc::crt {
 
@@ -20,6 +21,16 @@ int runtime::int86x(int intno, REGS* in, REGS* out, SREGS* seg) {
     *out = r.r;
     *seg = r.s;
     return out->x.ax;
+}
+
+far_ptr<u8> runtime::bios_font_8x16() {
+    constexpr u16 get_font_info = 0x1130, font_8x16 = 0x0600;
+    Regs r;
+    r.ax() = get_font_info;
+    r.bx() = font_8x16;
+    m_.interrupt(0x10, r);
+    if (r.cx() != glyph_height) return {};
+    return MK_FP<u8>(r.s.es, r.bp);
 }
 
 far_addr runtime::far_entry(std::function<void(REGS&)> f) {

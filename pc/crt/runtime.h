@@ -142,6 +142,10 @@ class runtime {
     // no longer wants to be called.
     far_addr far_entry(std::function<void(REGS&)> f);
     void far_release(far_addr a);
+    // INT 10h AX=1130h BH=06h: the far address of the BIOS's 8x16
+    // character set (in ES:BP, which int86's register record does not
+    // carry), or null when the BIOS does not answer.
+    far_ptr<u8> bios_font_8x16();
     template <class T = char> far_ptr<T> MK_FP(u16 seg, u16 off) { return {m_.memory(), seg, off}; }
     int peek(u16 seg, u16 off);
     char peekb(u16 seg, u16 off);

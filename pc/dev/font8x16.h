@@ -10,4 +10,11 @@ namespace pc {
 inline constexpr int glyph_width = 8, glyph_height = 16;
 extern const u8 font8x16[256][glyph_height];
 
+// Where the BIOS keeps a copy of the set in the PC's memory, for INT 10h
+// AX=1130h to point programs at: a ROM area of the system BIOS segment, so
+// that it is there whichever display card the PC has.
+namespace rom_font {
+inline constexpr u16 segment = 0xF000, offset = 0xC000;
+}
+
 } // namespace pc

@@ -1,5 +1,6 @@
 // INT 10h, the BIOS video services: the text display, the VGA's mode sets
 // and its display combination, and the Hercules card's mode 7.
+#include "pc/dev/font8x16.h"
 #include "pc/machine/machine.h"
 
 namespace pc {
@@ -18,6 +19,9 @@ constexpr u8 teletype = 0x0E;
 constexpr u8 get_mode = 0x0F;
 constexpr u8 palette = 0x10;      // AL=03h: blink/intensity
 constexpr u8 palette_blink = 0x03;
+constexpr u8 character_set = 0x11; // AL=30h: font information
+constexpr u8 font_info = 0x30;
+constexpr u8 font_8x16 = 0x06;     // BH of AX=1130h
 constexpr u8 display_combination = 0x1A; // AL=00h: read
 constexpr u8 keep_memory = 0x80;         // AL bit 7 of a mode set: do not clear
 // What AX=1A00h answers on a VGA: supported, and a VGA with an analogue
@@ -92,6 +96,17 @@ void Machine::int10(Regs& r) {
         if (r.al() == int10::palette_blink) {
             video_.set_blink(r.bl() != 0);
             if (vga_) vga_->set_blink(r.bl() != 0);
+        }
+        break;
+    case int10::character_set:
+        // AX=1130h: ES:BP the character set BH asks for, CX its bytes per
+        // glyph, DL the screen's last text row. The BIOS holds the 8x16 set
+        // only; for any other BH the registers come back as they went.
+        if (r.al() == int10::font_info && r.bh() == int10::font_8x16) {
+            r.s.es = rom_font::segment;
+            r.bp = rom_font::offset;
+            r.cx() = glyph_height;
+            r.dl() = Video::rows - 1;
         }
         break;
     case int10::display_combination:

@@ -2,6 +2,9 @@
 
 #include "pc/facts/bda.h"
 #include "pc/dos/dos.h"
+#include "pc/dev/font8x16.h"
+
+#include <cstring>
 
 namespace pc {
 
@@ -20,6 +23,8 @@ Machine::Machine(const MachineSettings& s)
     if (s.mouse_driver) mouse_drv_ = std::make_unique<MouseDriver>();
     if (mono) herc_ = std::make_unique<Hercules>(mem_, ports_);
     else vga_ = std::make_unique<Vga>(mem_, ports_);
+    std::memcpy(mem_.ram(Memory::linear(rom_font::segment, rom_font::offset)), font8x16,
+                sizeof font8x16);
     mem_.write16(bda::linear(bda::equipment), mono ? bda::equip::mono80 : bda::equip::colour80);
     dos::Devices devs;
     devs.con_out = [this](u8 c) {

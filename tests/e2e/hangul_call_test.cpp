@@ -48,6 +48,13 @@ TEST(HangulCall, DrawsOnTheVgaAndReportsEachCall) {
     EXPECT_EQ(img.at(21, 15), 0x000000u);
 }
 
+TEST(HangulCall, TheFontFunctionsAreCallable) {
+    CallRun r("H_GRPMODE(); H_GRPINIT(); H_OUTINIT(); F_HANGODIK(); F_ENGBIG()");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.transcript, "H_GRPMODE() -> NIL\nH_GRPINIT() -> NIL\nH_OUTINIT() -> NIL\n"
+                            "F_HANGODIK() -> NIL\nF_ENGBIG() -> NIL\n");
+}
+
 TEST(HangulCall, HerculesGraphicsAndTextModeOnTheScreen) {
     CallRun r("H_GRPMODE(); H_GRPINIT(); h_hline(0, 7, 1, 1)", pc::Adapter::hercules);
     pc::front::Image img = pc::front::render_screen(r.m);

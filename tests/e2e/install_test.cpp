@@ -73,7 +73,8 @@ TEST_F(Install, FromThePackageDiskToTheFileManager) {
         EXPECT_FALSE(c.exists("mirtel/" + std::string(p.file))) << p.file;
     }
     for (const char* f : {"mirtel/install.exe", "mirtel/submenu.dbf", "mirtel/q001.ttt", "mirtel/q052.ccc",
-                          "mirtel/source/q000.c", "mirtel/source/q052.c"})
+                          "mirtel/source/q000.c", "mirtel/source/q052.c", "mirtel/hanja.fnt",
+                          "mirtel/graphic.fnt"})
         EXPECT_TRUE(c.exists(f)) << f;
     const auto sources = names("mirtel/source"); // *.c leaves the *.ccc alone
     EXPECT_EQ(sources.size(), 17u);

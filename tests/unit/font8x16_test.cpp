@@ -1,4 +1,5 @@
 #include "pc/dev/font8x16.h"
+#include "pc/machine/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,37 @@ TEST(Font8x16, BoxDrawingStrokesReachTheEdgesTheyJoin) {
             EXPECT_EQ((g[y] & 0x80) != 0, b.left && stroke) << "row " << y;
             EXPECT_EQ((g[y] & 0x01) != 0, b.right && stroke) << "row " << y;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// INT 10h AX=1130h BH=06h hands programs the ROM set's address on either
+// card; other character sets are not there, and the registers stay.
+TEST(RomFont, BiosPointsProgramsAtTheSet) {
+    for (auto a : {pc::Adapter::vga, pc::Adapter::hercules}) {
+        pc::MachineSettings s;
+        s.adapter = a;
+        s.pace = pc::Clock::Pace::instant;
+        pc::Machine m(s);
+        pc::Regs r;
+        r.ax() = 0x1130;
+        r.bx() = 0x0600;
+        m.interrupt(0x10, r);
+        EXPECT_EQ(r.cx(), 16);
+        for (int c = 0; c < 256; ++c)
+            for (int y = 0; y < 16; ++y)
+                ASSERT_EQ(m.memory().read8(pc::Memory::linear(r.s.es, pc::u16(r.bp + 16 * c + y))),
+                          font8x16[c][y]);
+        pc::Regs other;
+        other.ax() = 0x1130;
+        other.bx() = 0x0200; // the 8x14 set
+        other.cx() = 0x1234;
+        m.interrupt(0x10, other);
+        EXPECT_EQ(other.cx(), 0x1234);
+        EXPECT_EQ(other.bp, 0);
     }
 }
 

@@ -166,9 +166,10 @@ TEST(HangulColours, DacColoursGoThroughThePaletteIndex) {
     l.call("H_SETRGB", {{-1}, {9}, {9}, {9}});
     EXPECT_EQ(l.m.vga()->dac(0x10), before);
     Item untouched = Item::array({7, 7, 7});
+    const auto held = l.r.fixed().held(); // the library's font data since H_OUTINIT
     l.call("H_GETRGB", {{16}, {untouched}});
     EXPECT_EQ(rt::to_text(untouched), "{7, 7, 7}");
-    EXPECT_EQ(l.r.fixed().held(), 0u); // the call's temporary words are freed
+    EXPECT_EQ(l.r.fixed().held(), held); // the call's temporary words are freed
 }
 
 TEST(HangulCalls, ImageSizeIsTheSameOnBothAdapters) {
