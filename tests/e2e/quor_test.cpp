@@ -425,6 +425,9 @@ TEST(Quor, EscThatEndsASaverAnimationEndsWithTheExitShowAndNothingStray) {
     auto r = quor(t, keys + "<Esc>x");
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.machine->keyboard().peek().value_or(0) & 0xFF, 'x');
+    // Without the x the exit show is still waiting for a key, over an
+    // empty buffer.
+    EXPECT_TRUE(quor(t, keys + "<Esc>").machine->keyboard().empty());
 }
 
 TEST(Quor, EscEndsWithTheKeyLeftForTheInterpreter) {
