@@ -129,11 +129,11 @@ TEST_F(Install, AFullDiskLeavesTheStartUpFileAndThePackageWhole) {
     EXPECT_EQ(c.read("autoexec.bat"), first_bat);
     EXPECT_FALSE(c.exists("autoexec.dir"));
     EXPECT_FALSE(c.exists("autoexec.qqq"));
-    // Only the empty lesson table found room, and only it has moved; every
-    // other package file stays on A:, and auto.bat beside them.
-    EXPECT_TRUE(c.exists("mirtel/submenu.dbf"));
-    EXPECT_FALSE(a.exists("submenu.dbf"));
-    EXPECT_EQ(std::size_t(std::distance(std::filesystem::directory_iterator(a.root()), {})), files);
+    // No package file found room, so none has moved: they all stay on A:,
+    // and auto.bat beside them.
+    EXPECT_FALSE(c.exists("mirtel/submenu.dbf"));
+    EXPECT_TRUE(a.exists("submenu.dbf"));
+    EXPECT_EQ(std::size_t(std::distance(std::filesystem::directory_iterator(a.root()), {})), files + 1);
     EXPECT_TRUE(a.exists("q.ex_"));
     EXPECT_EQ(a.read("auto.bat"), "PATH C:\\;c:\\MIRTEL\r\n");
 }
