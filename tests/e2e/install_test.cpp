@@ -2,9 +2,11 @@
 // the installer there, which moves the package into C:\MIRTEL, extends the
 // PATH line of C:\AUTOEXEC.BAT and types "auto.bat" and "q.exe" for the
 // prompt, so the run ends in the file manager over C:\MIRTEL.
+#include "host/lesson_files.h"
 #include "host/package.h"
 #include "host/programs.h"
 #include "pc/dos/dos.h"
+#include "runtime/dbf.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 
@@ -79,6 +81,46 @@ TEST_F(Install, FromThePackageDiskToTheFileManager) {
     for (const auto& f : sources) EXPECT_EQ(f.substr(f.size() - 2), ".c") << f;
     // The package files have left the directory the installer ran in.
     EXPECT_EQ(names("setup"), std::set<std::string>{"setup.bat"});
+}
+
+// The menu shell's files: the lesson table and, for every lesson, its
+// program text and explanation in C:\MIRTEL and its source in SOURCE.
+TEST_F(Install, TheLessonTableAndEveryLessonFileReachMirtel) {
+    c.file("autoexec.bat", first_bat);
+    auto r = boot("a:\\setup");
+    const std::string table = c.read("mirtel/submenu.dbf");
+    EXPECT_EQ(table, a.read("submenu.dbf"));
+    EXPECT_GT(table.size(), 32u * 8);
+    const std::filesystem::path utf8_dir = std::filesystem::path(MIRTEL_SOURCE_DIR) / "package/lessons";
+    for (const host::Lesson& l : host::lessons) {
+        const std::string name(l.program);
+        EXPECT_EQ(c.read("mirtel/" + name + ".ccc"), a.read(name + ".ccc")) << name;
+        EXPECT_EQ(c.read("mirtel/source/" + name + ".c"), a.read(name + ".c")) << name;
+        const host::Text back = host::from_johab(c.read("mirtel/" + name + ".ttt"));
+        EXPECT_EQ(back.error, "") << name;
+        std::string text;
+        for (char ch : back.bytes)
+            if (ch != '\r') text += ch;
+        EXPECT_EQ(text, Tree::from((utf8_dir / (name + ".ttt")).string())) << name;
+    }
+    std::size_t ccc = 0, ttt = 0;
+    for (const auto& f : names("mirtel")) {
+        ccc += f.ends_with(".ccc");
+        ttt += f.ends_with(".ttt");
+    }
+    EXPECT_EQ(ccc, host::lessons.size());
+    EXPECT_EQ(ttt, host::lessons.size());
+
+    // The installed table opens through the machine's DOS, as the shell
+    // will open it.
+    struct Probe final : pc::crt::runtime {
+        using runtime::runtime;
+        int main(int, char**) override { return 0; }
+    } dos(*r.machine);
+    rt::dbf::Table t(dos);
+    ASSERT_EQ(t.use("C:\\MIRTEL\\SUBMENU.DBF"), rt::dbf::Status::ok);
+    EXPECT_EQ(t.reccount(), host::lessons.size());
+    EXPECT_EQ(*t.field("PROGRAM").str(), "Q001    ");
 }
 
 TEST_F(Install, TheNewPathHoldsAndASecondInstallChangesNothingOfTheUsers) {
