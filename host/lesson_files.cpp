@@ -35,24 +35,25 @@ namespace {
 // The table is dated by hand, so that the same sources give the same disk
 // byte for byte.
 constexpr int table_year = 1997, table_month = 12, table_day = 25;
-// Widest explanation line: the shell's text pane is 76 cells wide, and a
-// Johab character takes two.
+// Widest explanation line, in cells (a Johab character takes two): what a
+// text pane inside a framed window of the 80-column screen can show.
 constexpr std::size_t ttt_width = 76;
 
 std::string upper(std::string_view s) {
     std::string u(s);
-    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : u)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
     return u;
 }
 
 int line_of(std::string_view text, std::size_t at) {
     int n = 1;
-    for (std::size_t i = 0; i < at && i < text.size(); ++i) n += text[i] == '\n';
+    for (std::size_t i = 0; i < at && i < text.size(); ++i)
+        n += text[i] == '\n';
     return n;
 }
 
-// One run of non-ASCII bytes through iconv; `at` is where it stands in
-// the whole text, for the error.
+// An iconv conversion for the runs of non-ASCII bytes of a text.
 class Converter {
   public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)), to_(to), from_(from) {}
@@ -94,9 +95,12 @@ class Converter {
 std::string name_char(std::string_view s) {
     auto b = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
     unsigned c = b(0), n = 0;
-    if (c >= 0xF0) c &= 0x07, n = 3;
-    else if (c >= 0xE0) c &= 0x0F, n = 2;
-    else if (c >= 0xC0) c &= 0x1F, n = 1;
+    if (c >= 0xF0)
+        c &= 0x07, n = 3;
+    else if (c >= 0xE0)
+        c &= 0x0F, n = 2;
+    else if (c >= 0xC0)
+        c &= 0x1F, n = 1;
     char buf[32];
     if (n == 0) {
         std::snprintf(buf, sizeof buf, "the byte %02X", b(0));
@@ -127,13 +131,16 @@ const SourceFile* source(std::string_view path) {
 
 // Where a lesson program's own source stands.
 std::string own_source(std::string_view program) {
-    return program == "q000" ? "lessons/viewer/ulfa.cpp" : "lessons/" + std::string(program) + ".cpp";
+    return program == "q000" ? "lessons/viewer/ulfa.cpp"
+                             : "lessons/" + std::string(program) + ".cpp";
 }
 
 Text checked_ascii(const SourceFile& f) {
     for (std::size_t i = 0; i < f.text.size(); ++i)
         if (static_cast<unsigned char>(f.text[i]) >= 0x80)
-            return {{}, std::string(f.path) + ":" + std::to_string(line_of(f.text, i)) + " is not ASCII"};
+            return {{},
+                    std::string(f.path) + ":" + std::to_string(line_of(f.text, i)) +
+                        " is not ASCII"};
     return {crlf(f.text), {}};
 }
 
@@ -149,11 +156,13 @@ Text to_johab(std::string_view utf8) {
         }
         if (!cv.ok()) return {{}, cv.missing()};
         std::size_t j = i;
-        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80) ++j;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80)
+            ++j;
         std::size_t bad = 0;
         if (!cv.convert(utf8.substr(i, j - i), out, bad))
-            return {{}, "line " + std::to_string(line_of(utf8, i + bad)) + ": " +
-                            name_char(utf8.substr(i + bad)) + " has no Johab code"};
+            return {{},
+                    "line " + std::to_string(line_of(utf8, i + bad)) + ": " +
+                        name_char(utf8.substr(i + bad)) + " has no Johab code"};
         i = j;
     }
     return {out, {}};
@@ -170,15 +179,17 @@ Text from_johab(std::string_view johab) {
         if (!cv.ok()) return {{}, cv.missing()};
         // Two bytes a character; the second may be below 80h.
         std::size_t j = i;
-        while (j < johab.size() && static_cast<unsigned char>(johab[j]) >= 0x80) j += 2;
+        while (j < johab.size() && static_cast<unsigned char>(johab[j]) >= 0x80)
+            j += 2;
         if (j > johab.size())
-            return {{}, "line " + std::to_string(line_of(johab, i)) + ": a Johab code is cut short"};
+            return {{},
+                    "line " + std::to_string(line_of(johab, i)) + ": a Johab code is cut short"};
         std::size_t bad = 0;
         if (!cv.convert(johab.substr(i, j - i), out, bad)) {
             char buf[80];
             const auto b = [&](std::size_t k) { return static_cast<unsigned char>(johab[k]); };
-            std::snprintf(buf, sizeof buf, "line %d: %02X%02X is no Johab code", line_of(johab, i + bad),
-                          b(i + bad), b(i + bad + 1));
+            std::snprintf(buf, sizeof buf, "line %d: %02X%02X is no Johab code",
+                          line_of(johab, i + bad), b(i + bad), b(i + bad + 1));
             return {{}, buf};
         }
         i = j;
@@ -208,7 +219,8 @@ Text program_text(std::string_view program) {
                   {"lessons/viewer/screen.h", "lessons/viewer/screen.cpp"}};
     std::vector<const SourceFile*> parts{main};
     for (const auto& p : pieces) {
-        if (main->text.find("#include \"" + std::string(p.header) + "\"") == std::string_view::npos) continue;
+        if (main->text.find("#include \"" + std::string(p.header) + "\"") == std::string_view::npos)
+            continue;
         const SourceFile* body = source(p.body);
         if (!body) return {{}, "no source " + std::string(p.body)};
         parts.push_back(body);
@@ -224,8 +236,8 @@ Text program_text(std::string_view program) {
 }
 
 std::vector<rt::dbf::Field> table_fields() {
-    return {{"CHAPTER", 'N', 1, 0}, {"LESSON", 'N', 1, 0},   {"CHAPTITLE", 'C', 30, 0},
-            {"TITLE", 'C', 40, 0},  {"PROGRAM", 'C', 8, 0},  {"SOURCE", 'C', 12, 0},
+    return {{"CHAPTER", 'N', 1, 0}, {"LESSON", 'N', 1, 0},  {"CHAPTITLE", 'C', 30, 0},
+            {"TITLE", 'C', 40, 0},  {"PROGRAM", 'C', 8, 0}, {"SOURCE", 'C', 12, 0},
             {"EXPLAIN", 'C', 12, 0}};
 }
 
@@ -252,6 +264,7 @@ std::string write_lesson_files(const fs::path& dir, const fs::path& files) {
         const std::string name(l.program);
         const Text ccc = program_text(name);
         if (!ccc.error.empty()) return ccc.error;
+        // program_text has found the lesson's own source.
         const Text c = checked_ascii(*source(own_source(name)));
         if (!c.error.empty()) return c.error;
 
@@ -273,7 +286,8 @@ std::string write_lesson_files(const fs::path& dir, const fs::path& files) {
                 return ttt_path.string() + ":" + std::to_string(n) + ": the line is wider than " +
                        std::to_string(ttt_width) + " cells";
         }
-        if (!write_file(dir / (name + ".ccc"), ccc.bytes) || !write_file(dir / (name + ".c"), c.bytes) ||
+        if (!write_file(dir / (name + ".ccc"), ccc.bytes) ||
+            !write_file(dir / (name + ".c"), c.bytes) ||
             !write_file(dir / (name + ".ttt"), crlf(ttt.bytes)))
             return "cannot write the lesson files of " + name;
     }

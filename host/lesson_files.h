@@ -17,8 +17,8 @@ namespace host {
 
 struct Lesson {
     int chapter;
-    int number; // within the chapter
-    std::string_view program; // built-in program and file name, lower case
+    int number;                            // within the chapter
+    std::string_view program;              // built-in program and file name, lower case
     std::string_view chapter_title, title; // UTF-8
 };
 
@@ -57,6 +57,7 @@ Text lesson_table();
 // Writes SUBMENU.DBF and every lesson's .ccc, .c and .ttt into `dir`; the
 // explanations come from `files`/lessons (a lesson without one gets a
 // one-line note). Returns an error text, empty on success.
-std::string write_lesson_files(const std::filesystem::path& dir, const std::filesystem::path& files);
+std::string write_lesson_files(const std::filesystem::path& dir,
+                               const std::filesystem::path& files);
 
 } // namespace host

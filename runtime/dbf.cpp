@@ -22,23 +22,35 @@ void put32(std::string& s, std::size_t at, u32 v) {
     put16(s, at, v & 0xFFFF);
     put16(s, at + 2, v >> 16);
 }
-unsigned get8(std::string_view s, std::size_t at) { return static_cast<unsigned char>(s[at]); }
-unsigned get16(std::string_view s, std::size_t at) { return get8(s, at) | get8(s, at + 1) << 8; }
-u32 get32(std::string_view s, std::size_t at) { return get16(s, at) | u32(get16(s, at + 2)) << 16; }
+unsigned get8(std::string_view s, std::size_t at) {
+    return static_cast<unsigned char>(s[at]);
+}
+unsigned get16(std::string_view s, std::size_t at) {
+    return get8(s, at) | get8(s, at + 1) << 8;
+}
+u32 get32(std::string_view s, std::size_t at) {
+    return get16(s, at) | u32(get16(s, at + 2)) << 16;
+}
 
 std::string upper(std::string_view s) {
     std::string u(s);
-    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : u)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
     return u;
 }
 
-bool known_type(char t) { return t == 'C' || t == 'N' || t == 'L' || t == 'D' || t == 'M'; }
+bool known_type(char t) {
+    return t == 'C' || t == 'N' || t == 'L' || t == 'D' || t == 'M';
+}
 
 // The length a field of this type must have, 0 when it is free.
-unsigned fixed_length(char t) { return t == 'L' ? 1 : t == 'D' ? 8 : t == 'M' ? 10 : 0; }
+unsigned fixed_length(char t) {
+    return t == 'L' ? 1 : t == 'D' ? 8 : t == 'M' ? 10 : 0;
+}
 
 std::string check_field(const Field& f) {
-    if (f.name.empty() || f.name.size() > max_name) return "field name '" + f.name + "' is not 1-10 characters";
+    if (f.name.empty() || f.name.size() > max_name)
+        return "field name '" + f.name + "' is not 1-10 characters";
     if (!known_type(f.type)) return "field " + f.name + " has an unknown type";
     if (f.length == 0 || (fixed_length(f.type) && f.length != fixed_length(f.type)))
         return "field " + f.name + " has a bad length";
@@ -85,15 +97,20 @@ Built build(const std::vector<Field>& fields, const std::vector<Record>& records
     for (std::size_t r = 0; r < records.size(); ++r) {
         const Record& rec = records[r];
         if (rec.values.size() != fields.size())
-            return {{}, "record " + std::to_string(r + 1) + " has " + std::to_string(rec.values.size()) +
-                            " values for " + std::to_string(fields.size()) + " fields"};
+            return {{},
+                    "record " + std::to_string(r + 1) + " has " +
+                        std::to_string(rec.values.size()) + " values for " +
+                        std::to_string(fields.size()) + " fields"};
         out += rec.deleted ? record_deleted : record_live;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const Field& f = fields[i];
             const std::string& v = rec.values[i];
             if (v.size() > f.length)
-                return {{}, "record " + std::to_string(r + 1) + ": '" + v + "' does not fit field " + f.name};
-            if (f.type == 'L' && v.size() == 1 && std::string_view("TtYyFfNn?").find(v[0]) == std::string_view::npos)
+                return {{},
+                        "record " + std::to_string(r + 1) + ": '" + v + "' does not fit field " +
+                            f.name};
+            if (f.type == 'L' && v.size() == 1 &&
+                std::string_view("TtYyFfNn?").find(v[0]) == std::string_view::npos)
                 return {{}, "record " + std::to_string(r + 1) + ": '" + v + "' is not logical"};
             const std::string pad(f.length - v.size(), ' ');
             out += f.type == 'N' ? pad + v : v + pad;
@@ -105,13 +122,20 @@ Built build(const std::vector<Field>& fields, const std::vector<Record>& records
 
 std::string_view describe(Status s) {
     switch (s) {
-    case Status::ok: return "done";
-    case Status::cannot_open: return "the table cannot be opened";
-    case Status::read_fault: return "the table cannot be read";
-    case Status::not_a_table: return "the file is not a dBASE table";
-    case Status::bad_fields: return "the table's fields are damaged";
-    case Status::truncated: return "the table is cut short";
-    case Status::not_used: return "no table is in use";
+    case Status::ok:
+        return "done";
+    case Status::cannot_open:
+        return "the table cannot be opened";
+    case Status::read_fault:
+        return "the table cannot be read";
+    case Status::not_a_table:
+        return "the file is not a dBASE table";
+    case Status::bad_fields:
+        return "the table's fields are damaged";
+    case Status::truncated:
+        return "the table is cut short";
+    case Status::not_used:
+        return "no table is in use";
     }
     return "unknown";
 }
@@ -166,7 +190,8 @@ Item value(const Field& f, std::string_view text) {
     case 'N': {
         const std::string t(text);
         const char* p = t.c_str();
-        while (*p == ' ') ++p;
+        while (*p == ' ')
+            ++p;
         return *p ? Item(std::strtod(p, nullptr)) : Item(0);
     }
     case 'L': {
@@ -176,12 +201,13 @@ Item value(const Field& f, std::string_view text) {
     case 'D': {
         int y = 0, m = 0, d = 0;
         const std::string t(text);
-        if (t.size() == 8 && std::sscanf(t.c_str(), "%4d%2d%2d", &y, &m, &d) == 3 && m >= 1 && m <= 12 &&
-            d >= 1 && d <= 31)
+        if (t.size() == 8 && std::sscanf(t.c_str(), "%4d%2d%2d", &y, &m, &d) == 3 && m >= 1 &&
+            m <= 12 && d >= 1 && d <= 31)
             return Item(Date::from_ymd(y, m, d));
         return Item(Date{});
     }
-    default: return Item(std::string(text));
+    default:
+        return Item(std::string(text));
     }
 }
 
@@ -304,6 +330,8 @@ Item Table::field_get(int pos) const {
     return value(f, std::string_view(record_).substr(h_.offsets[std::size_t(pos - 1)], f.length));
 }
 
-Item Table::field(std::string_view name) const { return field_get(field_pos(name)); }
+Item Table::field(std::string_view name) const {
+    return field_get(field_pos(name));
+}
 
 } // namespace rt::dbf

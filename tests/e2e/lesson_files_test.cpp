@@ -33,7 +33,8 @@ std::string lf(std::string s) {
 }
 
 std::string own_source(const std::string& program) {
-    return Tree::from((source_dir / (program == "q000" ? "lessons/viewer/ulfa.cpp" : "lessons/" + program + ".cpp"))
+    return Tree::from((source_dir / (program == "q000" ? "lessons/viewer/ulfa.cpp"
+                                                       : "lessons/" + program + ".cpp"))
                           .string());
 }
 
@@ -85,7 +86,9 @@ TEST(Johab, AgreesWithTheLibrarysKsTableOnEverySyllable) {
 struct Disk : ::testing::Test {
     Tree disk;
     Disk() {
-        EXPECT_EQ(host::write_package_disk(disk.root(), source_dir / "package", host::builtin_programs()), "");
+        EXPECT_EQ(
+            host::write_package_disk(disk.root(), source_dir / "package", host::builtin_programs()),
+            "");
     }
 };
 
@@ -109,14 +112,17 @@ TEST_F(Disk, ProgramTextsAreTheLessonSourcesInCrLf) {
     EXPECT_EQ(q022.find("// ===== lessons/q022.cpp ====="), 0u);
     EXPECT_NE(q022.find("// ===== lessons/listing.cpp =====\r\n\r\n#include \"lessons/listing.h\""),
               std::string::npos);
-    EXPECT_NE(disk.read("q000.ccc").find("// ===== lessons/viewer/screen.cpp ====="), std::string::npos);
-    EXPECT_EQ(disk.read("q011.ccc").find("lessons/lesson.cpp"), std::string::npos) << "q011 links no lesson piece";
+    EXPECT_NE(disk.read("q000.ccc").find("// ===== lessons/viewer/screen.cpp ====="),
+              std::string::npos);
+    EXPECT_EQ(disk.read("q011.ccc").find("lessons/lesson.cpp"), std::string::npos)
+        << "q011 links no lesson piece";
 }
 
 TEST_F(Disk, ExplanationsAreTheirUtf8SourcesInJohab) {
     for (const host::Lesson& l : host::lessons) {
         const std::string name(l.program);
-        const std::string utf8 = Tree::from((source_dir / "package/lessons" / (name + ".ttt")).string());
+        const std::string utf8 =
+            Tree::from((source_dir / "package/lessons" / (name + ".ttt")).string());
         const std::string ttt = disk.read(name + ".ttt");
         const host::Text back = host::from_johab(ttt);
         EXPECT_EQ(back.error, "") << name;
@@ -133,10 +139,12 @@ TEST_F(Disk, ExplanationsAreTheirUtf8SourcesInJohab) {
 TEST(LessonFiles, AnExplanationThatDoesNotConvertStopsTheDisk) {
     Tree files, disk;
     files.file("lessons/q012.ttt", "제목\n\n본문 é\n");
-    const std::string err = host::write_package_disk(disk.root(), files.root(), host::builtin_programs());
+    const std::string err =
+        host::write_package_disk(disk.root(), files.root(), host::builtin_programs());
     EXPECT_EQ(err, files.path("lessons/q012.ttt") + ": line 3: U+00E9 has no Johab code");
     files.file("lessons/q012.ttt", std::string(39, 'x') + std::string(20, '\xEA') + "\n");
-    EXPECT_NE(host::write_package_disk(disk.root(), files.root(), host::builtin_programs()).find("q012.ttt"),
+    EXPECT_NE(host::write_package_disk(disk.root(), files.root(), host::builtin_programs())
+                  .find("q012.ttt"),
               std::string::npos);
     files.file("lessons/q012.ttt", "x" + std::string(76, ' ') + "\n");
     EXPECT_EQ(host::write_package_disk(disk.root(), files.root(), host::builtin_programs()),
@@ -159,9 +167,10 @@ TEST_F(Disk, TheLessonTableReadsBackFieldByField) {
     ASSERT_EQ(t.use("A:\\SUBMENU.DBF"), rt::dbf::Status::ok);
     EXPECT_EQ(t.reccount(), host::lessons.size());
     std::vector<std::string> names;
-    for (const auto& f : t.header().fields) names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"CHAPTER", "LESSON", "CHAPTITLE", "TITLE", "PROGRAM", "SOURCE",
-                                               "EXPLAIN"}));
+    for (const auto& f : t.header().fields)
+        names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"CHAPTER", "LESSON", "CHAPTITLE", "TITLE", "PROGRAM",
+                                               "SOURCE", "EXPLAIN"}));
     auto text = [&](const char* field) {
         std::string v = *t.field(field).str();
         v.erase(v.find_last_not_of(' ') + 1);
@@ -175,7 +184,8 @@ TEST_F(Disk, TheLessonTableReadsBackFieldByField) {
         EXPECT_EQ(host::from_johab(text("CHAPTITLE")).bytes, l.chapter_title);
         EXPECT_EQ(host::from_johab(text("TITLE")).bytes, l.title);
         std::string upper(l.program);
-        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(text("PROGRAM"), upper);
         EXPECT_EQ(text("SOURCE"), upper + ".CCC");
         EXPECT_EQ(text("EXPLAIN"), upper + ".TTT");
@@ -212,9 +222,10 @@ TEST_F(Disk, AnIndependentDbaseReaderSeesTheSameRows) {
     want << "CHAPTER,LESSON,CHAPTITLE,TITLE,PROGRAM,SOURCE,EXPLAIN\n";
     for (const host::Lesson& l : host::lessons) {
         std::string upper(l.program);
-        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-        want << l.chapter << "|" << l.number << "|" << l.chapter_title << "|" << l.title << "|" << upper << "|"
-             << upper << ".CCC|" << upper << ".TTT\n";
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        want << l.chapter << "|" << l.number << "|" << l.chapter_title << "|" << l.title << "|"
+             << upper << "|" << upper << ".CCC|" << upper << ".TTT\n";
     }
     EXPECT_EQ(disk.read("rows.txt"), want.str());
 }

@@ -23,7 +23,9 @@ const std::vector<Record> records = {
     {{"", "", "", ""}},
 };
 
-unsigned byte(const std::string& s, std::size_t at) { return static_cast<unsigned char>(s.at(at)); }
+unsigned byte(const std::string& s, std::size_t at) {
+    return static_cast<unsigned char>(s.at(at));
+}
 
 TEST(DbfBuild, HeaderDescriptorsRecordsAndEndMark) {
     const Built b = build(fields, records, 1997, 12, 25);
@@ -72,7 +74,8 @@ TEST(DbfBuild, RefusesWhatATableCannotHold) {
         {{{"A", 'C', 2, 0}}, {{{"a", "b"}}}, "record 1 has 2 values for 1 fields"},
         {{{"A", 'L', 1, 0}}, {{{"T"}}, {{"x"}}}, "record 2: 'x' is not logical"},
     };
-    for (const Row& r : rows) EXPECT_EQ(build(r.f, r.r, 2000, 1, 1).error, r.error) << r.error;
+    for (const Row& r : rows)
+        EXPECT_EQ(build(r.f, r.r, 2000, 1, 1).error, r.error) << r.error;
 }
 
 struct Dbf : dos_test::DosTest {
