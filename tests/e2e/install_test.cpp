@@ -7,11 +7,13 @@
 #include "host/programs.h"
 #include "pc/dos/dos.h"
 #include "runtime/dbf.h"
+#include "runtime/memo.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -121,6 +123,11 @@ TEST_F(Install, TheLessonTableAndEveryLessonFileReachMirtel) {
     ASSERT_EQ(t.use("C:\\MIRTEL\\SUBMENU.DBF"), rt::dbf::Status::ok);
     EXPECT_EQ(t.reccount(), host::lessons.size());
     EXPECT_EQ(*t.field("PROGRAM").str(), "Q001    ");
+    // So do the panes' texts, line for line.
+    const rt::Memo q001 = rt::memoread(dos, "C:\\MIRTEL\\Q001.TTT");
+    EXPECT_EQ(q001.error, 0);
+    const std::string utf8 = Tree::from((utf8_dir / "q001.ttt").string());
+    EXPECT_EQ(rt::memo_lines(q001.text).size(), std::size_t(std::count(utf8.begin(), utf8.end(), '\n')));
 }
 
 TEST_F(Install, TheNewPathHoldsAndASecondInstallChangesNothingOfTheUsers) {
