@@ -131,7 +131,9 @@ TEST_F(Disk, ExplanationsAreTheirUtf8SourcesInJohab) {
         const auto lines = std::count(utf8.begin(), utf8.end(), '\n');
         EXPECT_GE(lines, 15) << name;
         EXPECT_LE(lines, 40) << name;
-        EXPECT_NE(utf8.find("(" + std::string(1, 'Q') + name.substr(1) + ")"), std::string::npos)
+        std::string program = "(Q";
+        program.append(name, 1).append(")");
+        EXPECT_NE(utf8.substr(0, utf8.find('\n')).find(program), std::string::npos)
             << name << " names its program in its title line";
     }
 }
@@ -203,31 +205,50 @@ std::string python_with_dbfread() {
     return {};
 }
 
-TEST_F(Disk, AnIndependentDbaseReaderSeesTheSameRows) {
-    const std::string py = python_with_dbfread();
-    if (py.empty()) GTEST_SKIP() << "python3 with dbfread is not installed";
-    const std::string script = disk.path("rows.py"), out = disk.path("rows.txt");
+// The rows dbfread gives for a table: its field names, then each record
+// as repr() values ("-" before a deleted one).
+std::string dbfread_rows(const std::string& py, const Tree& t, const std::string& table) {
+    const std::string script = t.path("rows.py"), out = t.path("rows.txt");
     {
         std::ofstream f(script);
         f << "import sys, dbfread\n"
-             "t = dbfread.DBF(sys.argv[1], encoding='johab')\n"
+             "t = dbfread.DBF(sys.argv[1], encoding='johab', char_decode_errors='strict')\n"
              "with open(sys.argv[2], 'w', encoding='utf-8') as o:\n"
              "    o.write(','.join(t.field_names) + '\\n')\n"
-             "    for r in t:\n"
-             "        o.write('|'.join(str(v).strip() for v in r.values()) + '\\n')\n";
+             "    for mark, rows in (('', t), ('-', t.deleted)):\n"
+             "        for r in rows:\n"
+             "            o.write(mark + '|'.join(repr(v) for v in r.values()) + '\\n')\n";
     }
-    const std::string cmd = py + " " + script + " " + disk.path("submenu.dbf") + " " + out;
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const std::string cmd = py + " " + script + " " + t.path(table) + " " + out + " 2>&1";
+    if (std::system(cmd.c_str()) != 0) return "failed: " + cmd;
+    return t.read("rows.txt");
+}
+
+TEST_F(Disk, AnIndependentDbaseReaderSeesTheSameRows) {
+    const std::string py = python_with_dbfread();
+    if (py.empty()) GTEST_SKIP() << "python3 with dbfread is not installed";
     std::ostringstream want;
     want << "CHAPTER,LESSON,CHAPTITLE,TITLE,PROGRAM,SOURCE,EXPLAIN\n";
     for (const host::Lesson& l : host::lessons) {
         std::string upper(l.program);
         for (char& c : upper)
             c = char(std::toupper(static_cast<unsigned char>(c)));
-        want << l.chapter << "|" << l.number << "|" << l.chapter_title << "|" << l.title << "|"
-             << upper << "|" << upper << ".CCC|" << upper << ".TTT\n";
+        want << l.chapter << "|" << l.number << "|'" << l.chapter_title << "'|'" << l.title << "'|'"
+             << upper << "'|'" << upper << ".CCC'|'" << upper << ".TTT'\n";
     }
-    EXPECT_EQ(disk.read("rows.txt"), want.str());
+    EXPECT_EQ(dbfread_rows(py, disk, "submenu.dbf"), want.str());
+
+    // Every field type the writer knows, blank values and a deleted record.
+    const rt::dbf::Built b = rt::dbf::build(
+        {{"NAME", 'C', 6, 0}, {"COUNT", 'N', 5, 1}, {"DONE", 'L', 1, 0}, {"WHEN", 'D', 8, 0}},
+        {{{"ab", "2.5", "T", "19971225"}}, {{"gone", "-1", "F", ""}, true}, {{"", "", "", ""}}},
+        2000, 2, 29);
+    ASSERT_EQ(b.error, "");
+    disk.file("types.dbf", b.bytes);
+    EXPECT_EQ(dbfread_rows(py, disk, "types.dbf"), "NAME,COUNT,DONE,WHEN\n"
+                                                   "'ab'|2.5|True|datetime.date(1997, 12, 25)\n"
+                                                   "''|None|None|None\n"
+                                                   "-'gone'|-1|False|None\n");
 }
 
 } // namespace
