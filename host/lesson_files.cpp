@@ -211,19 +211,20 @@ Text program_text(std::string_view program) {
     const std::string own = own_source(program);
     const SourceFile* main = source(own);
     if (!main) return {{}, "no source " + own + " for lesson " + std::string(program)};
-    // A lesson piece is linked where its header is included.
-    static constexpr struct {
-        std::string_view header, body;
-    } pieces[] = {{"lessons/lesson.h", "lessons/lesson.cpp"},
-                  {"lessons/listing.h", "lessons/listing.cpp"},
-                  {"lessons/viewer/screen.h", "lessons/viewer/screen.cpp"}};
+    // A piece of lessons/ is linked where its header is included: each
+    // "lessons/X.h" the lesson includes brings lessons/X.cpp, where there
+    // is one, in the order of the includes.
     std::vector<const SourceFile*> parts{main};
-    for (const auto& p : pieces) {
-        if (main->text.find("#include \"" + std::string(p.header) + "\"") == std::string_view::npos)
-            continue;
-        const SourceFile* body = source(p.body);
-        if (!body) return {{}, "no source " + std::string(p.body)};
-        parts.push_back(body);
+    constexpr std::string_view include = "#include \"lessons/";
+    for (std::size_t at = main->text.find(include); at != std::string_view::npos;
+         at = main->text.find(include, at + 1)) {
+        const std::size_t from = at + include.size() - std::string_view("lessons/").size();
+        const std::size_t end = main->text.find('"', from);
+        if (end == std::string_view::npos) break;
+        std::string header(main->text.substr(from, end - from));
+        if (!header.ends_with(".h")) continue;
+        header.replace(header.size() - 2, 2, ".cpp");
+        if (const SourceFile* body = source(header)) parts.push_back(body);
     }
     std::string text;
     for (const SourceFile* f : parts) {

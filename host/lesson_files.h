@@ -47,8 +47,9 @@ Text from_johab(std::string_view johab);
 // LF line ends to CR LF (a CR LF stays as it is).
 std::string crlf(std::string_view text);
 
-// The program text of a lesson: its own source file, then the files of
-// lessons/ whose headers it includes, each under a rule naming it.
+// The program text of a lesson: its own source file, then lessons/X.cpp for
+// each lessons/X.h it includes (the pieces it links), each under a rule
+// naming its file.
 Text program_text(std::string_view program);
 // The lesson table's fields and records (texts in Johab).
 std::vector<rt::dbf::Field> table_fields();

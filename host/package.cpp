@@ -1,6 +1,6 @@
 #include "host/package.h"
-
 #include "host/lesson_files.h"
+
 #include "pc/image.h"
 
 #include <cctype>

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iconv.h>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -32,10 +33,8 @@ std::string lf(std::string s) {
     return out;
 }
 
-std::string own_source(const std::string& program) {
-    return Tree::from((source_dir / (program == "q000" ? "lessons/viewer/ulfa.cpp"
-                                                       : "lessons/" + program + ".cpp"))
-                          .string());
+std::string own_path(const std::string& program) {
+    return program == "q000" ? "lessons/viewer/ulfa.cpp" : "lessons/" + program + ".cpp";
 }
 
 TEST(Johab, CharactersAndTheirCodes) {
@@ -92,30 +91,38 @@ struct Disk : ::testing::Test {
     }
 };
 
+// The .cpp beside every lessons/ header a source includes, where the
+// source tree has one: the pieces the program links.
+std::vector<std::string> linked_pieces(const std::string& text) {
+    std::vector<std::string> out;
+    const std::regex include("#include \"(lessons/[^\"]+)\\.h\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), include);
+         it != std::sregex_iterator(); ++it) {
+        const std::string cpp = (*it)[1].str() + ".cpp";
+        if (fs::exists(source_dir / cpp)) out.push_back(cpp);
+    }
+    return out;
+}
+
 TEST_F(Disk, ProgramTextsAreTheLessonSourcesInCrLf) {
     for (const host::Lesson& l : host::lessons) {
         const std::string name(l.program);
-        const std::string own = own_source(name);
+        const std::string path = own_path(name), own = Tree::from((source_dir / path).string());
         ASSERT_FALSE(own.empty()) << name;
         EXPECT_EQ(disk.read(name + ".c"), host::crlf(own)) << name;
+        std::string want = "// ===== " + path + " =====\r\n\r\n" + host::crlf(own);
+        for (const std::string& piece : linked_pieces(own))
+            want += "\r\n// ===== " + piece + " =====\r\n\r\n" +
+                    host::crlf(Tree::from((source_dir / piece).string()));
         const std::string ccc = disk.read(name + ".ccc");
-        EXPECT_NE(ccc.find(host::crlf(own)), std::string::npos) << name;
-        for (std::size_t i = 0; i < ccc.size(); ++i) {
+        EXPECT_EQ(ccc, want) << name;
+        for (std::size_t i = 0; i < ccc.size(); ++i)
             ASSERT_LT(static_cast<unsigned char>(ccc[i]), 0x80) << name;
-            if (ccc[i] == '\n') {
-                ASSERT_EQ(ccc[i - 1], '\r') << name << " at " << i;
-            }
-        }
     }
-    // The pieces a lesson links come after its own file.
-    const std::string q022 = disk.read("q022.ccc");
-    EXPECT_EQ(q022.find("// ===== lessons/q022.cpp ====="), 0u);
-    EXPECT_NE(q022.find("// ===== lessons/listing.cpp =====\r\n\r\n#include \"lessons/listing.h\""),
+    // The directory listing of chapter 2 lives in a piece of its own.
+    EXPECT_NE(disk.read("q022.ccc").find("// ===== lessons/listing.cpp =====\r\n"),
               std::string::npos);
-    EXPECT_NE(disk.read("q000.ccc").find("// ===== lessons/viewer/screen.cpp ====="),
-              std::string::npos);
-    EXPECT_EQ(disk.read("q011.ccc").find("lessons/lesson.cpp"), std::string::npos)
-        << "q011 links no lesson piece";
+    EXPECT_FALSE(linked_pieces(Tree::from((source_dir / own_path("q000")).string())).empty());
 }
 
 TEST_F(Disk, ExplanationsAreTheirUtf8SourcesInJohab) {
