@@ -1,4 +1,5 @@
 #include "host/package.h"
+#include "host/lesson_files.h"
 
 #include "pc/crt/program_file.h"
 
@@ -49,18 +50,6 @@ std::string image_for(std::string_view program, std::span<const pc::ProgramInfo>
     return pc::image::make(program, p ? p->summary : "not built yet");
 }
 
-bool holds_ext(const fs::path& dir, std::string_view ext) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && lower(e.path().extension().string()) == ext) return true;
-    return false;
-}
-
-// The lesson programs whose texts and sources the menu shell shows.
-constexpr std::string_view lesson_names[] = {"q000", "q001", "q002", "q003", "q004", "q005",
-                                             "q011", "q012", "q021", "q022", "q023", "q031",
-                                             "q032", "q041", "q042", "q051", "q052"};
-
 } // namespace
 
 std::string write_package_disk(const fs::path& dir, const fs::path& files,
@@ -83,23 +72,12 @@ std::string write_package_disk(const fs::path& dir, const fs::path& files,
     }
 
     // Placeholders for what the package/ folder does not hold yet. Empty
-    // configuration and help files make the file manager use its defaults;
-    // the menu shell's lesson table stands empty until it is written.
-    for (std::string_view name : {"quor.cfg", "pemo.exp", "submenu.dbf"})
+    // configuration and help files make the file manager use its defaults.
+    for (std::string_view name : {"quor.cfg", "pemo.exp"})
         if (!fs::exists(dir / name) && !write_file(dir / name, ""))
             return "cannot write " + std::string(name);
-    struct Kind {
-        std::string_view ext, what;
-    } kinds[] = {{".ttt", "explanation"}, {".ccc", "program text"}, {".c", "program source"}};
-    for (const auto& k : kinds) {
-        if (holds_ext(dir, k.ext)) continue;
-        for (std::string_view l : lesson_names) {
-            const std::string text = "The " + std::string(k.what) + " of lesson " + std::string(l) +
-                                     " is not written yet.\r\n";
-            if (!write_file(dir / (std::string(l) + std::string(k.ext)), text))
-                return "cannot write the lesson files";
-        }
-    }
+    // The lesson table and the lesson files, made from the lesson sources.
+    if (std::string e = write_lesson_files(dir, files); !e.empty()) return e;
     return {};
 }
 

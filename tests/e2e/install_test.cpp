@@ -2,14 +2,18 @@
 // the installer there, which moves the package into C:\MIRTEL, extends the
 // PATH line of C:\AUTOEXEC.BAT and types "auto.bat" and "q.exe" for the
 // prompt, so the run ends in the file manager over C:\MIRTEL.
+#include "host/lesson_files.h"
 #include "host/package.h"
 #include "host/programs.h"
 #include "pc/dos/dos.h"
+#include "runtime/dbf.h"
+#include "runtime/memo.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -83,6 +87,51 @@ TEST_F(Install, FromThePackageDiskToTheFileManager) {
     EXPECT_EQ(names("setup"), std::set<std::string>{"setup.bat"});
 }
 
+// The menu shell's files: the lesson table and, for every lesson, its
+// program text and explanation in C:\MIRTEL and its source in SOURCE.
+TEST_F(Install, TheLessonTableAndEveryLessonFileReachMirtel) {
+    c.file("autoexec.bat", first_bat);
+    auto r = boot("a:\\setup");
+    const std::string table = c.read("mirtel/submenu.dbf");
+    EXPECT_EQ(table, a.read("submenu.dbf"));
+    EXPECT_GT(table.size(), 32u * 8);
+    const std::filesystem::path utf8_dir = std::filesystem::path(MIRTEL_SOURCE_DIR) / "package/lessons";
+    for (const host::Lesson& l : host::lessons) {
+        const std::string name(l.program);
+        EXPECT_EQ(c.read("mirtel/" + name + ".ccc"), a.read(name + ".ccc")) << name;
+        EXPECT_EQ(c.read("mirtel/source/" + name + ".c"), a.read(name + ".c")) << name;
+        const host::Text back = host::from_johab(c.read("mirtel/" + name + ".ttt"));
+        EXPECT_EQ(back.error, "") << name;
+        std::string text;
+        for (char ch : back.bytes)
+            if (ch != '\r') text += ch;
+        EXPECT_EQ(text, Tree::from((utf8_dir / (name + ".ttt")).string())) << name;
+    }
+    std::size_t ccc = 0, ttt = 0;
+    for (const auto& f : names("mirtel")) {
+        ccc += f.ends_with(".ccc");
+        ttt += f.ends_with(".ttt");
+    }
+    EXPECT_EQ(ccc, host::lessons.size());
+    EXPECT_EQ(ttt, host::lessons.size());
+
+    // The installed table opens through the machine's DOS, as the shell
+    // will open it.
+    struct Probe final : pc::crt::runtime {
+        using runtime::runtime;
+        int main(int, char**) override { return 0; }
+    } dos(*r.machine);
+    rt::dbf::Table t(dos);
+    ASSERT_EQ(t.use("C:\\MIRTEL\\SUBMENU.DBF"), rt::dbf::Status::ok);
+    EXPECT_EQ(t.reccount(), host::lessons.size());
+    EXPECT_EQ(*t.field("PROGRAM").str(), "Q001    ");
+    // So do the panes' texts, line for line.
+    const rt::Memo q001 = rt::memoread(dos, "C:\\MIRTEL\\Q001.TTT");
+    EXPECT_EQ(q001.error, 0);
+    const std::string utf8 = Tree::from((utf8_dir / "q001.ttt").string());
+    EXPECT_EQ(rt::memo_lines(q001.text).size(), std::size_t(std::count(utf8.begin(), utf8.end(), '\n')));
+}
+
 TEST_F(Install, TheNewPathHoldsAndASecondInstallChangesNothingOfTheUsers) {
     c.file("autoexec.bat", first_bat);
     auto first = boot("a:\\setup", "<Esc><Esc>path<Enter>"); // title box, then quor ends
@@ -138,11 +187,11 @@ TEST_F(Install, AFullDiskLeavesTheStartUpFileAndThePackageWhole) {
     EXPECT_EQ(c.read("autoexec.bat"), first_bat);
     EXPECT_FALSE(c.exists("autoexec.dir"));
     EXPECT_FALSE(c.exists("autoexec.qqq"));
-    // Only the empty lesson table found room, and only it has moved; every
-    // other package file stays on A:, and auto.bat beside them.
-    EXPECT_TRUE(c.exists("mirtel/submenu.dbf"));
-    EXPECT_FALSE(a.exists("submenu.dbf"));
-    EXPECT_EQ(std::size_t(std::distance(std::filesystem::directory_iterator(a.root()), {})), files);
+    // No package file found room, so none has moved: they all stay on A:,
+    // and auto.bat beside them.
+    EXPECT_FALSE(c.exists("mirtel/submenu.dbf"));
+    EXPECT_TRUE(a.exists("submenu.dbf"));
+    EXPECT_EQ(std::size_t(std::distance(std::filesystem::directory_iterator(a.root()), {})), files + 1);
     EXPECT_TRUE(a.exists("q.ex_"));
     EXPECT_EQ(a.read("auto.bat"), "PATH C:\\;c:\\MIRTEL\r\n");
 }

@@ -227,8 +227,10 @@ TEST(Mirtel, APackageCopyIsKeptWhileThePackageIsUnchanged) {
     package.file("pemo.exp", "*changed help again");
     host::PackageCopy third;
     ASSERT_EQ(host::take_package_copy(package.root(), data.root(), third), "");
-    EXPECT_EQ(copies(data), (std::vector<std::string>{changed.dir().filename().string(),
-                                                      third.dir().filename().string()}));
+    std::vector<std::string> held{changed.dir().filename().string(),
+                                  third.dir().filename().string()};
+    std::sort(held.begin(), held.end()); // the folders are named by content hash
+    EXPECT_EQ(copies(data), held);
     // A copy damaged from outside is made again.
     std::filesystem::remove(third.dir() / "q001.ex_");
     host::PackageCopy mended;

@@ -1,0 +1,298 @@
+#include "host/lesson_files.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iconv.h>
+#include <sstream>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+const std::array<Lesson, 17> lessons = {{
+    {0, 1, "q001", "비디오 메모리", "비디오 메모리에 글자 하나"},
+    {0, 2, "q002", "비디오 메모리", "행과 열로 칸 찾기"},
+    {0, 3, "q003", "비디오 메모리", "속성 바이트로 제목 쓰기"},
+    {0, 4, "q004", "비디오 메모리", "깜박임과 밝은 바탕색"},
+    {0, 5, "q005", "비디오 메모리", "제목 줄과 기능키 줄"},
+    {1, 1, "q011", "디렉토리 경로", "현재 경로와 디렉토리 바꾸기"},
+    {1, 2, "q012", "디렉토리 경로", "상위 디렉토리로 갔다 오기"},
+    {2, 1, "q021", "디렉토리 목록", "찾기 레코드의 값 그대로"},
+    {2, 2, "q022", "디렉토리 목록", "속성, 시간, 날짜, 크기"},
+    {2, 3, "q023", "디렉토리 목록", "첫 하위 디렉토리의 목록"},
+    {3, 1, "q031", "날짜와 시간", "상태 줄의 시계"},
+    {3, 2, "q032", "날짜와 시간", "시간과 날짜 바꾸기"},
+    {4, 1, "q041", "시프트 상태와 주 화면", "시프트 상태와 명령 막대"},
+    {4, 2, "q042", "시프트 상태와 주 화면", "주 화면 틀과 커서 막대"},
+    {5, 1, "q051", "디스크와 드라이브", "디스크의 빈 공간"},
+    {5, 2, "q052", "디스크와 드라이브", "있는 드라이브 찾기"},
+    {6, 1, "q000", "디렉토리 뷰어", "디렉토리 뷰어 Q000"},
+}};
+
+namespace {
+
+// The table is dated by hand, so that the same sources give the same disk
+// byte for byte.
+constexpr int table_year = 1997, table_month = 12, table_day = 25;
+// Widest explanation line, in cells (a Johab character takes two): what a
+// text pane inside a framed window of the 80-column screen can show.
+constexpr std::size_t ttt_width = 76;
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+int line_of(std::string_view text, std::size_t at) {
+    int n = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i)
+        n += text[i] == '\n';
+    return n;
+}
+
+// An iconv conversion for the runs of non-ASCII bytes of a text.
+class Converter {
+  public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)), to_(to), from_(from) {}
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return cd_ != iconv_t(-1); }
+    std::string missing() const {
+        return std::string("this system's iconv cannot convert ") + from_ + " to " + to_;
+    }
+    // Converts `run`; on failure returns the offset of the first byte that
+    // did not convert.
+    bool convert(std::string_view run, std::string& out, std::size_t& bad) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(run.data());
+        std::size_t in_left = run.size();
+        std::string buf(run.size() * 4 + 8, '\0');
+        char* o = buf.data();
+        std::size_t o_left = buf.size();
+        if (iconv(cd_, &in, &in_left, &o, &o_left) == std::size_t(-1) ||
+            iconv(cd_, nullptr, nullptr, &o, &o_left) == std::size_t(-1)) {
+            bad = std::size_t(in - run.data());
+            return false;
+        }
+        out.append(buf.data(), buf.size() - o_left);
+        return true;
+    }
+
+  private:
+    iconv_t cd_;
+    const char* to_;
+    const char* from_;
+};
+
+// The character that starts at `s`, as U+XXXX, or its byte in hex when
+// it is no UTF-8.
+std::string name_char(std::string_view s) {
+    auto b = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+    unsigned c = b(0), n = 0;
+    if (c >= 0xF0)
+        c &= 0x07, n = 3;
+    else if (c >= 0xE0)
+        c &= 0x0F, n = 2;
+    else if (c >= 0xC0)
+        c &= 0x1F, n = 1;
+    char buf[32];
+    if (n == 0) {
+        std::snprintf(buf, sizeof buf, "the byte %02X", b(0));
+        return buf;
+    }
+    for (unsigned i = 1; i <= n; ++i) {
+        if ((b(i) & 0xC0) != 0x80) {
+            std::snprintf(buf, sizeof buf, "the byte %02X", b(0));
+            return buf;
+        }
+        c = c << 6 | (b(i) & 0x3F);
+    }
+    std::snprintf(buf, sizeof buf, "U+%04X", c);
+    return buf;
+}
+
+bool write_file(const fs::path& p, std::string_view bytes) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(f.flush());
+}
+
+const SourceFile* source(std::string_view path) {
+    for (const SourceFile& f : lesson_source_files)
+        if (f.path == path) return &f;
+    return nullptr;
+}
+
+// Where a lesson program's own source stands.
+std::string own_source(std::string_view program) {
+    return program == "q000" ? "lessons/viewer/ulfa.cpp"
+                             : "lessons/" + std::string(program) + ".cpp";
+}
+
+Text checked_ascii(const SourceFile& f) {
+    for (std::size_t i = 0; i < f.text.size(); ++i)
+        if (static_cast<unsigned char>(f.text[i]) >= 0x80)
+            return {{},
+                    std::string(f.path) + ":" + std::to_string(line_of(f.text, i)) +
+                        " is not ASCII"};
+    return {crlf(f.text), {}};
+}
+
+} // namespace
+
+Text to_johab(std::string_view utf8) {
+    Converter cv("JOHAB", "UTF-8");
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            out += utf8[i++];
+            continue;
+        }
+        if (!cv.ok()) return {{}, cv.missing()};
+        std::size_t j = i;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80)
+            ++j;
+        std::size_t bad = 0;
+        if (!cv.convert(utf8.substr(i, j - i), out, bad))
+            return {{},
+                    "line " + std::to_string(line_of(utf8, i + bad)) + ": " +
+                        name_char(utf8.substr(i + bad)) + " has no Johab code"};
+        i = j;
+    }
+    return {out, {}};
+}
+
+Text from_johab(std::string_view johab) {
+    Converter cv("UTF-8", "JOHAB");
+    std::string out;
+    for (std::size_t i = 0; i < johab.size();) {
+        if (static_cast<unsigned char>(johab[i]) < 0x80) {
+            out += johab[i++];
+            continue;
+        }
+        if (!cv.ok()) return {{}, cv.missing()};
+        // Two bytes a character; the second may be below 80h.
+        std::size_t j = i;
+        while (j < johab.size() && static_cast<unsigned char>(johab[j]) >= 0x80)
+            j += 2;
+        if (j > johab.size())
+            return {{},
+                    "line " + std::to_string(line_of(johab, i)) + ": a Johab code is cut short"};
+        std::size_t bad = 0;
+        if (!cv.convert(johab.substr(i, j - i), out, bad)) {
+            char buf[80];
+            const auto b = [&](std::size_t k) { return static_cast<unsigned char>(johab[k]); };
+            std::snprintf(buf, sizeof buf, "line %d: %02X%02X is no Johab code",
+                          line_of(johab, i + bad), b(i + bad), b(i + bad + 1));
+            return {{}, buf};
+        }
+        i = j;
+    }
+    return {out, {}};
+}
+
+std::string crlf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+Text program_text(std::string_view program) {
+    const std::string own = own_source(program);
+    const SourceFile* main = source(own);
+    if (!main) return {{}, "no source " + own + " for lesson " + std::string(program)};
+    // A piece of lessons/ is linked where its header is included: each
+    // "lessons/X.h" the lesson includes brings lessons/X.cpp, where there
+    // is one, in the order of the includes.
+    std::vector<const SourceFile*> parts{main};
+    constexpr std::string_view include = "#include \"lessons/";
+    for (std::size_t at = main->text.find(include); at != std::string_view::npos;
+         at = main->text.find(include, at + 1)) {
+        const std::size_t from = at + include.size() - std::string_view("lessons/").size();
+        const std::size_t end = main->text.find('"', from);
+        if (end == std::string_view::npos) break;
+        std::string header(main->text.substr(from, end - from));
+        if (!header.ends_with(".h")) continue;
+        header.replace(header.size() - 2, 2, ".cpp");
+        if (const SourceFile* body = source(header)) parts.push_back(body);
+    }
+    std::string text;
+    for (const SourceFile* f : parts) {
+        Text t = checked_ascii(*f);
+        if (!t.error.empty()) return t;
+        if (!text.empty()) text += "\r\n";
+        text += "// ===== " + std::string(f->path) + " =====\r\n\r\n" + t.bytes;
+    }
+    return {text, {}};
+}
+
+std::vector<rt::dbf::Field> table_fields() {
+    return {{"CHAPTER", 'N', 1, 0}, {"LESSON", 'N', 1, 0},  {"CHAPTITLE", 'C', 30, 0},
+            {"TITLE", 'C', 40, 0},  {"PROGRAM", 'C', 8, 0}, {"SOURCE", 'C', 12, 0},
+            {"EXPLAIN", 'C', 12, 0}};
+}
+
+Text lesson_table() {
+    std::vector<rt::dbf::Record> records;
+    for (const Lesson& l : lessons) {
+        Text chapter = to_johab(l.chapter_title), title = to_johab(l.title);
+        if (!chapter.error.empty()) return chapter;
+        if (!title.error.empty()) return title;
+        const std::string name = upper(l.program);
+        records.push_back({{std::to_string(l.chapter), std::to_string(l.number), chapter.bytes,
+                            title.bytes, name, name + ".CCC", name + ".TTT"}});
+    }
+    rt::dbf::Built b = rt::dbf::build(table_fields(), records, table_year, table_month, table_day);
+    return {b.bytes, b.error.empty() ? "" : "the lesson table: " + b.error};
+}
+
+std::string write_lesson_files(const fs::path& dir, const fs::path& files) {
+    const Text table = lesson_table();
+    if (!table.error.empty()) return table.error;
+    if (!write_file(dir / "submenu.dbf", table.bytes)) return "cannot write submenu.dbf";
+
+    for (const Lesson& l : lessons) {
+        const std::string name(l.program);
+        const Text ccc = program_text(name);
+        if (!ccc.error.empty()) return ccc.error;
+        // program_text has found the lesson's own source.
+        const Text c = checked_ascii(*source(own_source(name)));
+        if (!c.error.empty()) return c.error;
+
+        const fs::path ttt_path = files / "lessons" / (name + ".ttt");
+        std::string utf8 = "The explanation of lesson " + name + " is not written yet.\n";
+        if (std::ifstream in{ttt_path, std::ios::binary}) {
+            std::ostringstream all;
+            all << in.rdbuf();
+            utf8 = all.str();
+        }
+        const Text ttt = to_johab(utf8);
+        if (!ttt.error.empty()) return ttt_path.string() + ": " + ttt.error;
+        std::istringstream lines(ttt.bytes);
+        int n = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++n;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.size() > ttt_width)
+                return ttt_path.string() + ":" + std::to_string(n) + ": the line is wider than " +
+                       std::to_string(ttt_width) + " cells";
+        }
+        if (!write_file(dir / (name + ".ccc"), ccc.bytes) ||
+            !write_file(dir / (name + ".c"), c.bytes) ||
+            !write_file(dir / (name + ".ttt"), crlf(ttt.bytes)))
+            return "cannot write the lesson files of " + name;
+    }
+    return {};
+}
+
+} // namespace host
