@@ -22,6 +22,7 @@ struct hlib {
     u8 con_fg = 15, con_bg = 0, text_fg = 0, text_bg = 15;
     u16 herc_flag = 0;
     h_text_rec text;
+    h_effect_rec fx;
     h_mouse_rec mouse;
     h_input_rec hin;
 };

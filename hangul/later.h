@@ -1,7 +1,7 @@
 // Routines the video drivers call that belong to the library's later
 // components. The mouse cursor and the screen save have their own files;
-// until the glyph output lands its installer puts only the adapter's plain
-// glyph writers in place.
+// until the font component lands its installer puts the adapter's plain
+// glyph writers and the glyph effects in place.
 #pragma once
 #include "hangul/hlib.h"
 #include "hangul/mouse.h"
