@@ -181,6 +181,10 @@ TEST_F(Effects, ScaleFactorsSwitchTheWriters) {
     EXPECT_EQ(st.cur_narrow_out, st.narrow_out);
     f_set_scale_h(t.l.h, 4);
     EXPECT_EQ(st.cur_wide_out, f_draw_scaled);
+    // A new output set-up keeps the scaled writer while a factor is above 1.
+    t.l.call("H_OUTINIT");
+    EXPECT_EQ(st.cur_narrow_out, f_draw_scaled);
+    EXPECT_EQ(st.wide_out, plain);
 }
 
 // Every factor pair, for an English character and a syllable: the bitmap's
