@@ -55,6 +55,20 @@ i16 tab_from(i16 x) {
     return i16(x + 8 * (stop - cell));
 }
 
+// The writers do not clip: a cell past an edge of the screen would land on
+// the far side of it (the next pixel row on the VGA, another bank on the
+// Hercules card). A character whose cell does not lie wholly on the screen
+// is therefore not drawn; the text position moves on as if it were.
+bool on_screen(hlib& h, i16 x, i16 y, int width) {
+    const int rows = 16 * h.fx.height_factor;
+    return x >= h.st.scr_x1 && y >= h.st.scr_y1 && x + width - 1 <= h.st.scr_x2 &&
+           y + rows - 1 <= h.st.scr_y2;
+}
+
+int scaled(hlib& h, int width) {
+    return width << (h.fx.width_factor - 1);
+}
+
 bool named(const char* name, const char* const* table, int n, int& k) {
     for (k = 0; k < n; ++k)
         if (std::strcmp(name, table[k]) == 0) return true;
@@ -89,7 +103,10 @@ void h_text_render(hlib& h, i16 x, i16 y, far_ptr<char> s) {
             // A lead byte without its trail ends the text: nothing is read
             // past the terminator.
             if (at(s, i + 1) == 0) break;
-            if (h.text.user_font_on && f_is_user(s, i))
+            const int w = scaled(h, 16);
+            if (!on_screen(h, h.text.text_x, y, w))
+                h.text.text_x = i16(h.text.text_x + w);
+            else if (h.text.user_font_on && f_is_user(s, i))
                 f_draw_user(h, s, i);
             else if (h.text.symbol_font_on && f_is_symbol(s, i))
                 h.text.symbol_hook(h, s, i);
@@ -99,7 +116,11 @@ void h_text_render(hlib& h, i16 x, i16 y, far_ptr<char> s) {
                 f_draw_hangul(h, s, i);
             i = u16(i + 2);
         } else {
-            f_draw_eng(h, s, i);
+            const int w = scaled(h, 8);
+            if (on_screen(h, h.text.text_x, y, w))
+                f_draw_eng(h, s, i);
+            else
+                h.text.text_x = i16(h.text.text_x + w);
             ++i;
         }
     }
@@ -208,10 +229,12 @@ void h_printf(hlib& h, const char* format, ...) {
 }
 
 void h_bg_cell16(hlib& h, i16 x, i16 y, u16 colour) {
-    if (const far_ptr<u8> w = work(h)) f_put_wide(h, x, y, w + work_ones, colour);
+    const far_ptr<u8> w = work(h);
+    if (w && on_screen(h, x, y, scaled(h, 16))) f_put_wide(h, x, y, w + work_ones, colour);
 }
 void h_bg_cell8(hlib& h, i16 x, i16 y, u16 colour) {
-    if (const far_ptr<u8> w = work(h)) f_put_narrow(h, x, y, w + work_ones, colour);
+    const far_ptr<u8> w = work(h);
+    if (w && on_screen(h, x, y, scaled(h, 8))) f_put_narrow(h, x, y, w + work_ones, colour);
 }
 
 void h_escapes_install(hlib& h) {

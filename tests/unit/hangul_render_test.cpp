@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using namespace hangul;
@@ -52,6 +54,10 @@ TEST_F(Render, EachKindOfCharacterMovesThePosition) {
         {"\t", 63, "", 71},
         {"\t", 632, "", 640}, // to the right edge and past it
         {"\t", 640, "", 704},
+        // Cells past an edge of the screen are not drawn; the position moves on.
+        {"A\tB", 600, "A@600", 648},
+        {"AB\x88\x61", 624, "A@624 B@632", 656},
+        {"AB", -8, "B@0", 8},
         {"\t", -8, "", 0},
         {"\t", -70, "", -62},
         {"\x88\x61"
@@ -87,12 +93,13 @@ TEST_F(Render, BackgroundCellsNewlinesAndTabs) {
         EXPECT_EQ(log[k].y, k < 4 ? 32 : 48);
     }
     EXPECT_EQ(draw("A\x88\x61\tB", 0, 0), "#@0 A@0 ##@8 W1@8 #@64 B@64");
-    // A newline at the bottom of the screen moves below it, whatever the height.
+    // A newline on the last row moves below the screen, whatever the
+    // height; what stands there is not drawn.
+    EXPECT_EQ(draw("a\nb", 600, 448), "#@600 a@600 #@0 b@0");
+    EXPECT_EQ(draw("a\nb", 632, 464), "#@632 a@632");
+    EXPECT_EQ(t.l.h.text.text_y, 480);
     f_set_scale_h(t.l.h, 2);
-    const auto& low = t.draw("a\nb", 600, 464);
-    ASSERT_EQ(low.size(), 4u);
-    EXPECT_EQ(low[2].x, 0);
-    EXPECT_EQ(low[2].y, 480);
+    EXPECT_EQ(draw("a\nb", 0, 448), "B@0 B@0");
     f_set_scale_h(t.l.h, 1);
     // Width factor 2: the cells are 16 wide; 3 makes them 32.
     f_set_scale_w(t.l.h, 2);
@@ -229,7 +236,8 @@ TEST_F(Render, FormattedTextFitsItsBuffer) {
     const std::string long_text(400, 'x');
     h_set_text_pos(t.l.h, 8, 16);
     h_printf(t.l.h, "%s", long_text.c_str());
-    EXPECT_EQ(t.log.size(), 2u * 259);
+    EXPECT_EQ(t.x(), 8 + 8 * 259);
+    EXPECT_EQ(t.log.size(), 2u * 79); // those on the screen
     EXPECT_EQ(t.log[0].x, 8);
     EXPECT_EQ(t.log[0].y, 16);
 }
@@ -332,6 +340,33 @@ TEST_P(OnScreen, TextCellsAndScroll) {
     EXPECT_EQ(screen.pixel(40, 20), fill);
     EXPECT_EQ(screen.pixel(16, 15), fill);
     EXPECT_EQ(t.x(), 40);
+    // Cells that would cross an edge would land on the far side of the
+    // screen: they are left out.
+    const auto before = screen.bytes();
+    const i16 last = st.scr_y2;
+    t.l.call("_H_SAY", {V(Item(0.0)), V(Item(79.0)), V(Item("\x88\x61"))});
+    h_text_render(t.l.h, 630, 100, t.str("\x88\x61"));
+    h_text_render(t.l.h, 300, i16(last - 14), t.str("II"));
+    h_text_draw(t.l.h, 300, i16(last - 15), t.str("I\nI\tI"));
+    h_text_render(t.l.h, 300, i16(last + 1), t.str("I"));
+    h_text_render(t.l.h, -1, 0, t.str("I"));
+    h_text_render(t.l.h, 8, -1, t.str("I"));
+    const auto after = screen.bytes();
+    // Only the one cell on the screen's last text row changed.
+    std::set<std::size_t> cell;
+    for (int y = last - 15; y <= last; ++y)
+        for (int x : {300, 308}) {
+            const std::size_t at =
+                vga ? std::size_t(y * 80 + x / 8) : testlib::Screen::herc_at(x, y);
+            for (std::size_t plane = 0; plane < (vga ? 4u : 1u); ++plane)
+                cell.insert(plane * 0x10000 + at);
+        }
+    EXPECT_NE(after, before);
+    for (std::size_t k = 0; k < after.size(); ++k) {
+        if (after[k] != before[k]) {
+            ASSERT_TRUE(cell.count(k)) << k;
+        }
+    }
 
     // Up one row: the text moves to row 0 and row 24 takes con_bg.
     t.l.h.con_bg = u8(con);
