@@ -1,9 +1,9 @@
 // The text renderer over a page of 30 lines of 40 characters, Hangul
 // syllables and English letters in turn, against the floor: the same
 // number of 16-wide glyph writes of precomposed bitmaps at the same
-// places. Both run in each round, in turn; the ratio of their times is
-// printed and the run fails when the renderer takes more than 1.5 times
-// the floor.
+// places. Both run in each round, in turn; the median ratio of their
+// times is printed and the run fails when the renderer takes more than
+// 1.5 times the floor.
 #include "hangul/calls.h"
 #include "hangul/render.h"
 #include "hangul/video.h"
@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -112,24 +113,44 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 
 void BM_TextPageAgainstGlyphFloor(benchmark::State& state) {
     Rig rig;
-    double rendered = 0, floor = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    const auto render_page = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
         for (int line = 0; line < lines; ++line)
             h_text_render(rig.h, 0, i16(line * 16), rig.page[std::size_t(line)]);
-        rendered += seconds_since(t0);
-
-        t0 = std::chrono::steady_clock::now();
+        return seconds_since(t0);
+    };
+    const auto floor_page = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
         for (std::size_t k = 0; k < rig.composed.size(); ++k)
             f_put_wide(rig.h, rig.at[k].first, rig.at[k].second, rig.composed[k], rig.h.text_fg);
-        floor += seconds_since(t0);
+        return seconds_since(t0);
+    };
+    // Each round times both, in alternating order; the median of the
+    // rounds' ratios keeps a round disturbed by other load from deciding.
+    double rendered = 0, floor = 0;
+    std::vector<double> ratios;
+    bool render_first = true;
+    for (auto _ : state) {
+        double r = 0, f = 0;
+        if (render_first) {
+            r = render_page();
+            f = floor_page();
+        } else {
+            f = floor_page();
+            r = render_page();
+        }
+        render_first = !render_first;
+        rendered += r;
+        floor += f;
+        ratios.push_back(r / f);
     }
-    const double ratio = rendered / floor;
+    std::nth_element(ratios.begin(), ratios.begin() + long(ratios.size() / 2), ratios.end());
+    const double ratio = ratios[ratios.size() / 2];
     const double n = double(state.iterations());
     state.counters["render_us"] = rendered / n * 1e6;
     state.counters["floor_us"] = floor / n * 1e6;
     state.counters["ratio"] = ratio;
-    std::printf("text page: renderer %.1f us, floor %.1f us, ratio %.2f (goal <= %.1f)\n",
+    std::printf("text page: renderer %.1f us, floor %.1f us, median ratio %.2f (goal <= %.1f)\n",
                 rendered / n * 1e6, floor / n * 1e6, ratio, goal);
     if (ratio > goal) state.SkipWithError("the renderer takes more than 1.5 times the floor");
 }

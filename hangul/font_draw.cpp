@@ -9,6 +9,8 @@
 #include "hangul/render.h"
 #include "hangul/video.h"
 
+#include <array>
+
 namespace hangul {
 
 namespace {
@@ -65,19 +67,20 @@ void f_draw_hangul(hlib& h, far_ptr<char> s, u16 i) {
         const u8 fs = h.st.final_sets[m0];
         const u8 ms = h.st.medial_sets[2 * i0 + (f0 != 0)];
         const u8 is = h.st.initial_sets[2 * m0 + (f0 != 0)];
-        u16 first = 1;
+        // Built in the program's own memory and stored once: a syllable
+        // costs its jamo reads and one 32-byte write.
+        std::array<u8, wide_bytes> g{};
+        bool first = true;
         const auto merge = [&](far_ptr<u8> font, u16 per_set, u8 set, u8 k) {
             if (!k || !font) return;
-            f_merge_glyph(h, first, buf, font + long(per_set * set + k) * wide_bytes,
-                          wide_bytes / 2);
-            first = 0;
+            const far_ptr<u8> src = font + long(per_set * set + k) * wide_bytes;
+            for (u16 j = 0; j < wide_bytes; ++j) g[j] = first ? u8(src[j]) : u8(g[j] | src[j]);
+            first = false;
         };
         merge(h.st.initial_font, initial_per_set, is, i0);
         merge(h.st.medial_font, medial_per_set, ms, m0);
         merge(h.st.final_font, final_per_set, fs, f0);
-        if (first)
-            for (u16 k = 0; k < wide_bytes; ++k)
-                buf[k] = 0;
+        for (u16 j = 0; j < wide_bytes; ++j) buf[j] = g[j];
         write_wide(h, buf);
     }
     h.text.text_x = i16(h.text.text_x + 16);
