@@ -228,12 +228,16 @@ void h_printf(hlib& h, const char* format, ...) {
     va_end(ap);
 }
 
+// The cell says which kind it is, so the scaled writer sizes it right
+// whoever calls.
 void h_bg_cell16(hlib& h, i16 x, i16 y, u16 colour) {
     const far_ptr<u8> w = work(h);
+    h.text.narrow_glyph = 0;
     if (w && on_screen(h, x, y, scaled(h, 16))) f_put_wide(h, x, y, w + work_ones, colour);
 }
 void h_bg_cell8(hlib& h, i16 x, i16 y, u16 colour) {
     const far_ptr<u8> w = work(h);
+    h.text.narrow_glyph = 1;
     if (w && on_screen(h, x, y, scaled(h, 8))) f_put_narrow(h, x, y, w + work_ones, colour);
 }
 

@@ -104,6 +104,14 @@ TEST_F(Render, BackgroundCellsNewlinesAndTabs) {
     // Width factor 2: the cells are 16 wide; 3 makes them 32.
     f_set_scale_w(t.l.h, 2);
     EXPECT_EQ(draw("ab"), "B@0 B@0 B@16 B@16");
+    // A cell alone takes the size of its kind, whatever was drawn before.
+    t.render("\x88\x61");
+    t.log.clear();
+    h_bg_cell8(t.l.h, 0, 0, 1);
+    h_bg_cell16(t.l.h, 16, 0, 1);
+    ASSERT_EQ(t.log.size(), 2u);
+    EXPECT_EQ(t.log[0].width, 2);
+    EXPECT_EQ(t.log[1].width, 4);
     f_set_scale_w(t.l.h, 3);
     EXPECT_EQ(draw("ab\x88\x61"
                    "c"),
