@@ -134,10 +134,11 @@ struct TextRig {
             if (d.kind == 'N')
                 s += d.at(0) == 0xFF ? std::string("#") : std::string(1, char(d.at(0)));
             else if (d.kind == 'W')
-                s += d.at(0) == 0xFF ? "##" : "W" + std::to_string(d.at(0));
+                s += d.at(0) == 0xFF ? std::string("##")
+                                     : std::string("W").append(std::to_string(d.at(0)));
             else
                 s += "B";
-            s += "@" + std::to_string(d.x);
+            s.append("@").append(std::to_string(d.x));
         }
         return s;
     }
