@@ -161,6 +161,9 @@ void f_install_effects(hlib& h) {
     f_set_effect(h, f_fx_threed, 3);
     f_set_effect(h, f_fx_bold, 5);
     f_set_effect(h, f_fx_shadow, 2);
+    // The installers run this last, after putting the adapter's plain
+    // writers in place: a scale set earlier keeps the scaled writer.
+    writer_switch(h);
 }
 
 void f_set_scale_w(hlib& h, i16 w) {

@@ -46,7 +46,8 @@ void f_fx_threed(hlib& h, far_ptr<u8> glyph, i16 count);
 void f_fx_outline(hlib& h, far_ptr<u8> glyph, i16 count);
 void f_fx_bold(hlib& h, far_ptr<u8> glyph, i16 count);
 void f_fx_under(hlib& h, far_ptr<u8> glyph, i16 count);
-// The seven routines into their slots, as the output installers do.
+// The seven routines into their slots, the output installers' last step;
+// the writer slots follow the scale factors again afterwards.
 void f_install_effects(hlib& h);
 
 void f_set_scale_w(hlib& h, i16 w);

@@ -12,7 +12,6 @@ void f_install_herc_out(hlib& h) {
     f_set_narrow_out(h, h_herc_glyph8);
     f_set_block_out(h, h_herc_bitmap);
     f_install_effects(h);
-    f_set_scale_h(h, i16(f_scale_h(h))); // a scale set earlier keeps the scaled writer
 }
 
 void f_install_vga_out(hlib& h) {
@@ -20,7 +19,6 @@ void f_install_vga_out(hlib& h) {
     f_set_narrow_out(h, h_vga_glyph8_m3);
     f_set_block_out(h, h_vga_bitmap);
     f_install_effects(h);
-    f_set_scale_h(h, i16(f_scale_h(h))); // a scale set earlier keeps the scaled writer
 }
 
 } // namespace hangul
