@@ -14,6 +14,6 @@ void f_draw_user(hlib& h, far_ptr<char> s, u16 i);
 // The Johab pair at i composed from the jamo fonts.
 void f_draw_hangul(hlib& h, far_ptr<char> s, u16 i);
 // first 1: copies `words` words; otherwise ORs each source word in.
-void f_merge_glyph(hlib& h, u16 first, far_ptr<u8> dst, far_ptr<u8> src, u16 words);
+void f_merge_glyph(u16 first, far_ptr<u8> dst, far_ptr<u8> src, u16 words);
 
 } // namespace hangul

@@ -23,7 +23,7 @@ void write_wide(hlib& h, far_ptr<u8> buf) {
 }
 } // namespace
 
-void f_merge_glyph(hlib&, u16 first, far_ptr<u8> dst, far_ptr<u8> src, u16 words) {
+void f_merge_glyph(u16 first, far_ptr<u8> dst, far_ptr<u8> src, u16 words) {
     for (u16 k = 0; k < 2 * words; ++k)
         dst[k] = first == 1 ? u8(src[k]) : u8(dst[k] | src[k]);
 }
@@ -46,7 +46,7 @@ void f_draw_user(hlib& h, far_ptr<char> s, u16 i) {
     const far_ptr<u8> buf = h_glyph_buf(h);
     const u8 trail = u8(s[i + 1]);
     if (buf && h.st.user_font && trail >= 0x80) {
-        f_merge_glyph(h, 1, buf, h.st.user_font + long(trail - 0x80) * wide_bytes, wide_bytes / 2);
+        f_merge_glyph(1, buf, h.st.user_font + long(trail - 0x80) * wide_bytes, wide_bytes / 2);
         write_wide(h, buf);
     }
     h.text.text_x = i16(h.text.text_x + 16);
@@ -74,13 +74,15 @@ void f_draw_hangul(hlib& h, far_ptr<char> s, u16 i) {
         const auto merge = [&](far_ptr<u8> font, u16 per_set, u8 set, u8 k) {
             if (!k || !font) return;
             const far_ptr<u8> src = font + long(per_set * set + k) * wide_bytes;
-            for (u16 j = 0; j < wide_bytes; ++j) g[j] = first ? u8(src[j]) : u8(g[j] | src[j]);
+            for (u16 j = 0; j < wide_bytes; ++j)
+                g[j] = first ? u8(src[j]) : u8(g[j] | src[j]);
             first = false;
         };
         merge(h.st.initial_font, initial_per_set, is, i0);
         merge(h.st.medial_font, medial_per_set, ms, m0);
         merge(h.st.final_font, final_per_set, fs, f0);
-        for (u16 j = 0; j < wide_bytes; ++j) buf[j] = g[j];
+        for (u16 j = 0; j < wide_bytes; ++j)
+            buf[j] = g[j];
         write_wide(h, buf);
     }
     h.text.text_x = i16(h.text.text_x + 16);
