@@ -229,12 +229,24 @@ TEST(Mirtel, APackageCopyIsKeptWhileThePackageIsUnchanged) {
     ASSERT_EQ(host::take_package_copy(package.root(), data.root(), third), "");
     EXPECT_EQ(copies(data), (std::vector<std::string>{changed.dir().filename().string(),
                                                       third.dir().filename().string()}));
-    // A copy damaged from outside is made again.
+    // A copy damaged from outside is made again: beside it while a run
+    // still holds it (that run's A: stays where it is), in its place after.
     std::filesystem::remove(third.dir() / "q001.ex_");
     host::PackageCopy mended;
     ASSERT_EQ(host::take_package_copy(package.root(), data.root(), mended), "");
     EXPECT_TRUE(mended.made());
+    EXPECT_NE(mended.dir(), third.dir());
     EXPECT_TRUE(std::filesystem::exists(mended.dir() / "q001.ex_"));
+    EXPECT_TRUE(std::filesystem::exists(third.dir() / "quor.cfg"));
+    const auto damaged = third.dir();
+    third = host::PackageCopy{};
+    mended = host::PackageCopy{};
+    changed = host::PackageCopy{};
+    host::PackageCopy again;
+    ASSERT_EQ(host::take_package_copy(package.root(), data.root(), again), "");
+    EXPECT_EQ(again.dir(), damaged);
+    EXPECT_TRUE(std::filesystem::exists(again.dir() / "q001.ex_"));
+    EXPECT_EQ(copies(data), (std::vector<std::string>{again.dir().filename().string()}));
 }
 
 TEST(Mirtel, TheDataDirectoryKeepsWhatMirtelDidNotMake) {
