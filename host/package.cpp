@@ -52,7 +52,7 @@ std::string image_for(std::string_view program, std::span<const pc::ProgramInfo>
 bool holds_ext(const fs::path& dir, std::string_view ext) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && lower(e.path().extension().string()) == ext) return true;
+        if (e.is_regular_file(ec) && lower(e.path().extension().string()) == ext) return true;
     return false;
 }
 
@@ -73,9 +73,9 @@ std::string write_package_disk(const fs::path& dir, const fs::path& files,
     for (const auto& p : packed_programs) ok = ok && write_file(dir / p.file, image_for(p.program, table));
     if (!ok) return "cannot write the program images into " + dir.string();
 
-    if (fs::is_directory(files)) {
+    if (fs::is_directory(files, ec)) {
         for (const auto& e : fs::directory_iterator(files, ec)) {
-            if (!e.is_regular_file() || e.path().filename() == "README.md") continue;
+            if (!e.is_regular_file(ec) || e.path().filename() == "README.md") continue;
             fs::copy_file(e.path(), dir / lower(e.path().filename().string()),
                           fs::copy_options::overwrite_existing, ec);
             if (ec) return "cannot copy " + e.path().string() + ": " + ec.message();
@@ -86,7 +86,7 @@ std::string write_package_disk(const fs::path& dir, const fs::path& files,
     // configuration and help files make the file manager use its defaults;
     // the menu shell's lesson table stands empty until it is written.
     for (std::string_view name : {"quor.cfg", "pemo.exp", "submenu.dbf"})
-        if (!fs::exists(dir / name) && !write_file(dir / name, ""))
+        if (!fs::exists(dir / name, ec) && !write_file(dir / name, ""))
             return "cannot write " + std::string(name);
     struct Kind {
         std::string_view ext, what;
