@@ -122,6 +122,16 @@ TEST(Mirtel, TheClockOffsetIsSavedBesideTheOtherSettings) {
     EXPECT_EQ(s.clock_offset, 1234);
     t.file("bad", "dos=5.0\nwhat\n");
     EXPECT_NE(host::load_settings(s, t.path("bad")).find("bad:2:"), std::string::npos);
+    // The file is replaced whole: nothing else is left beside it, and a
+    // place it cannot go says so.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(t.root())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"bad", "settings"}));
+    EXPECT_NE(host::save_clock(t.path("bad/settings"), 5).find("cannot write"), std::string::npos);
+    EXPECT_NE(host::write_settings_template(t.path("bad/settings")), "");
+    EXPECT_EQ(host::write_settings_template(t.path("settings")), ""); // there already: kept
+    EXPECT_EQ(t.read("settings"), "# mine\ndos=3.30\nclock=1234\n");
 }
 
 TEST(Mirtel, PackageDiskHoldsTheInstallerAndTwentyPackedImages) {
