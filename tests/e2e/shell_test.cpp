@@ -588,7 +588,7 @@ TEST(Interpreter, CtrlCAndCtrlBreakStopABatchFileOnYes) {
 // comes, and N goes on with the next line.
 TEST(Interpreter, CtrlCStopsDirAndType) {
     Tree c;
-    for (int i = 0; i < 40; ++i) c.file("f" + std::to_string(i) + ".txt");
+    for (int i = 0; i < 40; ++i) c.file(std::string("f").append(std::to_string(i)).append(".txt"));
     c.file("big.txt", std::string(40000, 'x'));
     c.file("b.bat", "@type big.txt\r\n@echo next\r\n");
     auto dir = e2e::boot(boot_on(c, "dir", "<Ctrl+c>"));
