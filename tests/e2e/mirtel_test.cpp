@@ -369,6 +369,18 @@ TEST(Mirtel, FirstStartWithDriveCElsewhereMakesTheDataDirectory) {
     EXPECT_TRUE(c.exists("command.com"));
 }
 
+// The command line runs a batch file that loops for ever; the script's
+// Ctrl-Break reaches the loop, not AUTOEXEC.BAT before it.
+TEST(Mirtel, ACommandLineBatchThatLoopsIsStoppedByCtrlBreak) {
+    Tree data, package;
+    data.file("c/autoexec.bat", "@echo off\r\nset a=1\r\nset b=2\r\n");
+    data.file("c/loop.bat", "@echo off\r\n:a\r\ngoto a\r\n");
+    auto r = mirtel(data, package, {"--keys", "<Ctrl+Break>yecho back<Enter>", "loop"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.screen.find("C:\\>loop\n^C\nTerminate batch job (Y/N)?Y\n"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find("back\n"), std::string::npos);
+}
+
 TEST(Mirtel, ExitEndsTheRun) {
     Tree data, package;
     auto r = mirtel(data, package, {"--keys", "exit<Enter>echo never<Enter>", "ver"});

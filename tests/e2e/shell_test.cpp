@@ -588,8 +588,8 @@ TEST(Interpreter, CtrlCAndCtrlBreakStopABatchFileOnYes) {
 // comes, and N goes on with the next line.
 TEST(Interpreter, CtrlCStopsDirAndType) {
     Tree c;
-    for (int i = 0; i < 40; ++i) c.file(std::string("f").append(std::to_string(i)).append(".txt"));
-    c.file("big.txt", std::string(40000, 'x'));
+    for (int i = 0; i < 100; ++i) c.file(std::string("f").append(std::to_string(i)).append(".txt"));
+    c.file("big.txt", std::string(100000, 'x'));
     c.file("b.bat", "@type big.txt\r\n@echo next\r\n");
     auto dir = e2e::boot(boot_on(c, "dir", "<Ctrl+c>"));
     EXPECT_TRUE(shows(dir, "^C\n")) << screen(dir);
