@@ -157,6 +157,26 @@ std::string own_folder(const fs::path& data, fs::path& own) {
     return {};
 }
 
+// What a run killed while making the copies folder left: a hidden folder
+// holding the mark alone. Once the folder stands, such a one is no use.
+void clean_unborn(const fs::path& data) {
+    const std::string prefix = "." + std::string(copies_folder) + ".";
+    std::error_code ec;
+    std::vector<fs::path> gone;
+    for (fs::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::error_code kind;
+        if (!p.filename().string().starts_with(prefix) || it->is_symlink(kind) || !it->is_directory(kind))
+            continue;
+        std::size_t n = 0;
+        bool only_mark = true;
+        for (fs::directory_iterator in(p, kind), e; !kind && in != e; in.increment(kind))
+            only_mark = only_mark && ++n == 1 && in->path().filename() == own_mark;
+        if (!kind && only_mark) gone.push_back(p);
+    }
+    for (const auto& g : gone) fs::remove_all(g, ec);
+}
+
 int lock_dir(const fs::path& dir, int how) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -229,6 +249,7 @@ std::string take_package_copy(const fs::path& from, const fs::path& data, Packag
     }
     fs::path own;
     if (std::string e = own_folder(data, own); !e.empty()) return e;
+    clean_unborn(data);
     std::string name = "disk-" + hex(want.hash);
     fs::path dir = own / name;
 

@@ -265,6 +265,10 @@ TEST(Mirtel, TheDataDirectoryKeepsWhatMirtelDidNotMake) {
     Tree data, package, none;
     ASSERT_EQ(host::write_package_disk(package.root(), none.root(), host::builtin_programs()), "");
     data.file("a/letter.txt", "mine").file(std::string(host::copies_folder) + "/notes.txt", "mine too");
+    // A hidden folder of that name with something more than the mark in it
+    // is not what a killed run left: it stays too.
+    const std::string unborn = "." + std::string(host::copies_folder) + ".1-1-1/";
+    data.file(unborn + std::string(host::own_mark)).file(unborn + "mine.txt", "x");
     auto r = mirtel(data, package, {"dir a:\\"});
     EXPECT_NE(r.errors.find("is not mirtel's"), std::string::npos) << r.errors;
     EXPECT_NE(r.errors.find("drive A: stays empty"), std::string::npos);
@@ -276,6 +280,17 @@ TEST(Mirtel, TheDataDirectoryKeepsWhatMirtelDidNotMake) {
     auto own = mirtel(other, package, {"--drive", "A=" + data.path("a"), "dir a:\\"});
     EXPECT_NE(own.screen.find("LETTER   TXT"), std::string::npos) << own.screen;
     EXPECT_FALSE(other.exists(std::string(host::copies_folder)));
+    // What a run killed while making the copies folder left goes.
+    Tree fresh;
+    const std::string left = "." + std::string(host::copies_folder) + ".2-1-1/";
+    fresh.file(left + std::string(host::own_mark));
+    host::PackageCopy c;
+    ASSERT_EQ(host::take_package_copy(package.root(), fresh.root(), c), "");
+    EXPECT_FALSE(fresh.exists(left));
+    std::filesystem::remove(data.path(std::string(host::copies_folder) + "/notes.txt"));
+    std::filesystem::remove(data.path(std::string(host::copies_folder)));
+    ASSERT_EQ(host::take_package_copy(package.root(), data.root(), c), "");
+    EXPECT_EQ(data.read(unborn + "mine.txt"), "x");
 }
 
 // Two mirtel processes started together on one data directory, each
