@@ -88,6 +88,12 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
 
     // Settings and drives.
     const fs::path data = o.data_dir.empty() ? default_data_dir() : fs::path(o.data_dir);
+    if (data.empty()) {
+        err << "mirtel: neither HOME nor XDG_DATA_HOME is set, so there is no\n"
+               "$XDG_DATA_HOME/mirtel or ~/.local/share/mirtel for drive C: and the\n"
+               "settings; give the directory with --data DIR\n";
+        return 2;
+    }
     const fs::path settings_file = data / "settings";
     Settings settings;
     std::string problem = load_settings(settings, settings_file);
@@ -102,12 +108,14 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
             err << "mirtel: drive " << letter << ": " << d.dir << " is not a directory\n";
             return 2;
         }
-    // Drive C: is the data directory's unless a setting mounts another one;
-    // either way it gets the interpreter's image.
+    // Drive C: is the data directory's unless a setting mounts another one,
+    // a folder of the user's that gets nothing written into it.
     const auto own_c = settings.drives.find('C');
-    const fs::path drive_c = own_c != settings.drives.end() ? fs::path(own_c->second.dir) : data / "c";
-    if (problem = prepare_drive_c(drive_c); problem.empty())
-        problem = write_settings_template(settings_file);
+    const bool mounted_c = own_c != settings.drives.end();
+    const fs::path drive_c = mounted_c ? fs::path(own_c->second.dir) : data / "c";
+    if (!mounted_c) problem = prepare_drive_c(drive_c);
+    if (problem.empty()) problem = write_settings_template(settings_file);
+    if (settings.printer.empty()) settings.printer = (data / default_printer_file).string();
     if (!problem.empty()) {
         err << "mirtel: " << problem << "\n";
         return 1;
@@ -163,13 +171,19 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
                     ~Keep() { out = p.transcript(); }
                 } keep{p, transcript};
                 code = p.run({"C:\\OPRAL.EXE"});
+                if (code == 0 && p.failed_calls()) code = 1;
             } else if (prog) {
                 auto program = prog->make(machine);
                 std::vector<std::string> args(o.run.begin(), o.run.end());
                 args[0] = "C:\\" + args[0] + ".EXE";
                 code = program->run(std::move(args));
-            } else {
+            } else if (!o.command.empty()) {
                 code = shell.boot(o.command);
+            } else {
+                // No command line: the file manager, installed first when
+                // C: does not hold it yet.
+                shell.set_greeting(std::string(greeting));
+                code = shell.boot(package_installed(drive_c) ? "q" : "a:\\setup");
             }
             machine.frontend()->present(machine);
         } catch (const pc::stop_run&) {

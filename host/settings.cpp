@@ -161,7 +161,7 @@ std::string write_settings_template(const std::filesystem::path& file) {
 std::filesystem::path default_data_dir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::filesystem::path(x) / "mirtel";
     if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/mirtel";
-    return std::filesystem::current_path() / ".mirtel";
+    return {};
 }
 
 } // namespace host

@@ -51,7 +51,8 @@ std::string save_clock(const std::filesystem::path& file, long long clock_offset
 // Writes a commented settings file when there is none yet.
 std::string write_settings_template(const std::filesystem::path& file);
 
-// $XDG_DATA_HOME/mirtel, or ~/.local/share/mirtel.
+// $XDG_DATA_HOME/mirtel, or ~/.local/share/mirtel; empty when neither
+// variable is set.
 std::filesystem::path default_data_dir();
 
 } // namespace host

@@ -86,6 +86,8 @@ class Machine final {
     void wait_key();
     // A pump point without input: lets the front end show the screen.
     void pump();
+    // One step of the front end's script, its mouse change delivered.
+    void step_script();
     // A busy loop of `counts` iterations.
     void busy(u32 counts);
     void beep();

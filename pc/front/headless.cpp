@@ -84,4 +84,13 @@ void Headless::input(Machine& m, Wait w) {
     throw stop_run{};
 }
 
+void Headless::step(Machine& m) {
+    if (finished() || !m.keyboard().empty()) return;
+    try {
+        input(m, Wait::poll);
+    } catch (const stop_run&) {
+        // Only dropped chords were left; the program's next wait ends the run.
+    }
+}
+
 } // namespace pc::front

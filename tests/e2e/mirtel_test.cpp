@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -170,7 +171,69 @@ TEST(Mirtel, FirstStartWithDriveCElsewhereMakesTheDataDirectory) {
     std::ostringstream out, err;
     EXPECT_EQ(host::run(host::parse_options(args).options, "mirtel", out, err), 0) << err.str();
     EXPECT_TRUE(data.exists("new/mirtel/settings"));
-    EXPECT_TRUE(c.exists("command.com"));
+    // The user's folder gets nothing it did not ask for; the interpreter
+    // runs without its file (the installer's COPY lines go through it).
+    EXPECT_FALSE(c.exists("command.com"));
+    std::ostringstream out2, err2;
+    auto install = args;
+    install.back() = "a:\\setup";
+    Tree real;
+    ASSERT_EQ(host::write_package_disk(real.root(), MIRTEL_SOURCE_DIR "/package", host::builtin_programs()), "");
+    install[3] = real.root();
+    host::run(host::parse_options(install).options, "mirtel", out2, err2);
+    EXPECT_TRUE(c.exists("mirtel/q.exe")) << err2.str();
+    EXPECT_FALSE(c.exists("command.com"));
+}
+
+// `mirtel` alone: the first start installs the package and ends in the file
+// manager; later starts open it at once, the user's files left alone, and
+// Esc leaves it at a prompt that says what to do.
+TEST(Mirtel, AloneItInstallsOnceAndOpensTheFileManager) {
+    Tree data, package;
+    ASSERT_EQ(host::write_package_disk(package.root(), MIRTEL_SOURCE_DIR "/package", host::builtin_programs()), "");
+    auto first = mirtel(data, package, {});
+    EXPECT_NE(first.screen.find("PATH C:\\MIRTEL\\*.*"), std::string::npos) << first.screen;
+    EXPECT_TRUE(data.exists("c/mirtel/q.exe"));
+    EXPECT_FALSE(data.exists("c/setup")); // the installer's copy is gone again
+
+    data.file("c/quor.cfg", "mine");
+    auto again = mirtel(data, package, {});
+    EXPECT_NE(again.screen.find("PATH C:\\*.*"), std::string::npos) << again.screen;
+    // The first Esc closes the title box, the second the file manager.
+    auto out = mirtel(data, package, {"--keys", "<Esc><Esc>ver<Enter>"});
+    EXPECT_NE(out.screen.find("C:\\>q\n" + std::string(host::greeting) + "\nC:\\>ver"), std::string::npos)
+        << out.screen;
+    EXPECT_EQ(data.read("c/quor.cfg"), "mine");
+    EXPECT_EQ(first.code, 0);
+}
+
+TEST(Mirtel, PrintingWithNoPrinterSetGoesToTheDataDirectory) {
+    Tree data, package, d;
+    d.file("q.exe", pc::image::make("quor", "")).file("a.txt", "one\r\n");
+    const std::vector<std::string> args{"--drive", "D=" + d.root(), "--keys",
+                                        "d:<Enter>q<Enter><Down><Down><Alt+p>y<Enter>", "ver"};
+    mirtel(data, package, args);
+    EXPECT_EQ(data.read(std::string(host::default_printer_file)), "one\n\r\f\r");
+    mirtel(data, package, args); // a second job is appended
+    EXPECT_EQ(data.read(std::string(host::default_printer_file)), "one\n\r\f\rone\n\r\f\r");
+}
+
+TEST(Mirtel, BadCallsAndNoDataDirectoryExitNonZero) {
+    Tree data, package;
+    auto r = mirtel(data, package, {"--call", "H_NOSUCH()"});
+    EXPECT_NE(r.code, 0);
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved_xdg = xdg ? xdg : "";
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
+    std::ostringstream out, err;
+    const int rc = host::run(host::parse_options({"--display", "none", "ver"}).options, "mirtel", out, err);
+    if (home) setenv("HOME", saved_home.c_str(), 1);
+    if (xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
+    EXPECT_EQ(rc, 2);
+    EXPECT_NE(err.str().find("--data DIR"), std::string::npos) << err.str();
 }
 
 TEST(Mirtel, ExitEndsTheRun) {
