@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -44,12 +45,20 @@ int finish(pc::Machine& m, const host::Options& o, std::ostream& err) {
     return rc;
 }
 
-// The package disk the build wrote beside this program.
-fs::path beside_program(const char* argv0) {
+// The package disk: beside the program (a link followed to its file), else
+// beside the link it was started through, else where the build wrote it, so
+// that a copy of mirtel elsewhere still finds it.
+fs::path find_package(const char* argv0) {
+    std::vector<fs::path> places;
     std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) self = fs::absolute(argv0, ec);
-    return self.parent_path() / "package";
+    if (fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec) places.push_back(self.parent_path());
+    if (fs::path given = fs::absolute(argv0, ec); !ec) places.push_back(given.parent_path());
+#ifdef MIRTEL_BUILT_PACKAGE
+    places.push_back(fs::path(MIRTEL_BUILT_PACKAGE).parent_path());
+#endif
+    for (const auto& p : places)
+        if (fs::is_directory(p / "package", ec)) return p / "package";
+    return places.empty() ? fs::path("package") : places.front() / "package";
 }
 
 } // namespace
@@ -120,7 +129,7 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
         err << "mirtel: " << problem << "\n";
         return 1;
     }
-    const fs::path package = o.package_dir.empty() ? beside_program(argv0) : fs::path(o.package_dir);
+    const fs::path package = o.package_dir.empty() ? find_package(argv0) : fs::path(o.package_dir);
     fs::path disk_a = data / "a";
     if (problem = fresh_copy(package, disk_a); !problem.empty()) {
         err << "mirtel: " << problem << " (drive A: stays empty)\n";
@@ -193,8 +202,10 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     front.reset(); // the terminal is put back before anything is printed
     out << transcript;
     // A program may have set the DOS date or time: keep the new offset.
-    if (!scripted && machine.clock().offset() != settings.clock_offset)
-        if (problem = save_clock(settings_file, machine.clock().offset()); !problem.empty())
+    // clock=host drops the kept offset, for the runs after this one too.
+    const bool clock_set = !scripted && machine.clock().offset() != settings.clock_offset;
+    if (clock_set || settings.clock_host)
+        if (problem = save_clock(settings_file, clock_set ? machine.clock().offset() : 0); !problem.empty())
             err << "mirtel: " << problem << "\n";
     const int rc = finish(machine, o, err);
     return rc ? rc : code;

@@ -88,8 +88,14 @@ std::string apply_setting(Settings& s, std::string_view line) {
     if (drive_key(key, "state.", letter)) return parse_state(value, s.states[letter]);
     if (key == "clock") {
         long long n = 0;
-        if (!to_number(value, n)) return "clock needs a number of centiseconds";
+        if (value == "host") {
+            s.clock_offset = 0;
+            s.clock_host = true;
+            return {};
+        }
+        if (!to_number(value, n)) return "clock needs a number of centiseconds or host";
         s.clock_offset = n;
+        s.clock_host = false;
         return {};
     }
     if (key == "printer") {

@@ -7,7 +7,8 @@
 //   drive.D=DIR[,ro]    mount the host directory DIR as drive D: (read-only)
 //   state.D=notready    ready, notready, writeprotect, full:BYTES, tries:N
 //   clock=CENTISECONDS  the DOS clock's offset from the host clock (kept
-//                       when a program sets the date or time)
+//                       when a program sets the date or time); clock=host
+//                       goes back to the host's clock
 //   printer=FILE        where printer output goes
 //   printer.state=ready ready, notready or paperout
 #pragma once
@@ -35,6 +36,7 @@ struct Settings {
     std::map<char, DriveMount> drives; // letter (upper case) -> host directory
     std::map<char, DriveState> states;
     long long clock_offset = 0;
+    bool clock_host = false; // clock=host: the host's time, the kept offset dropped
     std::string printer;
     enum class Printer { ready, not_ready, paper_out } printer_state = Printer::ready;
 };

@@ -12,6 +12,7 @@ enum class Named : u8 {
     none, esc, enter, tab, backspace,
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
     up, down, left, right, home, end, pgup, pgdn, ins, del,
+    caps_lock, num_lock, scroll_lock, // toggles only: no BIOS word
 };
 
 // A key as a person presses it: a character of the main block as typed
@@ -34,5 +35,15 @@ std::optional<Named> named_key(std::string_view name);
 
 // The scan code of a main-block character on the US layout, 0 if none.
 u8 scan_of(char ch);
+
+// The character is typed with Shift on the US layout ('A', '!', ...).
+bool shifted_char(char ch);
+
+// The toggle bit of the BIOS shift flags a key flips when pressed: Caps,
+// Num and Scroll Lock theirs, Ins the insert state; 0 for other keys.
+u8 toggle_bit(Named k);
+
+// Every key name a script or the front ends know, for --help.
+std::string_view key_names();
 
 } // namespace pc::keys

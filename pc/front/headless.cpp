@@ -3,6 +3,7 @@
 #include "pc/bda.h"
 #include "pc/machine.h"
 
+#include <cctype>
 #include <chrono>
 
 namespace pc::front {
@@ -26,7 +27,17 @@ void Headless::input(Machine& m, Wait w) {
         const ScriptEvent& e = events_[next_];
         switch (e.kind) {
         case ScriptEvent::Kind::key: {
-            const auto word = keys::bios_word(e.key, u8(held_ | e.mods));
+            if (const u8 lock = keys::toggle_bit(e.key.named); lock && e.key.named != keys::Named::ins) {
+                ++next_;
+                kbd.toggle(lock);
+                if (w == Wait::poll) return;
+                continue;
+            }
+            keys::Key key = e.key;
+            // Caps Lock turns the letter keys round, as on a keyboard.
+            if ((kbd.shift_flags() & bda::shift::caps_lock) && std::isalpha(static_cast<unsigned char>(key.ch)))
+                key.ch = char(key.ch ^ 0x20);
+            const auto word = keys::bios_word(key, u8(held_ | e.mods));
             if (!word) {
                 ++next_; // a chord the BIOS drops: nothing arrives
                 continue;
@@ -42,7 +53,7 @@ void Headless::input(Machine& m, Wait w) {
             ++next_;
             chord_down_ = false;
             chord_ = extra;
-            kbd.store(*word);
+            kbd.press(*word);
             return;
         }
         case ScriptEvent::Kind::hold:

@@ -218,6 +218,14 @@ TEST(Mirtel, PrintingWithNoPrinterSetGoesToTheDataDirectory) {
     EXPECT_EQ(data.read(std::string(host::default_printer_file)), "one\n\r\f\rone\n\r\f\r");
 }
 
+TEST(Mirtel, ClockHostDropsTheKeptOffset) {
+    Tree data, package;
+    data.file("settings", "dos=3.30\nclock=360000\n");
+    auto r = mirtel(data, package, {"--set", "clock=host", "ver"});
+    EXPECT_EQ(r.code, 0) << r.errors;
+    EXPECT_EQ(data.read("settings"), "dos=3.30\n");
+}
+
 TEST(Mirtel, BadCallsAndNoDataDirectoryExitNonZero) {
     Tree data, package;
     auto r = mirtel(data, package, {"--call", "H_NOSUCH()"});
