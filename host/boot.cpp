@@ -74,6 +74,7 @@ pc::MachineSettings machine_settings(const Settings& s, const fs::path& drive_c,
         m.letter = letter;
         m.host_dir = d.dir;
         m.read_only = d.read_only;
+        m.network = d.network;
         ms.dos.mounts.push_back(m);
     }
     return ms;

@@ -77,9 +77,16 @@ std::string apply_setting(Settings& s, std::string_view line) {
     }
     if (drive_key(key, "drive.", letter)) {
         DriveMount m{value};
-        if (m.dir.size() > 3 && m.dir.compare(m.dir.size() - 3, 3, ",ro") == 0) {
-            m.dir.resize(m.dir.size() - 3);
-            m.read_only = true;
+        // Options after the directory, in any order: ,ro ,cdrom ,net.
+        for (bool more = true; more;) {
+            more = false;
+            for (std::string_view opt : {",ro", ",cdrom", ",net"})
+                if (m.dir.size() > opt.size() && m.dir.compare(m.dir.size() - opt.size(), opt.size(), opt) == 0) {
+                    m.dir.resize(m.dir.size() - opt.size());
+                    m.read_only = m.read_only || opt != ",net";
+                    m.network = m.network || opt != ",ro";
+                    more = true;
+                }
         }
         if (m.dir.empty()) return "drive " + std::string(1, letter) + ": needs a directory";
         s.drives[letter] = m;

@@ -4,7 +4,8 @@
 //
 //   dos=5.0             DOS version: 5.0, 3.30, 3.20 or 2.11
 //   adapter=vga         vga or hercules
-//   drive.D=DIR[,ro]    mount the host directory DIR as drive D: (read-only)
+//   drive.D=DIR[,ro][,cdrom|,net]  mount the host directory DIR as drive D:
+//                       (read-only; a CD-ROM, read-only; a network drive)
 //   state.D=notready    ready, notready, writeprotect, full:BYTES, tries:N
 //   clock=CENTISECONDS  the DOS clock's offset from the host clock (kept
 //                       when a program sets the date or time); clock=host
@@ -28,6 +29,7 @@ struct DriveState {
 struct DriveMount {
     std::string dir;
     bool read_only = false;
+    bool network = false; // ,net or ,cdrom: a redirected drive (a CD-ROM is read-only too)
 };
 
 struct Settings {

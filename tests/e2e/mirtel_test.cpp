@@ -53,6 +53,8 @@ TEST(Mirtel, SettingsLines) {
         {"adapter=hercules", ""},
         {"adapter=cga", "unknown adapter 'cga' (vga or hercules)"},
         {"drive.e=/media/cd,ro", ""},
+        {"drive.f=/media/cd,cdrom", ""},
+        {"drive.g=/srv/share,net,ro", ""},
         {"drive.d = /srv/dos", ""},
         {"drive.1=/x", "unknown setting 'drive.1'"},
         {"state.a=tries:3", ""},
@@ -68,6 +70,11 @@ TEST(Mirtel, SettingsLines) {
     EXPECT_EQ(s.drives.at('D').dir, "/srv/dos");
     EXPECT_TRUE(s.drives.at('E').read_only);
     EXPECT_EQ(s.drives.at('E').dir, "/media/cd");
+    EXPECT_FALSE(s.drives.at('E').network);
+    EXPECT_TRUE(s.drives.at('F').network && s.drives.at('F').read_only);
+    EXPECT_EQ(s.drives.at('F').dir, "/media/cd");
+    EXPECT_TRUE(s.drives.at('G').network && s.drives.at('G').read_only);
+    EXPECT_EQ(s.drives.at('G').dir, "/srv/share");
     EXPECT_EQ(s.states.at('A').kind, host::DriveState::Kind::ready_after);
     EXPECT_EQ(s.states.at('A').count, 3);
     EXPECT_EQ(s.clock_offset, -500);
@@ -216,6 +223,20 @@ TEST(Mirtel, PrintingWithNoPrinterSetGoesToTheDataDirectory) {
     EXPECT_EQ(data.read(std::string(host::default_printer_file)), "one\n\r\f\r");
     mirtel(data, package, args); // a second job is appended
     EXPECT_EQ(data.read(std::string(host::default_printer_file)), "one\n\r\f\rone\n\r\f\r");
+}
+
+TEST(Mirtel, ACdRomDriveShowsAsOneInTheFileManager) {
+    Tree data, package, d, e;
+    d.file("q.exe", pc::image::make("quor", ""));
+    auto status = [&](const std::string& e_mount) {
+        auto r = mirtel(data, package, {"--drive", "D=" + d.root(), "--drive", "E=" + e.root() + e_mount,
+                                        "--keys", "d:<Enter>q<Enter><Esc><Down><Down><Down><Down>", "ver"});
+        const auto last = r.screen.rfind("Drive : E");
+        return last == std::string::npos ? r.screen : r.screen.substr(last + 12, 8); // past the bar
+    };
+    EXPECT_EQ(status(",cdrom"), " CD-ROM ");
+    EXPECT_EQ(status(",net"), " CD-ROM ");
+    EXPECT_EQ(status(""), "        ");
 }
 
 TEST(Mirtel, ClockHostDropsTheKeptOffset) {
