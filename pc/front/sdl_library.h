@@ -23,6 +23,7 @@ namespace pc::front {
     X(SDL_SetWindowSize)                                                                           \
     X(SDL_SetWindowPosition)                                                                       \
     X(SDL_SetWindowMinimumSize)                                                                    \
+    X(SDL_ShowWindow)                                                                              \
     X(SDL_GetWindowDisplayIndex)                                                                   \
     X(SDL_GetDisplayUsableBounds)                                                                  \
     X(SDL_GetGlobalMouseState)                                                                     \

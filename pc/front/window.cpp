@@ -177,6 +177,7 @@ std::string Window::open() {
     }
     s.SDL_SetWindowMinimumSize(p_->window, box_w / 2, box_h / 2);
     p_->place();
+    s.SDL_ShowWindow(p_->window);
     SDL_Event none;
     s.SDL_PollEvent(&none); // lets the window show before the first picture
     return {};
