@@ -195,6 +195,14 @@ bool command::internal(const std::string& name, std::string_view tail) {
 
 void command::external(const std::string& name, std::string_view tail, bool call) {
     const auto path = has_wildcards(name) ? std::nullopt : lookup(name);
+    if (!path && (upper(name) == "COMMAND" || upper(name) == "COMMAND.COM" || upper(name) == comspec_path)) {
+        // The interpreter itself, on a C: that holds no file of it.
+        auto p = shell_.make(interpreter_name);
+        std::vector<std::string> argv{std::string(comspec_path)};
+        for (auto& a : program_args(tail)) argv.push_back(std::move(a));
+        errorlevel_ = shell_.run(*p, std::move(argv), env_) & 0xFF;
+        return;
+    }
     if (!path) {
         say(msg::bad_command);
         return;

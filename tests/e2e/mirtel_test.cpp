@@ -190,6 +190,13 @@ TEST(Mirtel, FirstStartWithDriveCElsewhereMakesTheDataDirectory) {
     host::run(host::parse_options(install).options, "mirtel", out2, err2);
     EXPECT_TRUE(c.exists("mirtel/q.exe")) << err2.str();
     EXPECT_FALSE(c.exists("command.com"));
+    // COMMAND at the prompt still starts one.
+    auto typed = args;
+    typed.back() = "command /c ver";
+    typed.insert(typed.end() - 1, {"--screen-text", data.path("s.txt")});
+    std::ostringstream out3, err3;
+    host::run(host::parse_options(typed).options, "mirtel", out3, err3);
+    EXPECT_NE(data.read("s.txt").find("C:\\>command /c ver\n\nmirtel DOS"), std::string::npos) << data.read("s.txt");
 }
 
 // `mirtel` alone: the first start installs the package and ends in the file
