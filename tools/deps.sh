@@ -8,6 +8,10 @@ if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"
   exit 0
 fi
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "deps.sh: not a Debian or Ubuntu system; make sure these are installed: ${packages[*]}" >&2
+  exit 0 # the build says what it misses
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
