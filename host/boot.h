@@ -28,6 +28,9 @@ constexpr std::string_view default_printer_file = "printer.txt";
 
 // What the prompt shows after `mirtel` alone has opened the file manager.
 constexpr std::string_view greeting = "Type Q and Enter for the file manager, EXIT to end mirtel.";
+// The same on a C: of the user's that does not hold the package.
+constexpr std::string_view not_installed_greeting =
+    "Type A:\\SETUP and Enter to install the file manager here, EXIT to end mirtel.";
 
 // The machine settings for `s`: C: (and A: when `package_copy` is not
 // empty) first, then the drives of the settings, which may replace them.

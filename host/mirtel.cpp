@@ -190,9 +190,11 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
                 code = shell.boot(o.command);
             } else {
                 // No command line: the file manager, installed first when
-                // C: does not hold it yet.
-                shell.set_greeting(std::string(greeting));
-                code = shell.boot(package_installed(drive_c) ? "q" : "a:\\setup");
+                // the data directory's C: does not hold it yet. A C: of the
+                // user's is installed into only when asked.
+                const bool installed = package_installed(drive_c);
+                shell.set_greeting(std::string(installed || !mounted_c ? greeting : not_installed_greeting));
+                code = shell.boot(installed ? "q" : mounted_c ? "" : "a:\\setup");
             }
             machine.frontend()->present(machine);
         } catch (const pc::stop_run&) {

@@ -181,11 +181,21 @@ TEST(Mirtel, FirstStartWithDriveCElsewhereMakesTheDataDirectory) {
     // The user's folder gets nothing it did not ask for; the interpreter
     // runs without its file (the installer's COPY lines go through it).
     EXPECT_FALSE(c.exists("command.com"));
+    // `mirtel` alone does not install into it: it says how.
+    Tree real;
+    ASSERT_EQ(host::write_package_disk(real.root(), MIRTEL_SOURCE_DIR "/package", host::builtin_programs()), "");
+    auto alone = args;
+    alone.pop_back();
+    alone[3] = real.root();
+    alone.insert(alone.end(), {"--screen-text", data.path("s.txt")});
+    std::ostringstream out1, err1;
+    host::run(host::parse_options(alone).options, "mirtel", out1, err1);
+    EXPECT_NE(data.read("s.txt").find(std::string(host::not_installed_greeting) + "\nC:\\>"), std::string::npos)
+        << data.read("s.txt");
+    EXPECT_FALSE(c.exists("mirtel"));
     std::ostringstream out2, err2;
     auto install = args;
     install.back() = "a:\\setup";
-    Tree real;
-    ASSERT_EQ(host::write_package_disk(real.root(), MIRTEL_SOURCE_DIR "/package", host::builtin_programs()), "");
     install[3] = real.root();
     host::run(host::parse_options(install).options, "mirtel", out2, err2);
     EXPECT_TRUE(c.exists("mirtel/q.exe")) << err2.str();
