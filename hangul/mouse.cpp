@@ -106,10 +106,12 @@ u16 m_start(hlib& h, u16 adapter) {
     m.drv_ymax = u16(h.st.scr_y2 + 1);
     m.saved_vmode = u8(h.dos.peekb(pc::bda::segment, pc::bda::video_mode));
     h.dos.pokeb(pc::bda::segment, pc::bda::video_mode, char(graphics_vmode));
+    m.vmode_kept = 1;
     if (!m.bufs) m.bufs = h.rt.rt_mem_alloc(m_bufs_size);
     if (mouse_call(h, svc::reset) == 0 || !m.bufs) {
         // No driver: the BIOS byte goes back at once.
         h.dos.pokeb(pc::bda::segment, pc::bda::video_mode, char(m.saved_vmode));
+        m.vmode_kept = 0;
         return 0;
     }
     mouse_call(h, svc::x_range, 0, m.drv_xmax);
@@ -163,7 +165,11 @@ u16 m_start(hlib& h, u16 adapter) {
 
 void m_stop(hlib& h) {
     auto& m = ms(h);
-    h.dos.pokeb(pc::bda::segment, pc::bda::video_mode, char(u8(m.saved_vmode)));
+    // A mode set since the start (H_TEXTMODE) has written the mode that
+    // stands now: the kept one goes back only over the library's 74h.
+    if (u8(h.dos.peekb(pc::bda::segment, pc::bda::video_mode)) == graphics_vmode)
+        h.dos.pokeb(pc::bda::segment, pc::bda::video_mode, char(u8(m.saved_vmode)));
+    m.vmode_kept = 0;
     // A second stop finds the link already down.
     if (!m.old_link) return;
     const auto words = h.dos.MK_FP<u16>(m.old_link.seg(), m.old_link.off());

@@ -152,6 +152,9 @@ struct h_mouse_rec {
     glyph_fn glyph_fn_ = nullptr;
     far_ptr<u8> old_link; // previous mask, segment, offset of the event routine
     u16 vis_saved = 0, saved_vmode = 0;
+    // 1 from the start of the mouse to its stop: the BIOS mode byte may
+    // then hold 74h, which stands for saved_vmode.
+    u16 vmode_kept = 0;
     u16 drv_ymax = 0, drv_xmax = 0;
     i16 lim_y2 = 0, lim_x2 = 0, lim_y1 = 0, lim_x1 = 0;
     u16 visible = 0;

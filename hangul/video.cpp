@@ -22,6 +22,7 @@ constexpr u8 bios_set_mode = 0x00, bios_get_mode = 0x0F;
 constexpr u16 display_combination = 0x1A00;
 constexpr u8 dcc_supported = 0x1A, dcc_mono_vga = 0x07, dcc_colour_vga = 0x08;
 constexpr u16 text_colour = 3, text_mono = 7;
+constexpr u16 mouse_vmode = 0x74; // written by the mouse start (mouse.cpp)
 
 const char* const unsupported = "\nThis Library doesn't support this video card.\n";
 const char* const bad_setting = "\nError: incorrect video setting occured.\n";
@@ -69,6 +70,11 @@ void h_bios_set_mode(hlib& h, i16 mode) {
     h.dos.int86(bios_video, &r, &r);
 }
 
+u16 h_adapter_mode(hlib& h) {
+    const u16 mode = h_bios_get_mode(h);
+    return mode == mouse_vmode && h.mouse.vmode_kept ? u16(u8(h.mouse.saved_vmode)) : mode;
+}
+
 u16 h_is_vga(hlib& h) {
     pc::crt::REGS r{};
     r.x.ax = display_combination;
@@ -79,7 +85,7 @@ u16 h_is_vga(hlib& h) {
 u16 h_is_herc(hlib& h) { return h.herc_flag; }
 
 void h_video_detect(hlib& h) {
-    const u16 mode = h_bios_get_mode(h);
+    const u16 mode = h_adapter_mode(h);
     if (mode == text_colour) h_vga_setup(h, setting::vga);
     else if (mode == text_mono) h_herc_setup(h, setting::herc640);
     else fail(h, unsupported);
@@ -89,7 +95,7 @@ void h_herc_setup(hlib& h, u16 s) {
     h.st.adapter_setting = s;
     h.herc_flag = 1;
     h_set_planes(h, 1);
-    if (h_bios_get_mode(h) != text_mono) fail(h, bad_setting);
+    if (h_adapter_mode(h) != text_mono) fail(h, bad_setting);
     if (s == setting::herc720) {
         h_set_scr_bounds(h, 0, 0, 719, 347);
         h_set_win_bounds(h, 0, 0, 719, 347);
@@ -126,7 +132,7 @@ void h_set_video_mode(hlib& h, u16 graphics) {
 }
 
 void h_herc_graphics(hlib& h) {
-    if (h_bios_get_mode(h) != text_mono) fail(h, bad_setting);
+    if (h_adapter_mode(h) != text_mono) fail(h, bad_setting);
     if (h.st.adapter_setting == setting::herc640) h_herc_crtc_400(h);
     else h_herc_crtc_720(h);
 }
@@ -186,7 +192,7 @@ void h_set_win_bounds(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2) {
 }
 
 void h_install_drivers(hlib& h) {
-    if (h_bios_get_mode(h) == text_mono || h.herc_flag) h_install_herc(h);
+    if (h_adapter_mode(h) == text_mono || h.herc_flag) h_install_herc(h);
     else h_install_vga(h);
 }
 

@@ -23,6 +23,9 @@ void m_herc400_setup(hlib& h);
 void h_vga_graphics(hlib& h);
 void h_bios_set_mode(hlib& h, i16 mode);
 u16 h_bios_get_mode(hlib& h);
+// The BIOS mode the adapter checks go by: the mode byte, except that while
+// the mouse is started its 74h stands for the mode kept at the start.
+u16 h_adapter_mode(hlib& h);
 u16 h_is_vga(hlib& h);
 u16 h_is_herc(hlib& h);
 // Colours outside 0-15 have no DAC register: they set and read nothing.

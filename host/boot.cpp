@@ -38,6 +38,25 @@ std::string prepare_drive_c(const fs::path& dir) {
     return {};
 }
 
+namespace {
+// The entry of `dir` named `name` in any case, as DOS finds it.
+fs::path entry(const fs::path& dir, std::string_view name) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        std::string n = e.path().filename().string();
+        for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (n == name) return e.path();
+    }
+    return {};
+}
+} // namespace
+
+bool package_installed(const fs::path& dir) {
+    const fs::path m = entry(dir, "mirtel");
+    std::error_code ec;
+    return !m.empty() && fs::is_directory(m, ec) && !entry(m, "q.exe").empty();
+}
+
 pc::MachineSettings machine_settings(const Settings& s, const fs::path& drive_c,
                                      const fs::path& package_copy) {
     pc::MachineSettings ms;
@@ -57,6 +76,7 @@ pc::MachineSettings machine_settings(const Settings& s, const fs::path& drive_c,
         m.letter = letter;
         m.host_dir = d.dir;
         m.read_only = d.read_only;
+        m.network = d.network;
         ms.dos.mounts.push_back(m);
     }
     return ms;

@@ -13,9 +13,24 @@ namespace host {
 // What the first start writes into AUTOEXEC.BAT.
 constexpr std::string_view first_autoexec = "@ECHO OFF\r\nPATH C:\\\r\n";
 
-// Drive C: in `dir`: created with AUTOEXEC.BAT when it does not exist yet;
-// the interpreter's image C:\COMMAND.COM put back whenever it is missing.
+// The data directory's drive C: in `dir`: created with AUTOEXEC.BAT when it
+// does not exist yet; the interpreter's image C:\COMMAND.COM put back
+// whenever it is missing (a C: of the user's gets neither: the interpreter
+// runs without its file).
 std::string prepare_drive_c(const std::filesystem::path& dir);
+
+// The package is installed on the C: in `dir`: C:\MIRTEL\Q.EXE is there.
+bool package_installed(const std::filesystem::path& dir);
+
+// Where the printer's output goes when no setting names a file, in the data
+// directory; each job is appended.
+constexpr std::string_view default_printer_file = "printer.txt";
+
+// What the prompt shows after `mirtel` alone has opened the file manager.
+constexpr std::string_view greeting = "Type Q and Enter for the file manager, EXIT to end mirtel.";
+// The same on a C: of the user's that does not hold the package.
+constexpr std::string_view not_installed_greeting =
+    "Type A:\\SETUP and Enter to install the file manager here, EXIT to end mirtel.";
 
 // The machine settings for `s`: C: (and A:, read-only, when `package_copy`
 // is not empty) first, then the drives of the settings, which may replace

@@ -28,7 +28,12 @@ int call_program::main(int, char**) {
     hangul::h_define_calls(lib);
     define_drawing(lib);
     try {
-        for (const auto& c : calls_) transcript_ += rt::run_calls(rt, {c});
+        for (std::size_t i = 0; i < calls_.size(); ++i) {
+            // What the key script does between two calls reaches the
+            // machine, so a script can move the mouse for M_GETX.
+            if (i) machine().step_script();
+            transcript_ += rt::run_calls(rt, {calls_[i]}, &failed_);
+        }
     } catch (const pc::program_exit&) {
         // A call ended the run (__QUIT): what ran until then is kept.
         transcript_ += "(the run ended)\n";

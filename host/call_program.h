@@ -19,6 +19,8 @@ class call_program final : public pc::crt::runtime {
         : runtime(m), calls_(std::move(calls)), hold_(hold) {}
 
     const std::string& transcript() const { return transcript_; }
+    // How many calls failed (an unknown function, ...).
+    int failed_calls() const { return failed_; }
 
   protected:
     int main(int, char**) override;
@@ -27,6 +29,7 @@ class call_program final : public pc::crt::runtime {
     std::vector<rt::CallText> calls_;
     bool hold_;
     std::string transcript_;
+    int failed_ = 0;
 };
 
 } // namespace host

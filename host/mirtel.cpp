@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -46,12 +47,20 @@ int finish(pc::Machine& m, const host::Options& o, std::ostream& err) {
     return rc;
 }
 
-// The package disk the build wrote beside this program.
-fs::path beside_program(const char* argv0) {
+// The package disk: beside the program (a link followed to its file), else
+// beside the link it was started through, else where the build wrote it, so
+// that a copy of mirtel elsewhere still finds it.
+fs::path find_package(const char* argv0) {
+    std::vector<fs::path> places;
     std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) self = fs::absolute(argv0, ec);
-    return self.parent_path() / "package";
+    if (fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec) places.push_back(self.parent_path());
+    if (fs::path given = fs::absolute(argv0, ec); !ec) places.push_back(given.parent_path());
+#ifdef MIRTEL_BUILT_PACKAGE
+    places.push_back(fs::path(MIRTEL_BUILT_PACKAGE).parent_path());
+#endif
+    for (const auto& p : places)
+        if (fs::is_directory(p / "package", ec)) return p / "package";
+    return places.empty() ? fs::path("package") : places.front() / "package";
 }
 
 } // namespace
@@ -90,6 +99,12 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
 
     // Settings and drives.
     const fs::path data = o.data_dir.empty() ? default_data_dir() : fs::path(o.data_dir);
+    if (data.empty()) {
+        err << "mirtel: neither HOME nor XDG_DATA_HOME is set, so there is no\n"
+               "$XDG_DATA_HOME/mirtel or ~/.local/share/mirtel for drive C: and the\n"
+               "settings; give the directory with --data DIR\n";
+        return 2;
+    }
     const fs::path settings_file = data / "settings";
     Settings settings;
     std::string problem = load_settings(settings, settings_file);
@@ -108,18 +123,20 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
             return 2;
         }
     }
-    // Drive C: is the data directory's unless a setting mounts another one;
-    // either way it gets the interpreter's image.
+    // Drive C: is the data directory's unless a setting mounts another one,
+    // a folder of the user's that gets nothing written into it.
     const auto own_c = settings.drives.find('C');
-    const fs::path drive_c = own_c != settings.drives.end() ? fs::path(own_c->second.dir) : data / "c";
-    if (problem = prepare_drive_c(drive_c); problem.empty())
-        problem = write_settings_template(settings_file);
+    const bool mounted_c = own_c != settings.drives.end();
+    const fs::path drive_c = mounted_c ? fs::path(own_c->second.dir) : data / "c";
+    if (!mounted_c) problem = prepare_drive_c(drive_c);
+    if (problem.empty()) problem = write_settings_template(settings_file);
+    if (settings.printer.empty()) settings.printer = (data / default_printer_file).string();
     if (!problem.empty()) {
         err << "mirtel: " << problem << "\n";
         return 1;
     }
     // The package disk on A:, unless a setting mounts a folder of the user's there.
-    const fs::path package = o.package_dir.empty() ? beside_program(argv0) : fs::path(o.package_dir);
+    const fs::path package = o.package_dir.empty() ? find_package(argv0) : fs::path(o.package_dir);
     host::PackageCopy disk;
     if (!settings.drives.contains('A'))
         if (problem = take_package_copy(package, data, disk); !problem.empty())
@@ -170,13 +187,21 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
                     ~Keep() { out = p.transcript(); }
                 } keep{p, transcript};
                 code = p.run({"C:\\OPRAL.EXE"});
+                if (code == 0 && p.failed_calls()) code = 1;
             } else if (prog) {
                 auto program = prog->make(machine);
                 std::vector<std::string> args(o.run.begin(), o.run.end());
                 args[0] = "C:\\" + args[0] + ".EXE";
                 code = program->run(std::move(args));
-            } else {
+            } else if (!o.command.empty()) {
                 code = shell.boot(o.command);
+            } else {
+                // No command line: the file manager, installed first when
+                // the data directory's C: does not hold it yet. A C: of the
+                // user's is installed into only when asked.
+                const bool installed = package_installed(drive_c);
+                shell.set_greeting(std::string(installed || !mounted_c ? greeting : not_installed_greeting));
+                code = shell.boot(installed ? "q" : mounted_c ? "" : "a:\\setup");
             }
             machine.frontend()->present(machine);
         } catch (const pc::stop_run&) {
@@ -187,8 +212,11 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     out << transcript;
     // A program may have set the DOS date or time: keep the new offset.
     bool kept = true;
-    if (!scripted && machine.clock().offset() != settings.clock_offset)
-        if (problem = save_clock(settings_file, machine.clock().offset()); !problem.empty()) {
+    // clock=host drops the kept offset, for the runs after this one too.
+    const bool clock_set = !scripted && machine.clock().offset() != settings.clock_offset;
+    if (clock_set || settings.clock_host)
+        if (problem = save_clock(settings_file, clock_set ? machine.clock().offset() : 0);
+            !problem.empty()) {
             err << "mirtel: " << problem << "\n";
             kept = false;
         }

@@ -1,7 +1,9 @@
 #include "host/options.h"
 
 #include "host/settings.h"
+#include "pc/dev/keys.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cerrno>
@@ -14,6 +16,20 @@
 
 namespace host {
 
+namespace {
+// `text`'s lines, each indented by `by` blanks.
+std::string indented(std::string_view text, int by) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto nl = std::min(text.find('\n', i), text.size());
+        out += std::string(std::size_t(by), ' ') + std::string(text.substr(i, nl - i)) + "\n";
+        i = nl + 1;
+    }
+    return out;
+}
+} // namespace
+
 std::string usage() {
     return "usage: mirtel [options] [COMMAND LINE]\n"
            "       mirtel [options] --run PROGRAM [ARGS...]\n"
@@ -21,8 +37,11 @@ std::string usage() {
            "\n"
            "Boots the emulated PC: drive C: is a directory in mirtel's data directory,\n"
            "the package disk is on drive A: (read-only), and the command interpreter\n"
-           "runs C:\\AUTOEXEC.BAT, then COMMAND LINE (if given), then reads commands\n"
-           "until EXIT. First start: mirtel a:\\setup   (installs the package).\n"
+           "runs C:\\AUTOEXEC.BAT, then COMMAND LINE, then reads commands until EXIT.\n"
+           "With no COMMAND LINE it starts the file manager; the first start installs\n"
+           "the package first (as a:\\setup does; a C: of your own, --drive C=DIR,\n"
+           "only when you type a:\\setup). Esc leaves the file manager at the C:\\>\n"
+           "prompt, where Q opens it again and EXIT ends mirtel.\n"
            "\n"
            "  --display terminal|window|none\n"
            "                           where the screen goes (default: terminal); a window\n"
@@ -31,31 +50,50 @@ std::string usage() {
            "  --adapter vga|hercules   the display adapter of the PC (default: vga)\n"
            "  --keys SCRIPT            type this script instead of the keyboard;\n"
            "                           --keys @FILE reads it from FILE.\n"
-           "                           Characters are typed as they stand; <Enter>, <Esc>,\n"
-           "                           <F1>..<F12>, <Up>, <Alt+X>, <Ctrl+X>, <Shift+X> name\n"
-           "                           keys; <+Alt> and <-Alt> (also Ctrl, Shift) hold and\n"
-           "                           release a modifier; <wait N> lets N seconds pass\n"
-           "                           (at most 86400 a wait);\n"
-           "                           <lt> and <gt> type < and >; <mouse X Y> moves the\n"
-           "                           mouse to pixel X, Y; <click left> (also right,\n"
-           "                           middle) clicks a button; <press B> and <release B>\n"
-           "                           hold and let go of one\n"
-           "                           A scripted run ends when the script is used up and\n"
-           "                           the PC waits for a key. A script is at most 1 MiB.\n"
-           "  --drive D=DIR[,ro]       mount the host directory DIR as drive D: (read-only\n"
-           "                           with ,ro); repeatable; C= replaces the data\n"
-           "                           directory's C:, A= the package disk\n"
-           "  --printer FILE           what is printed goes to FILE\n"
+           "                           Characters are typed as they stand (capitals and\n"
+           "                           shifted symbols with Shift held); <NAME> types a\n"
+           "                           named key, one of (case-blind):\n"
+           + indented(pc::keys::key_names(), 29) +
+           "                           CapsLock, NumLock, ScrollLock and Ins flip their\n"
+           "                           toggle (Caps Lock turns letters round); <lt> and\n"
+           "                           <gt> type < and >. <Alt+X>, <Ctrl+X>, <Shift+X>\n"
+           "                           are chords, X a character or a key name; <+Alt>\n"
+           "                           and <-Alt> (also Ctrl, Shift) hold and release a\n"
+           "                           modifier; <wait N> lets N seconds pass (at most\n"
+           "                           86400 a wait);\n"
+           "                           <mouse X Y> moves the mouse to pixel X, Y;\n"
+           "                           <click left> (also right, middle) clicks a\n"
+           "                           button; <press B> and <release B> hold and let go\n"
+           "                           of one. A scripted run ends when the script is\n"
+           "                           used up and the PC waits for a key; with --call\n"
+           "                           one step of it is taken between two calls. A\n"
+           "                           script is at most 1 MiB.\n"
+           "  --drive D=DIR[,ro][,cdrom|,net]\n"
+           "                           mount the host directory DIR as drive D: (read-only\n"
+           "                           with ,ro; ,cdrom and ,net flag it a CD-ROM or a\n"
+           "                           network drive, as programs see it); repeatable;\n"
+           "                           C= replaces the data directory's C: (nothing is\n"
+           "                           written into DIR that you do not ask for), A= the\n"
+           "                           package disk\n"
+           "  --printer FILE           what is printed goes to FILE (default: printer.txt\n"
+           "                           in the data directory; each job is appended)\n"
            "  --set KEY=VALUE          a setting for this run only; the same lines in\n"
            "                           DATA/settings hold for every run:\n"
            "                             dos=5.0|3.30|3.20|2.11   adapter=vga|hercules\n"
-           "                             drive.D=DIR[,ro]         (as --drive D=DIR)\n"
+           "                             drive.D=DIR[,ro][,cdrom|,net]   (as --drive D=DIR)\n"
            "                             state.D=ready|notready|writeprotect|full:BYTES|tries:N\n"
            "                             printer=FILE   printer.state=ready|notready|paperout\n"
-           "  --data DIR               keep settings and drive C: in DIR\n"
-           "                           (default: $XDG_DATA_HOME/mirtel)\n"
-           "  --package DIR            the package disk to copy to A:\n"
-           "                           (default: the package folder beside mirtel)\n"
+           "                             clock=CENTISECONDS|host\n"
+           "                           A date or time set on the PC is kept as clock= in\n"
+           "                           DATA/settings; --set clock=host goes back to the\n"
+           "                           host's clock for good.\n"
+           "  --data DIR               keep settings, drive C: and printer.txt in DIR\n"
+           "                           (default: $XDG_DATA_HOME/mirtel, else\n"
+           "                           ~/.local/share/mirtel; needed when neither HOME\n"
+           "                           nor XDG_DATA_HOME is set)\n"
+           "  --package DIR            the package disk to copy to A: (default: the package\n"
+           "                           folder beside mirtel, or beside the link it was\n"
+           "                           started through, or the build's)\n"
            "  --screen-text FILE       write the screen as text to FILE at the end\n"
            "  --screenshot FILE.png    write the screen as a picture at the end\n"
            "  --run PROGRAM [ARGS]     run one built-in program without booting (see --list)\n"

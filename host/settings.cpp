@@ -96,9 +96,16 @@ std::string apply_setting(Settings& s, std::string_view line) {
     }
     if (drive_key(key, "drive.", letter)) {
         DriveMount m{value};
-        if (m.dir.size() > 3 && m.dir.compare(m.dir.size() - 3, 3, ",ro") == 0) {
-            m.dir.resize(m.dir.size() - 3);
-            m.read_only = true;
+        // Options after the directory, in any order: ,ro ,cdrom ,net.
+        for (bool more = true; more;) {
+            more = false;
+            for (std::string_view opt : {",ro", ",cdrom", ",net"})
+                if (m.dir.size() > opt.size() && m.dir.compare(m.dir.size() - opt.size(), opt.size(), opt) == 0) {
+                    m.dir.resize(m.dir.size() - opt.size());
+                    m.read_only = m.read_only || opt != ",net";
+                    m.network = m.network || opt != ",ro";
+                    more = true;
+                }
         }
         if (m.dir.empty()) return "drive " + std::string(1, letter) + ": needs a directory";
         if (std::string bad = host_name_problem(m.dir); !bad.empty())
@@ -109,10 +116,16 @@ std::string apply_setting(Settings& s, std::string_view line) {
     if (drive_key(key, "state.", letter)) return parse_state(value, s.states[letter]);
     if (key == "clock") {
         long long n = 0;
-        if (!to_number(value, n)) return "clock needs a number of centiseconds";
+        if (value == "host") {
+            s.clock_offset = 0;
+            s.clock_host = true;
+            return {};
+        }
+        if (!to_number(value, n)) return "clock needs a number of centiseconds or host";
         if (n > max_clock_offset || n < -max_clock_offset)
             return "clock offset " + value + " is more than 300 years";
         s.clock_offset = n;
+        s.clock_host = false;
         return {};
     }
     if (key == "printer") {
@@ -225,7 +238,7 @@ std::string write_settings_template(const std::filesystem::path& file) {
 std::filesystem::path default_data_dir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::filesystem::path(x) / "mirtel";
     if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/mirtel";
-    return std::filesystem::current_path() / ".mirtel";
+    return {};
 }
 
 } // namespace host

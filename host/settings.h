@@ -4,11 +4,13 @@
 //
 //   dos=5.0             DOS version: 5.0, 3.30, 3.20 or 2.11
 //   adapter=vga         vga or hercules
-//   drive.D=DIR[,ro]    mount the host directory DIR as drive D: (read-only)
+//   drive.D=DIR[,ro][,cdrom|,net]  mount the host directory DIR as drive D:
+//                       (read-only; a CD-ROM, read-only; a network drive)
 //   state.D=notready    ready, notready, writeprotect, full:BYTES, tries:N
 //   clock=CENTISECONDS  the DOS clock's offset from the host clock (kept
 //                       when a program sets the date or time), within
-//                       +-max_clock_offset
+//                       +-max_clock_offset; clock=host goes back to the
+//                       host's clock
 //   printer=FILE        where printer output goes
 //   printer.state=ready ready, notready or paperout
 #pragma once
@@ -31,6 +33,7 @@ struct DriveState {
 struct DriveMount {
     std::string dir;
     bool read_only = false;
+    bool network = false; // ,net or ,cdrom: a redirected drive (a CD-ROM is read-only too)
 };
 
 struct Settings {
@@ -39,6 +42,7 @@ struct Settings {
     std::map<char, DriveMount> drives; // letter (upper case) -> host directory
     std::map<char, DriveState> states;
     long long clock_offset = 0;
+    bool clock_host = false; // clock=host: the host's time, the kept offset dropped
     std::string printer;
     enum class Printer { ready, not_ready, paper_out } printer_state = Printer::ready;
 };
@@ -59,7 +63,8 @@ std::string save_clock(const std::filesystem::path& file, long long clock_offset
 // Writes a commented settings file when there is none yet.
 std::string write_settings_template(const std::filesystem::path& file);
 
-// $XDG_DATA_HOME/mirtel, or ~/.local/share/mirtel.
+// $XDG_DATA_HOME/mirtel, or ~/.local/share/mirtel; empty when neither
+// variable is set.
 std::filesystem::path default_data_dir();
 
 } // namespace host

@@ -171,7 +171,7 @@ class Parser {
 
 ParsedCalls parse_calls(std::string_view text) { return Parser(text).all(); }
 
-std::string run_calls(Runtime& rt, const std::vector<CallText>& calls) {
+std::string run_calls(Runtime& rt, const std::vector<CallText>& calls, int* failures) {
     std::string out;
     for (const CallText& c : calls) {
         std::vector<Item> refs = c.args; // the caller's variables
@@ -185,6 +185,7 @@ std::string run_calls(Runtime& rt, const std::vector<CallText>& calls) {
         const CallResult r = rt.call(c.name, std::move(params));
         if (!r.error.empty()) {
             out += shown + ": " + r.error + "\n";
+            if (failures) ++*failures;
             continue;
         }
         out += shown + " -> " + to_text(r.value);

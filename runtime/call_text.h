@@ -32,6 +32,7 @@ ParsedCalls parse_calls(std::string_view text);
 // Runs the calls in order and returns one transcript line a call:
 // "NAME(args) -> result", followed by the arrays and by-reference
 // parameters as they are after the call.
-std::string run_calls(Runtime& rt, const std::vector<CallText>& calls);
+// `failures`, when given, is raised by one for each call that did not run.
+std::string run_calls(Runtime& rt, const std::vector<CallText>& calls, int* failures = nullptr);
 
 } // namespace rt

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test in three configurations: the sanitizer build
-# (GCC, AddressSanitizer and UndefinedBehaviorSanitizer), a Release build
-# with warnings as errors, and a Clang build. MIRTEL_QUICK=1 runs only the
-# first.
+# Installs what the build needs (tools/deps.sh), then builds and runs every
+# test in three configurations: the sanitizer build (GCC, AddressSanitizer
+# and UndefinedBehaviorSanitizer), a Release build with warnings as errors,
+# and a Clang build. MIRTEL_QUICK=1 runs only the first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/deps.sh
 jobs="$(nproc)"
 
 run() { # name, then cmake options

@@ -3,7 +3,10 @@
 #include "pc/base/types.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 namespace pc {
@@ -25,7 +28,10 @@ class Memory final {
     // FFFF:0010 and up wrap to the bottom as on an 8086.
     static constexpr u32 linear(u16 seg, u16 off) { return ((u32(seg) << 4) + off) & (size - 1); }
 
-    Memory() { ram_.fill(0); }
+    // The RAM starts zeroed; pages of it nobody touches cost the host nothing.
+    Memory() : ram_(static_cast<u8*>(std::calloc(size, 1))) {
+        if (!ram_) throw std::bad_alloc();
+    }
 
     u8 read8(u32 a) const {
         a &= size - 1;
@@ -56,7 +62,10 @@ class Memory final {
     }
 
   private:
-    std::array<u8, size> ram_;
+    struct Release {
+        void operator()(u8* p) const { std::free(p); }
+    };
+    std::unique_ptr<u8[], Release> ram_;
     MemoryWindow* window_ = nullptr;
     u32 window_base_ = 0;
     u32 window_size_ = 0;

@@ -69,4 +69,13 @@ void Keyboard::set_shift_flags(u8 bits, bool held) {
     m_.write8(bda::linear(bda::shift_flags), f);
 }
 
+void Keyboard::toggle(u8 bits) {
+    m_.write8(bda::linear(bda::shift_flags), u8(shift_flags() ^ bits));
+}
+
+bool Keyboard::press(u16 word) {
+    if (word >> 8 == 0x52) toggle(bda::shift::insert);
+    return store(word);
+}
+
 } // namespace pc

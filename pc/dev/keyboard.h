@@ -42,6 +42,11 @@ class Keyboard final {
 
     u8 shift_flags() const;
     void set_shift_flags(u8 bits, bool held);
+    // A lock key (or Ins) pressed: its toggle bit flips.
+    void toggle(u8 bits);
+    // A key pressed by a person, as the keyboard interrupt takes it: Ins
+    // (scan code 52h) flips the insert state, then the word is stored.
+    bool press(u16 word);
 
     u16 head() const { return m_.read16(bda::linear(bda::kbd_head)); }
     u16 tail() const { return m_.read16(bda::linear(bda::kbd_tail)); }

@@ -2,6 +2,8 @@
 
 #include "pc/facts/bda.h"
 
+#include "pc/facts/bda.h"
+
 #include <array>
 #include <cctype>
 
@@ -141,6 +143,8 @@ std::optional<Named> named_key(std::string_view name) {
         {"pgdn", Named::pgdn},   {"pagedown", Named::pgdn}, {"ins", Named::ins},
         {"insert", Named::ins},  {"del", Named::del},      {"delete", Named::del},
         {"break", Named::brk},   {"pause", Named::brk},
+        {"capslock", Named::caps_lock}, {"numlock", Named::num_lock},
+        {"scrolllock", Named::scroll_lock},
     };
     for (const auto& e : names) {
         if (e.name.size() != name.size()) continue;
@@ -150,6 +154,28 @@ std::optional<Named> named_key(std::string_view name) {
         if (same) return e.key;
     }
     return std::nullopt;
+}
+
+bool shifted_char(char ch) {
+    bool shifted = false;
+    return find_main(ch, shifted) && shifted;
+}
+
+u8 toggle_bit(Named k) {
+    switch (k) {
+    case Named::caps_lock: return bda::shift::caps_lock;
+    case Named::num_lock: return bda::shift::num_lock;
+    case Named::scroll_lock: return bda::shift::scroll_lock;
+    case Named::ins: return bda::shift::insert;
+    default: return 0;
+    }
+}
+
+std::string_view key_names() {
+    return "Esc (Escape)  Enter (Return)  Tab  Backspace (BS)\n"
+           "Space  F1 .. F12  Up  Down  Left  Right  Home  End\n"
+           "PgUp (PageUp)  PgDn (PageDown)  Ins (Insert)\n"
+           "Del (Delete)  CapsLock  NumLock  ScrollLock  lt  gt";
 }
 
 u8 scan_of(char ch) {

@@ -13,6 +13,7 @@ enum class Named : u8 {
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
     up, down, left, right, home, end, pgup, pgdn, ins, del,
     brk, // Pause/Break: with Ctrl the BIOS gives 0000h; alone it only pauses
+    caps_lock, num_lock, scroll_lock, // toggles only: no BIOS word
 };
 
 // A key as a person presses it: a character of the main block as typed
@@ -40,5 +41,14 @@ u8 scan_of(char ch);
 // `right_shift` adds the right one. Every front end maps its modifiers
 // through this.
 u8 shift_flags(u8 mods, bool right_shift = false);
+// The character is typed with Shift on the US layout ('A', '!', ...).
+bool shifted_char(char ch);
+
+// The toggle bit of the BIOS shift flags a key flips when pressed: Caps,
+// Num and Scroll Lock theirs, Ins the insert state; 0 for other keys.
+u8 toggle_bit(Named k);
+
+// Every key name a script or the front ends know, for --help.
+std::string_view key_names();
 
 } // namespace pc::keys

@@ -2,6 +2,7 @@
 
 #include "pc/machine/machine.h"
 
+#include <cctype>
 #include <chrono>
 
 namespace pc::front {
@@ -31,7 +32,17 @@ void Headless::input(Machine& m, Wait w) {
         const ScriptEvent& e = events_[next_];
         switch (e.kind) {
         case ScriptEvent::Kind::key: {
-            const auto word = keys::bios_word(e.key, u8(held_ | e.mods));
+            if (const u8 lock = keys::toggle_bit(e.key.named); lock && e.key.named != keys::Named::ins) {
+                ++next_;
+                kbd.toggle(lock);
+                if (w == Wait::poll) return;
+                continue;
+            }
+            keys::Key key = e.key;
+            // Caps Lock turns the letter keys round, as on a keyboard.
+            if ((kbd.shift_flags() & bda::shift::caps_lock) && std::isalpha(static_cast<unsigned char>(key.ch)))
+                key.ch = char(key.ch ^ 0x20);
+            const auto word = keys::bios_word(key, u8(held_ | e.mods));
             if (!word) {
                 ++next_; // a chord the BIOS drops: nothing arrives
                 continue;
@@ -47,7 +58,7 @@ void Headless::input(Machine& m, Wait w) {
             ++next_;
             chord_down_ = false;
             chord_ = extra;
-            kbd.store(*word);
+            kbd.press(*word);
             return;
         }
         case ScriptEvent::Kind::hold:
@@ -87,6 +98,15 @@ void Headless::input(Machine& m, Wait w) {
         }
     }
     throw stop_run{};
+}
+
+void Headless::step(Machine& m) {
+    if (finished() || !m.keyboard().empty()) return;
+    try {
+        input(m, Wait::poll);
+    } catch (const stop_run&) {
+        // Only dropped chords were left; the program's next wait ends the run.
+    }
 }
 
 } // namespace pc::front

@@ -20,6 +20,7 @@ class Headless final : public Frontend {
 
     void input(Machine& m, Wait w) override;
     void beep(Machine&) override { ++beeps_; }
+    void step(Machine& m) override;
 
     int beeps() const { return beeps_; }
     bool finished() const { return next_ == events_.size(); }

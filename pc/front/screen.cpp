@@ -15,7 +15,7 @@ Image take(Picture&& p) {
 }
 } // namespace
 
-Image render_screen(Machine& m) {
+Image render_screen(Machine& m, BlinkPhase phase) {
     Picture p;
     if (const Vga* v = m.vga(); v && v->graphics()) {
         v->render(p);
@@ -25,7 +25,7 @@ Image render_screen(Machine& m) {
         h->render(p);
         return take(std::move(p));
     }
-    return render_text(m.video());
+    return render_text(m.video(), phase);
 }
 
 } // namespace pc::front

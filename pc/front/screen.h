@@ -2,6 +2,7 @@
 // VGA's planar graphics or the Hercules card's graphics page.
 #pragma once
 #include "pc/front/image.h"
+#include "pc/front/render.h"
 
 namespace pc {
 class Machine;
@@ -9,6 +10,7 @@ class Machine;
 
 namespace pc::front {
 
-Image render_screen(Machine& m);
+// `phase`: where the text mode's blinks stand (graphics modes have none).
+Image render_screen(Machine& m, BlinkPhase phase = {});
 
 } // namespace pc::front

@@ -98,6 +98,7 @@ bool parse_tag(std::string_view tag, ScriptEvent& e, std::string& error) {
     }
     if (same_word(tag, "lt") || same_word(tag, "gt")) {
         e.key.ch = same_word(tag, "lt") ? '<' : '>';
+        e.mods = keys::mod::shift;
         return true;
     }
     // Modifier prefixes, then the key itself.
@@ -110,8 +111,13 @@ bool parse_tag(std::string_view tag, ScriptEvent& e, std::string& error) {
         e.mods |= m;
         rest = rest.substr(plus + 1);
     }
+    if (same_word(rest, "space")) {
+        e.key.ch = ' ';
+        return true;
+    }
     if (rest.size() == 1) {
         e.key.ch = rest[0];
+        if (keys::shifted_char(e.key.ch)) e.mods |= keys::mod::shift;
         if (!keys::scan_of(e.key.ch)) {
             error = "no such key <" + std::string(tag) + ">";
             return false;
@@ -149,6 +155,8 @@ ParsedScript parse_script(std::string_view text) {
             if (!parse_tag(tag, e, out.error)) return out;
         } else {
             e.key.ch = c;
+            // 'A' and '!' are typed with Shift held, as on a keyboard.
+            if (keys::shifted_char(c)) e.mods = keys::mod::shift;
             if (!keys::scan_of(c)) {
                 out.error = "cannot type character code " + std::to_string(u8(c));
                 return out;

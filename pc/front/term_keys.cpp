@@ -23,7 +23,7 @@ constexpr std::size_t max_sequence = 64;
 
 // Bits of the modifier parameter of xterm and kitty sequences (value - 1).
 namespace param {
-constexpr int shift = 1, alt = 2, ctrl = 4, caps_lock = 64;
+constexpr int shift = 1, alt = 2, ctrl = 4, caps_lock = 64, num_lock = 128;
 }
 
 // Event types of the kitty protocol (a sub-parameter of the modifiers).
@@ -37,6 +37,7 @@ constexpr int kp_0 = 57399, kp_begin = 57427;
 [[maybe_unused]] constexpr int kp_9 = 57408;
 constexpr int left_shift = 57441, right_meta = 57452;
 constexpr int pause = 57362; // with Ctrl: Ctrl-Break
+constexpr int caps_lock = 57358, scroll_lock = 57359, num_lock = 57360;
 } // namespace kitty
 
 TermEvent key_event(Key k, u8 mods) {
@@ -194,7 +195,8 @@ void push_key(std::optional<TermEvent> e, Action a, std::vector<TermEvent>& out)
 }
 
 // A key number of the kitty protocol (`CSI code ; mods:action u`).
-void kitty_key(int code, int mod_value, Action a, std::vector<TermEvent>& out) {
+// `locks`: the modifiers carry the lock state (the kitty protocol's own form).
+void kitty_key(int code, int mod_value, Action a, std::vector<TermEvent>& out, bool locks = true) {
     if (code >= kitty::left_shift && code <= kitty::right_meta) {
         // Left Shift, Ctrl, Alt, Super, Hyper, Meta, then the same on the right.
         static constexpr std::optional<ModKey> table[] = {
@@ -214,6 +216,9 @@ void kitty_key(int code, int mod_value, Action a, std::vector<TermEvent>& out) {
     const bool caps = mod_value > 1 && ((mod_value - 1) & param::caps_lock);
     std::optional<TermEvent> e;
     switch (code) {
+    case kitty::caps_lock: e = named(Named::caps_lock, mods); break;
+    case kitty::num_lock: e = named(Named::num_lock, mods); break;
+    case kitty::scroll_lock: e = named(Named::scroll_lock, mods); break;
     case kitty::escape: e = named(Named::esc, mods); break;
     case kitty::enter: e = named(Named::enter, mods); break;
     case kitty::tab: e = named(Named::tab, mods); break;
@@ -243,6 +248,13 @@ void kitty_key(int code, int mod_value, Action a, std::vector<TermEvent>& out) {
         if (bool(mods & mod::shift) != caps && u >= 0xE0 && u <= 0xFE && u != 0xF7) u -= 0x20;
         e = unicode_event(u, mods);
     }
+    // With a modifier field the lock state is reported, whether on or off.
+    if (e && locks && mod_value >= 1) {
+        const int v = mod_value - 1;
+        e->locks_known = true;
+        e->locks = u8(((v & param::caps_lock) ? bda::shift::caps_lock : 0) |
+                      ((v & param::num_lock) ? bda::shift::num_lock : 0));
+    }
     push_key(e, a, out);
 }
 
@@ -251,7 +263,7 @@ void decode_csi(std::string_view params, u8 final, std::vector<TermEvent>& out) 
     if (!p.ok) return; // answers to queries (CSI ? ...), mouse reports, ...
     const u8 mods = mods_of(p.get(1, 0, 1));
     const Action a = Action(p.get(1, 1, 1));
-    if (final == 'u') return kitty_key(p.get(0, 0, -1), p.get(1, 0, 1), a, out);
+    if (final == 'u') return kitty_key(p.get(0, 0, -1), p.get(1, 0, -1), a, out);
     // CSI 1 ; mods X; another first number is a report (CSI row ; col R).
     const bool one = p.get(0, 0, 1) == 1;
     if (const auto k = letter_key(final)) return one ? push_key(named(*k, mods), a, out) : void();
@@ -268,7 +280,7 @@ void decode_csi(std::string_view params, u8 final, std::vector<TermEvent>& out) 
     }
     const int n = p.get(0, 0, -1);
     if (n == 27 && final == '~') // xterm's modifyOtherKeys: CSI 27 ; mods ; code ~
-        return kitty_key(p.get(2, 0, -1), p.get(1, 0, 1), Action::press, out);
+        return kitty_key(p.get(2, 0, -1), p.get(1, 0, 1), Action::press, out, false);
     if (const auto t = tilde_key(n)) push_key(named(t->key, u8(mods | extra | t->mods)), a, out);
 }
 
@@ -462,7 +474,7 @@ void KeyDelivery::show_flags(Keyboard& kbd) const {
 
 bool KeyDelivery::begin(Keyboard& kbd) {
     if (pending_) {
-        kbd.store(*pending_);
+        kbd.press(*pending_);
         pending_.reset();
         return true;
     }
@@ -477,6 +489,14 @@ bool KeyDelivery::deliver(Keyboard& kbd, const TermEvent& e, bool polling) {
     if (e.kind != TermEvent::Kind::key) {
         held_[int(e.modifier)] = e.kind == TermEvent::Kind::press;
         show_flags(kbd);
+        return true;
+    }
+    if (e.locks_known) {
+        kbd.set_shift_flags(shift::caps_lock | shift::num_lock, false);
+        kbd.set_shift_flags(e.locks, true);
+    }
+    if (const u8 lock = keys::toggle_bit(e.key.named); lock && e.key.named != Named::ins) {
+        if (!e.locks_known || lock == shift::scroll_lock) kbd.toggle(lock);
         return true;
     }
     if (!kitty_ && (e.key.named == Named::f11 || e.key.named == Named::f12)) {
@@ -502,7 +522,7 @@ bool KeyDelivery::deliver(Keyboard& kbd, const TermEvent& e, bool polling) {
         pending_ = *word;
         return true;
     }
-    kbd.store(*word);
+    kbd.press(*word);
     return true;
 }
 

@@ -29,6 +29,8 @@ struct TermEvent {
     u8 byte = 0;         // key: a code page 437 character beyond ASCII, typed with
                          // scan code 0 as the BIOS does for Alt+numpad input
     ModKey modifier{};   // press, release: which modifier key
+    bool locks_known = false; // key: the kitty protocol reported the lock state
+    u8 locks = 0;        // key, when known: the BIOS Caps and Num Lock bits
 
     friend bool operator==(const TermEvent& a, const TermEvent& b) {
         return a.kind == b.kind && a.key.ch == b.key.ch && a.key.named == b.key.named &&
@@ -59,7 +61,9 @@ class TermKeys final {
 
 // How key events reach the BIOS keyboard. With the kitty protocol, modifier
 // presses and releases set the shift flags (left Shift 02h, right Shift 01h,
-// Ctrl 04h, Alt 08h). Without it, a chord's modifiers show for its key only,
+// Ctrl 04h, Alt 08h), and the Caps and Num Lock state it reports with a key
+// sets their toggle bits; a lock key reported by itself flips its bit, and
+// Ins flips the insert state. Without it, a chord's modifiers show for its key only,
 // and F11 / F12 latch Alt / Ctrl for the next key (pressed again, they let
 // go). A program that polls sees a chord's flags at one poll before its key
 // arrives, as it would when the modifier goes down first.

@@ -1,17 +1,25 @@
 #include "pc/front/window.h"
 
 #include "pc/front/screen.h"
+#include "pc/front/sdl_library.h"
+#include "pc/front/window_fit.h"
 #include "pc/front/window_keys.h"
 #include "pc/machine/machine.h"
 
-#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace pc::front {
 
 namespace {
-constexpr u32 wait_slice_ms = 100;
+constexpr int wait_slice_ms = 100;
+// The picture fills a 4:3 box as on a VGA monitor, whatever the mode's pixels.
+constexpr int box_w = 640, box_h = 480;
 constexpr u8 shift_bits_all = bda::shift::right_shift | bda::shift::left_shift |
                               bda::shift::ctrl | bda::shift::alt;
+constexpr u8 lock_bits_all = bda::shift::caps_lock | bda::shift::num_lock | bda::shift::scroll_lock;
 
 bool is_modifier(SDL_Keycode k) {
     switch (k) {
@@ -29,46 +37,75 @@ bool is_modifier(SDL_Keycode k) {
     default: return false;
     }
 }
+
+// SDL's own log lines are not ours to show.
+void no_log(void*, int, SDL_LogPriority, const char*) {}
+
+// Runs `f` with the standard error stream shut, for the libraries SDL loads
+// that print on their own while they look for a display.
+template <class F> auto quietly(F f) {
+    const int saved = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, 2);
+    auto r = f();
+    if (saved >= 0) {
+        dup2(saved, 2);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    return r;
+}
 } // namespace
 
 struct Window::Impl {
-    int fixed_scale;
-    int scale = 1;
+    int fixed_scale = 0;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int tex_w = 0, tex_h = 0;
+    std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
 
     ~Impl() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!window) return;
+        const SdlLibrary& s = sdl();
+        if (texture) s.SDL_DestroyTexture(texture);
+        if (renderer) s.SDL_DestroyRenderer(renderer);
+        s.SDL_DestroyWindow(window);
+        s.SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    int fit(int w, int h) const {
-        if (fixed_scale) return fixed_scale;
-        SDL_Rect usable{0, 0, 1280, 800};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        int s = 1;
-        while (w * (s + 1) <= usable.w && h * (s + 1) <= usable.h - 40 && s < 8) ++s;
-        return s;
+    std::int64_t elapsed_ns() const {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - opened)
+            .count();
     }
 
-    // A new screen size: a new texture and a window of the new size.
-    void resize(int w, int h) {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        tex_w = w;
-        tex_h = h;
-        scale = fit(w, h);
-        SDL_SetWindowSize(window, w * scale, h * scale);
-        SDL_RenderSetLogicalSize(renderer, w, h);
-        SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    // The window on the display it opens on: the largest whole multiple of
+    // 640x480 that fits its usable area (title bar and panels left out),
+    // centred there.
+    void place() {
+        const SdlLibrary& s = sdl();
+        const int display = std::max(0, s.SDL_GetWindowDisplayIndex(window));
+        SDL_Rect usable{0, 0, 1280, 960};
+        s.SDL_GetDisplayUsableBounds(display, &usable);
+        const int scale = fixed_scale ? fixed_scale : fit_scale(usable.w, usable.h - 40);
+        s.SDL_SetWindowSize(window, box_w * scale, box_h * scale);
+        s.SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+
+    // The host's lock keys, as they stand now, into the BIOS toggle bits.
+    static void take_locks(Keyboard& kbd, unsigned mods) {
+        u8 bits = 0;
+        if (mods & KMOD_CAPS) bits |= bda::shift::caps_lock;
+        if (mods & KMOD_NUM) bits |= bda::shift::num_lock;
+        if (mods & KMOD_SCROLL) bits |= bda::shift::scroll_lock;
+        kbd.set_shift_flags(lock_bits_all, false);
+        kbd.set_shift_flags(bits, true);
     }
 
     void handle(Machine& m, const SDL_Event& e) {
         Keyboard& kbd = m.keyboard();
+        const SdlLibrary& s = sdl();
         switch (e.type) {
         case SDL_QUIT: throw stop_run{};
         case SDL_KEYDOWN:
@@ -76,20 +113,26 @@ struct Window::Impl {
             const unsigned mods = e.key.keysym.mod;
             kbd.set_shift_flags(shift_bits_all, false);
             kbd.set_shift_flags(window_shift_bits(mods), true);
+            take_locks(kbd, unsigned(s.SDL_GetModState()));
             if (e.type == SDL_KEYUP || is_modifier(e.key.keysym.sym)) break;
-            if (auto w = window_key_word(e.key.keysym.sym, mods)) kbd.store(*w);
+            if (auto w = window_key_word(e.key.keysym.sym, mods)) kbd.press(*w);
             break;
         }
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            int x = 0, y = 0;
-            const u32 held = SDL_GetMouseState(&x, &y);
+            int x = 0, y = 0, w = 0, h = 0;
+            const u32 held = s.SDL_GetMouseState(&x, &y);
+            s.SDL_GetWindowSize(window, &w, &h);
             u8 buttons = 0;
             if (held & SDL_BUTTON(SDL_BUTTON_LEFT)) buttons |= Mouse::left;
             if (held & SDL_BUTTON(SDL_BUTTON_RIGHT)) buttons |= Mouse::right;
             if (held & SDL_BUTTON(SDL_BUTTON_MIDDLE)) buttons |= Mouse::middle;
-            m.mouse().report(x / scale, y / scale, buttons);
+            const Box box = letterbox(w, h);
+            if (box.w <= 0 || box.h <= 0 || tex_w <= 0) break;
+            const int px = std::clamp(int(std::int64_t(x - box.x) * tex_w / box.w), 0, tex_w - 1);
+            const int py = std::clamp(int(std::int64_t(y - box.y) * tex_h / box.h), 0, tex_h - 1);
+            m.mouse().report(px, py, buttons);
             break;
         }
         default: break;
@@ -101,43 +144,84 @@ Window::Window(int scale) : p_(std::make_unique<Impl>()) { p_->fixed_scale = sca
 Window::~Window() = default;
 
 std::string Window::open() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("cannot open a window: ") + SDL_GetError();
+    if (std::string e = load_sdl(); !e.empty()) return e;
+    const SdlLibrary& s = sdl();
+    s.SDL_LogSetOutputFunction(no_log, nullptr);
+    s.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    s.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (quietly([&] { return s.SDL_InitSubSystem(SDL_INIT_VIDEO); }) != 0)
+        return std::string("cannot open a window: ") + s.SDL_GetError();
     // Without a display SDL falls back to drivers that show nothing; a
     // window nobody can see would wait for keys forever. They stay usable
     // when asked for by name (SDL_VIDEODRIVER).
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const char* d = s.SDL_GetCurrentVideoDriver();
+    const std::string driver = d ? d : "";
+    if ((driver == "offscreen" || driver == "dummy") && !s.SDL_getenv("SDL_VIDEODRIVER")) {
+        s.SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return "cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)";
     }
-    p_->window = SDL_CreateWindow("mirtel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400, 0);
-    if (p_->window) p_->renderer = SDL_CreateRenderer(p_->window, -1, 0);
+    p_->window = quietly([&] {
+        return s.SDL_CreateWindow("mirtel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, box_w, box_h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    });
+    if (p_->window) p_->renderer = s.SDL_CreateRenderer(p_->window, -1, 0);
     if (!p_->renderer) {
-        std::string err = std::string("cannot open a window: ") + SDL_GetError();
-        p_.reset(new Impl{p_->fixed_scale});
+        std::string err = std::string("cannot open a window: ") + s.SDL_GetError();
+        const int scale = p_->fixed_scale;
+        if (p_->window) s.SDL_DestroyWindow(p_->window);
+        p_->window = nullptr;
+        s.SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        p_ = std::make_unique<Impl>();
+        p_->fixed_scale = scale;
         return err;
     }
+    s.SDL_SetWindowMinimumSize(p_->window, box_w / 2, box_h / 2);
+    p_->place();
+    s.SDL_ShowWindow(p_->window);
+    SDL_Event none;
+    s.SDL_PollEvent(&none); // lets the window show before the first picture
     return {};
 }
 
 void Window::present(Machine& m) {
-    const Image img = render_screen(m);
-    if (img.width != p_->tex_w || img.height != p_->tex_h) p_->resize(img.width, img.height);
-    SDL_UpdateTexture(p_->texture, nullptr, img.rgb.data(), img.width * int(sizeof(u32)));
-    SDL_RenderClear(p_->renderer);
-    SDL_RenderCopy(p_->renderer, p_->texture, nullptr, nullptr);
-    SDL_RenderPresent(p_->renderer);
+    const SdlLibrary& s = sdl();
+    const Image img = render_screen(m, blink_phase(p_->elapsed_ns()));
+    if (img.width != p_->tex_w || img.height != p_->tex_h) {
+        if (p_->texture) s.SDL_DestroyTexture(p_->texture);
+        p_->texture = s.SDL_CreateTexture(p_->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                          img.width, img.height);
+        p_->tex_w = img.width;
+        p_->tex_h = img.height;
+        take_first_locks_ = true;
+    }
+    if (take_first_locks_) {
+        Impl::take_locks(m.keyboard(), unsigned(s.SDL_GetModState()));
+        take_first_locks_ = false;
+    }
+    int w = 0, h = 0;
+    s.SDL_GetRendererOutputSize(p_->renderer, &w, &h);
+    const Box b = letterbox(w, h);
+    const SDL_Rect box{b.x, b.y, b.w, b.h};
+    s.SDL_UpdateTexture(p_->texture, nullptr, img.rgb.data(), img.width * int(sizeof(u32)));
+    s.SDL_SetRenderDrawColor(p_->renderer, 0, 0, 0, 255);
+    s.SDL_RenderClear(p_->renderer);
+    s.SDL_RenderCopy(p_->renderer, p_->texture, nullptr, &box);
+    s.SDL_RenderPresent(p_->renderer);
 }
 
 void Window::input(Machine& m, Wait w) {
+    const SdlLibrary& s = sdl();
     SDL_Event e;
     if (w != Wait::block) {
-        while (SDL_PollEvent(&e)) p_->handle(m, e);
+        while (s.SDL_PollEvent(&e)) p_->handle(m, e);
         return;
     }
-    if (!SDL_WaitEventTimeout(&e, int(wait_slice_ms))) return;
+    // Waits no longer than the next turn of the blinks, so that the machine
+    // shows it (it presents before each wait).
+    const auto to_blink = int(next_blink_change(p_->elapsed_ns()) / 1'000'000) + 1;
+    if (!s.SDL_WaitEventTimeout(&e, std::min(wait_slice_ms, to_blink))) return;
     p_->handle(m, e);
-    while (SDL_PollEvent(&e)) p_->handle(m, e);
+    while (s.SDL_PollEvent(&e)) p_->handle(m, e);
 }
 
 } // namespace pc::front

@@ -1,7 +1,10 @@
-// The window front end: an SDL window that shows the screen at its pixel
-// size (text 640x400, VGA graphics 640x480, Hercules 640x400 or 720x348),
-// scaled by a whole factor; host keys with their real modifier state go
-// into the BIOS keyboard, the pointer into the machine's mouse.
+// The window front end: an SDL window (libSDL2 opened only when a window is
+// asked for) that shows the screen as a VGA monitor does, at 4:3 whatever
+// the mode's pixels (text 640x400, VGA graphics 640x480, Hercules 640x400 or
+// 720x348), letterboxed when the window has another shape; placed and sized
+// to fit the display it opens on. The text cursor and blinking characters
+// blink at the VGA's rates. Host keys with their real modifier and lock
+// state go into the BIOS keyboard, the pointer into the machine's mouse.
 #pragma once
 #include "pc/machine/frontend.h"
 
@@ -12,7 +15,8 @@ namespace pc::front {
 
 class Window final : public Frontend {
   public:
-    // `scale` 0 picks the largest factor that fits the desktop.
+    // The window is 640x480 times `scale`; 0 picks the largest factor that
+    // fits the display.
     explicit Window(int scale = 0);
     ~Window() override;
 
@@ -25,6 +29,7 @@ class Window final : public Frontend {
   private:
     struct Impl;
     std::unique_ptr<Impl> p_;
+    bool take_first_locks_ = true; // the host's lock state at the first picture
 };
 
 } // namespace pc::front

@@ -27,6 +27,10 @@ class Frontend {
     // the machine.
     virtual void present(Machine&) {}
     virtual void beep(Machine&) {}
+    // A script's next step between two things a program does that are no
+    // pump points of their own (the calls of `mirtel --call`); never ends
+    // the run. Live front ends have nothing queued.
+    virtual void step(Machine&) {}
 };
 
 } // namespace pc

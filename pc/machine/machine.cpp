@@ -95,6 +95,12 @@ void Machine::wait_key() {
     }
 }
 
+void Machine::step_script() {
+    if (!front_) return;
+    front_->step(*this);
+    deliver_mouse();
+}
+
 void Machine::busy(u32 counts) {
     clock_.spend(busy_count_time * counts);
     pump();

@@ -88,6 +88,8 @@ class Machine final {
     void pump();
     // DOS's break check: was Ctrl-C or Ctrl-Break typed? (The key is taken.)
     bool check_break();
+    // One step of the front end's script, its mouse change delivered.
+    void step_script();
     // A busy loop of `counts` iterations.
     void busy(u32 counts);
     void beep();

@@ -49,6 +49,7 @@ int command::main(int argc, char** argv) {
         }
     }
     if (line.size() > max_line) line.resize(max_line);
+    primary_ = primary;
     if (primary) {
         if (!env_.get("COMSPEC")) env_.set("COMSPEC", comspec_path);
         const std::string autoexec = "C:\\AUTOEXEC.BAT";
@@ -75,6 +76,9 @@ int command::spawn(std::string_view line) {
     const std::string cs = env_.get("COMSPEC").value_or(std::string(comspec_path));
     const auto k = identify(cs);
     auto p = k && k->type == image::Kind::Type::program ? shell_.make(k->program) : nullptr;
+    // The boot's own interpreter needs no file: C:\COMMAND.COM may be
+    // missing from a C: that is the user's folder.
+    if (!p && !k && upper(cs) == comspec_path) p = shell_.make(interpreter_name);
     if (!p) {
         say(msg::no_comspec);
         return -1;
@@ -85,6 +89,15 @@ int command::spawn(std::string_view line) {
 
 void command::interactive() {
     while (!exit_) {
+        // Keys a program stuffed (scan code 0, the installer's "q.exe")
+        // run first; what a person typed ahead has its scan code.
+        const auto ahead = machine().keyboard().peek();
+        if (primary_ && (!ahead || *ahead >> 8))
+            if (const std::string g = shell_.take_greeting(); !g.empty()) {
+                if (said_) putchar('\n');
+                said_ = false;
+                printf("%s\n", g.c_str());
+            }
         try {
             show_prompt(); // $P reads the drive, which may raise a critical error
         } catch (const program_exit&) {
@@ -188,6 +201,14 @@ bool command::internal(const std::string& name, std::string_view tail) {
 
 void command::external(const std::string& name, std::string_view tail, bool call) {
     const auto path = has_wildcards(name) ? std::nullopt : lookup(name);
+    if (!path && (upper(name) == "COMMAND" || upper(name) == "COMMAND.COM" || upper(name) == comspec_path)) {
+        // The interpreter itself, on a C: that holds no file of it.
+        auto p = shell_.make(interpreter_name);
+        std::vector<std::string> argv{std::string(comspec_path)};
+        for (auto& a : program_args(tail)) argv.push_back(std::move(a));
+        errorlevel_ = shell_.run(*p, std::move(argv), env_) & 0xFF;
+        return;
+    }
     if (!path) {
         say(msg::bad_command);
         return;

@@ -117,6 +117,7 @@ class command final : public crt::runtime {
     int errorlevel_ = 0;
     bool echo_ = true;
     bool exit_ = false;
+    bool primary_ = false; // COMMAND /P, the boot's interpreter
     bool said_ = false; // a command ran since the last prompt
 };
 

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pc::shell {
@@ -34,6 +35,12 @@ class Shell final {
     // the prompt, then commands from the keyboard until EXIT. Returns the
     // exit code of the last program run.
     int boot(std::string_view first = {});
+
+    // A line the first interpreter shows once, above the first prompt at
+    // which no key stuffed by a program waits (after the boot's command and
+    // what it stuffed into the keyboard have run).
+    void set_greeting(std::string line) { greeting_ = std::move(line); }
+    std::string take_greeting() { return std::exchange(greeting_, {}); }
 
     // COMSPEC /C line. The exit code of what the line ran, or -1 when the
     // interpreter cannot be started.
@@ -94,6 +101,7 @@ class Shell final {
     dos::CriticalHandler outer_critical_;
     std::array<std::optional<dos::CriticalAnswer>, 26> answered_{}; // by drive
     bool remembering_ = false;
+    std::string greeting_;
 };
 
 } // namespace pc::shell

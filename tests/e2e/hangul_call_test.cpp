@@ -13,8 +13,9 @@ struct CallRun {
     pc::Machine m;
     std::string transcript;
     int code = -1;
-    explicit CallRun(const char* calls, pc::Adapter a = pc::Adapter::vga) : m(settings(a)) {
-        pc::front::Headless none({});
+    explicit CallRun(const char* calls, pc::Adapter a = pc::Adapter::vga, const char* keys = "")
+        : m(settings(a)) {
+        pc::front::Headless none(pc::front::parse_script(keys).events);
         m.attach(&none);
         auto parsed = rt::parse_calls(calls);
         EXPECT_EQ(parsed.error, "");
@@ -53,6 +54,43 @@ TEST(HangulCall, TheFontFunctionsAreCallable) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.transcript, "H_GRPMODE() -> NIL\nH_GRPINIT() -> NIL\nH_OUTINIT() -> NIL\n"
                             "F_HANGODIK() -> NIL\nF_ENGBIG() -> NIL\n");
+}
+
+// The mouse keeps the BIOS mode byte at 74h while it runs and puts the old
+// one back at its stop; the adapter checks see through it, and the stop does
+// not undo a mode set in between, so the mode and mouse calls go in any order.
+TEST(HangulCall, ModeAndMouseCallsInAnyOrder) {
+    struct Row {
+        const char* calls;
+        pc::Adapter adapter;
+        bool ends; // the library refuses the adapter and the run ends
+    } rows[] = {
+        {"H_GRPMODE(); M_INIT(); H_GRPMODE()", pc::Adapter::hercules, false},
+        {"H_GRPMODE(); M_INIT(); H_TEXTMODE(); M_END(); H_GRPMODE()", pc::Adapter::hercules, false},
+        {"H_GRPMODE(); H_GRPINIT(); M_INIT(); H_TEXTMODE(); M_END(); H_GRPMODE()", pc::Adapter::vga, false},
+        {"H_GRPMODE(); M_INIT(); H_TEXTMODE(); H_GRPMODE(); M_END(); H_TEXTMODE(); H_GRPMODE()",
+         pc::Adapter::vga, false},
+        // On VGA graphics mode (12h) is no mode the library starts from.
+        {"H_GRPMODE(); M_INIT(); H_GRPMODE()", pc::Adapter::vga, true},
+        {"H_GRPMODE(); M_INIT(); M_END(); H_GRPMODE()", pc::Adapter::vga, true},
+    };
+    for (const auto& r : rows) {
+        CallRun run(r.calls, r.adapter);
+        EXPECT_EQ(run.transcript.find("(the run ended)") != std::string::npos, r.ends) << r.calls << "\n"
+                                                                                      << run.transcript;
+    }
+}
+
+// The key script goes on between calls, one step after each, so the mouse
+// can be moved and pressed for the calls that read it (<wait 0> a step that
+// changes nothing).
+TEST(HangulCall, TheScriptRunsBetweenCalls) {
+    CallRun r("H_GRPMODE(); H_GRPINIT(); M_INIT(); M_GETX(); M_GETY(); M_LEFT(); M_LEFT()",
+              pc::Adapter::vga, "<wait 0><wait 0><mouse 100 120><press left><wait 0><release left>");
+    // M_GETX and M_GETY count the arrow's hot spot (5, 3) in.
+    EXPECT_NE(r.transcript.find("M_GETX() -> 105\nM_GETY() -> 123\nM_LEFT() -> .T.\nM_LEFT() -> .F.\n"),
+              std::string::npos)
+        << r.transcript;
 }
 
 TEST(HangulCall, HerculesGraphicsAndTextModeOnTheScreen) {

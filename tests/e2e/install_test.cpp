@@ -83,8 +83,9 @@ TEST_F(Install, FromThePackageDiskToTheFileManager) {
     const auto sources = names("mirtel/source"); // *.c leaves the *.ccc alone
     EXPECT_EQ(sources.size(), 17u);
     for (const auto& f : sources) EXPECT_EQ(f.substr(f.size() - 2), ".c") << f;
-    // The package files have left the directory the installer ran in.
-    EXPECT_EQ(names("setup"), std::set<std::string>{"setup.bat"});
+    // The package files have left the directory the installer ran in, and
+    // the setup batch has removed it.
+    EXPECT_FALSE(c.exists("setup"));
 }
 
 // The menu shell's files: the lesson table and, for every lesson, its

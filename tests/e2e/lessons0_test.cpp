@@ -1,4 +1,5 @@
 // The lessons of chapter 0, checked by the bytes they leave in video memory.
+#include "pc/front/screen.h"
 #include "tests/e2e/harness.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,20 @@ TEST(Lesson0, BlinkSwitchesAtEachKey) {
     auto r3 = run_program("q004", "<Esc><Esc><Esc>");
     EXPECT_TRUE(r3.ended);
     EXPECT_TRUE(r3.video().blink());
+}
+
+// What the window draws: with blinking on, the title's frames differ between
+// the blink's two phases; switched to bright backgrounds, they are the same.
+TEST(Lesson0, BlinkingTitleInTheWindowsFrames) {
+    auto frames_differ = [](e2e::Run& r) {
+        const auto on = pc::front::render_screen(*r.machine, {true, true});
+        const auto off = pc::front::render_screen(*r.machine, {true, false});
+        return on.rgb != off.rgb;
+    };
+    auto bright = run_program("q004", "<Enter>");
+    EXPECT_FALSE(frames_differ(bright));
+    auto blinking = run_program("q004", "<Enter><Enter>");
+    EXPECT_TRUE(frames_differ(blinking));
 }
 
 TEST(Lesson0, ArrowKeyFeedsTwoSingleKeyWaits) {

@@ -37,6 +37,12 @@ TEST(Lesson41, ToggleStatesAndHeldKeys) {
         m.keyboard().set_shift_flags(pc::bda::shift::caps_lock | pc::bda::shift::insert, true);
     });
     EXPECT_EQ(flag_column(toggles), "Off|Off|Off|Off|Off|Off|On |On |");
+    // The lock keys and Ins flip them, as a keyboard does; pressed again,
+    // they go back.
+    auto pressed = run_program("q041", "<ScrollLock><NumLock><CapsLock><Ins><wait 0>");
+    EXPECT_EQ(flag_column(pressed), "Off|Off|Off|Off|On |On |On |On |");
+    auto twice = run_program("q041", "<CapsLock><Ins><wait 0><CapsLock><Ins><wait 0>");
+    EXPECT_EQ(flag_column(twice), "Off|Off|Off|Off|Off|Off|Off|Off|");
 
     // Ctrl: "On " at once; the normal row at the first poll, the Ctrl bar
     // (79 characters, cell 79 a NUL) from the next.

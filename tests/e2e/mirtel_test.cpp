@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -87,6 +88,8 @@ TEST(Mirtel, SettingsLines) {
         {"adapter=hercules", ""},
         {"adapter=cga", "unknown adapter 'cga' (vga or hercules)"},
         {"drive.e=/media/cd,ro", ""},
+        {"drive.f=/media/cd,cdrom", ""},
+        {"drive.g=/srv/share,net,ro", ""},
         {"drive.d = /srv/dos", ""},
         {"drive.1=/x", "unknown setting 'drive.1'"},
         {"state.a=tries:3", ""},
@@ -95,7 +98,7 @@ TEST(Mirtel, SettingsLines) {
         {"printer.state=paperout", ""},
         {"colour=red", "unknown setting 'colour'"},
         {"state.b=tries:9300000000", "unknown drive state 'tries:9300000000'"},
-        {"clock=99999999999999999999", "clock needs a number of centiseconds"},
+        {"clock=99999999999999999999", "clock needs a number of centiseconds or host"},
         {"clock=9300000000000", "clock offset 9300000000000 is more than 300 years"},
         {"nothing", "setting 'nothing' has no '='"},
     };
@@ -107,6 +110,11 @@ TEST(Mirtel, SettingsLines) {
     EXPECT_EQ(s.drives.at('D').dir, "/srv/dos");
     EXPECT_TRUE(s.drives.at('E').read_only);
     EXPECT_EQ(s.drives.at('E').dir, "/media/cd");
+    EXPECT_FALSE(s.drives.at('E').network);
+    EXPECT_TRUE(s.drives.at('F').network && s.drives.at('F').read_only);
+    EXPECT_EQ(s.drives.at('F').dir, "/media/cd");
+    EXPECT_TRUE(s.drives.at('G').network && s.drives.at('G').read_only);
+    EXPECT_EQ(s.drives.at('G').dir, "/srv/share");
     EXPECT_EQ(s.states.at('A').kind, host::DriveState::Kind::ready_after);
     EXPECT_EQ(s.states.at('A').count, 3);
     EXPECT_EQ(s.clock_offset, -500);
@@ -383,7 +391,108 @@ TEST(Mirtel, FirstStartWithDriveCElsewhereMakesTheDataDirectory) {
     std::ostringstream out, err;
     EXPECT_EQ(host::run(host::parse_options(args).options, "mirtel", out, err), 0) << err.str();
     EXPECT_TRUE(data.exists("new/mirtel/settings"));
-    EXPECT_TRUE(c.exists("command.com"));
+    // The user's folder gets nothing it did not ask for; the interpreter
+    // runs without its file (the installer's COPY lines go through it).
+    EXPECT_FALSE(c.exists("command.com"));
+    // `mirtel` alone does not install into it: it says how.
+    Tree real;
+    ASSERT_EQ(host::write_package_disk(real.root(), MIRTEL_SOURCE_DIR "/package", host::builtin_programs()), "");
+    auto alone = args;
+    alone.pop_back();
+    alone[3] = real.root();
+    alone.insert(alone.end(), {"--screen-text", data.path("s.txt")});
+    std::ostringstream out1, err1;
+    host::run(host::parse_options(alone).options, "mirtel", out1, err1);
+    EXPECT_NE(data.read("s.txt").find(std::string(host::not_installed_greeting) + "\nC:\\>"), std::string::npos)
+        << data.read("s.txt");
+    EXPECT_FALSE(c.exists("mirtel"));
+    std::ostringstream out2, err2;
+    auto install = args;
+    install.back() = "a:\\setup";
+    install[3] = real.root();
+    host::run(host::parse_options(install).options, "mirtel", out2, err2);
+    EXPECT_TRUE(c.exists("mirtel/q.exe")) << err2.str();
+    EXPECT_FALSE(c.exists("command.com"));
+    // COMMAND at the prompt still starts one.
+    auto typed = args;
+    typed.back() = "command /c ver";
+    typed.insert(typed.end() - 1, {"--screen-text", data.path("s.txt")});
+    std::ostringstream out3, err3;
+    host::run(host::parse_options(typed).options, "mirtel", out3, err3);
+    EXPECT_NE(data.read("s.txt").find("C:\\>command /c ver\n\nmirtel DOS"), std::string::npos) << data.read("s.txt");
+}
+
+// `mirtel` alone: the first start installs the package and ends in the file
+// manager; later starts open it at once, the user's files left alone, and
+// Esc leaves it at a prompt that says what to do.
+TEST(Mirtel, AloneItInstallsOnceAndOpensTheFileManager) {
+    Tree data, package;
+    ASSERT_EQ(host::write_package_disk(package.root(), MIRTEL_SOURCE_DIR "/package", host::builtin_programs()), "");
+    auto first = mirtel(data, package, {});
+    EXPECT_NE(first.screen.find("PATH C:\\MIRTEL\\*.*"), std::string::npos) << first.screen;
+    EXPECT_TRUE(data.exists("c/mirtel/q.exe"));
+    EXPECT_FALSE(data.exists("c/setup")); // the installer's copy is gone again
+
+    data.file("c/quor.cfg", "mine");
+    auto again = mirtel(data, package, {});
+    EXPECT_NE(again.screen.find("PATH C:\\*.*"), std::string::npos) << again.screen;
+    // The first Esc closes the title box, the second the file manager.
+    auto out = mirtel(data, package, {"--keys", "<Esc><Esc>ver<Enter>"});
+    EXPECT_NE(out.screen.find("C:\\>q\n" + std::string(host::greeting) + "\nC:\\>ver"), std::string::npos)
+        << out.screen;
+    EXPECT_EQ(data.read("c/quor.cfg"), "mine");
+    EXPECT_EQ(first.code, 0);
+}
+
+TEST(Mirtel, PrintingWithNoPrinterSetGoesToTheDataDirectory) {
+    Tree data, package, d;
+    d.file("q.exe", pc::image::make("quor", "")).file("a.txt", "one\r\n");
+    const std::vector<std::string> args{"--drive", "D=" + d.root(), "--keys",
+                                        "d:<Enter>q<Enter><Down><Down><Alt+p>y<Enter>", "ver"};
+    mirtel(data, package, args);
+    EXPECT_EQ(data.read(std::string(host::default_printer_file)), "one\n\r\f\r");
+    mirtel(data, package, args); // a second job is appended
+    EXPECT_EQ(data.read(std::string(host::default_printer_file)), "one\n\r\f\rone\n\r\f\r");
+}
+
+TEST(Mirtel, ACdRomDriveShowsAsOneInTheFileManager) {
+    Tree data, package, d, e;
+    d.file("q.exe", pc::image::make("quor", ""));
+    auto status = [&](const std::string& e_mount) {
+        auto r = mirtel(data, package, {"--drive", "D=" + d.root(), "--drive", "E=" + e.root() + e_mount,
+                                        "--keys", "d:<Enter>q<Enter><Esc><Down><Down><Down><Down>", "ver"});
+        const auto last = r.screen.rfind("Drive : E");
+        return last == std::string::npos ? r.screen : r.screen.substr(last + 12, 8); // past the bar
+    };
+    EXPECT_EQ(status(",cdrom"), " CD-ROM ");
+    EXPECT_EQ(status(",net"), " CD-ROM ");
+    EXPECT_EQ(status(""), "        ");
+}
+
+TEST(Mirtel, ClockHostDropsTheKeptOffset) {
+    Tree data, package;
+    data.file("settings", "dos=3.30\nclock=360000\n");
+    auto r = mirtel(data, package, {"--set", "clock=host", "ver"});
+    EXPECT_EQ(r.code, 0) << r.errors;
+    EXPECT_EQ(data.read("settings"), "dos=3.30\n");
+}
+
+TEST(Mirtel, BadCallsAndNoDataDirectoryExitNonZero) {
+    Tree data, package;
+    auto r = mirtel(data, package, {"--call", "H_NOSUCH()"});
+    EXPECT_NE(r.code, 0);
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved_xdg = xdg ? xdg : "";
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
+    std::ostringstream out, err;
+    const int rc = host::run(host::parse_options({"--display", "none", "ver"}).options, "mirtel", out, err);
+    if (home) setenv("HOME", saved_home.c_str(), 1);
+    if (xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
+    EXPECT_EQ(rc, 2);
+    EXPECT_NE(err.str().find("--data DIR"), std::string::npos) << err.str();
 }
 
 // The command line runs a batch file that loops for ever; the script's

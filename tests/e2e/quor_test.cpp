@@ -177,7 +177,7 @@ TEST(Quor, ParentDirectoryPutsTheCursorOnTheOneLeft) {
     EXPECT_EQ(view(root).y, 3);
     // G and Home go back where Backspace came from; before any change the
     // empty path fails and the same directory is read again.
-    auto back = e2e::run_program("quor", close_title + "<Backspace>G", drives(t, "\\A\\B"));
+    auto back = e2e::run_program("quor", close_title + "<Backspace><CapsLock>g<CapsLock>", drives(t, "\\A\\B"));
     EXPECT_EQ(back.text(1, 5, 10), "C:\\A\\B\\*.*");
     auto home = e2e::run_program("quor", close_title + "<Backspace><Home>", drives(t, "\\A\\B"));
     EXPECT_EQ(home.text(1, 5, 10), "C:\\A\\B\\*.*");
@@ -220,7 +220,7 @@ TEST(Quor, DriveChanges) {
     EXPECT_EQ(view(digit).y, 3);
     // G after a drive change changes the directory of the drive it names,
     // not the current drive, which is listed again.
-    auto g = e2e::run_program("quor", close_title + "<Backspace><+Shift>a<-Shift>G", s);
+    auto g = e2e::run_program("quor", close_title + "<Backspace><+Shift>a<-Shift><CapsLock>g<CapsLock>", s);
     EXPECT_EQ(g.text(1, 5, 8), "A:\\*.*  ");
     EXPECT_EQ(cwd_of(g, 2), "C:\\WORK\\SUB");
     EXPECT_EQ(g.machine->dos().current_drive(), 0);
@@ -384,17 +384,18 @@ TEST(Quor, CtrlArrowsStepTheBackground) {
 TEST(Quor, SaverFiresAfterTheDelay) {
     // The built-in delay is one minute: the saver fires once the reference
     // minute plus 1 is below the minute now. The key read after it counts as
-    // extended, so the letter H moves the cursor up.
+    // extended, so the letter H (typed without Shift under Caps Lock) moves
+    // the cursor up.
     struct {
         const char* keys;
         int y; // one row above the row before H when the saver fired
     } const cases[] = {
-        {"<Down><wait 60>H", 4},
-        {"<Down><wait 120>H", 3},
-        {"<Down><wait 60><Enter><wait 60>H", 3}, // plain keys do not renew the reference
-        {"<wait 60><Down><wait 60>H", 4},        // arrow keys do
-        {"<Down> <wait 120>H", 5},               // files marked: no saver
-        {"<Down><+Alt><wait 120><-Alt>H", 4},    // nor while Alt is held
+        {"<CapsLock><Down><wait 60>h", 4},
+        {"<CapsLock><Down><wait 120>h", 3},
+        {"<CapsLock><Down><wait 60><Enter><wait 60>h", 3}, // plain keys do not renew the reference
+        {"<CapsLock><wait 60><Down><wait 60>h", 4},        // arrow keys do
+        {"<CapsLock><Down> <wait 120>h", 5},               // files marked: no saver
+        {"<CapsLock><Down><+Alt><wait 120><-Alt>h", 4},    // nor while Alt is held
         // After the saver an arrow key's 0 is the key, and its scan code then
         // comes as a plain character, which does not move the cursor.
         {"<Down><wait 120><Down>", 4},
@@ -407,7 +408,7 @@ TEST(Quor, SaverFiresAfterTheDelay) {
     }
     // A reference late in the hour lets it fire only after a reset.
     auto late =
-        quor(t, "<Down><wait 300>H", {}, [](pc::Machine& m) { m.clock().set_time(10, 58, 0, 0); });
+        quor(t, "<CapsLock><Down><wait 300>h", {}, [](pc::Machine& m) { m.clock().set_time(10, 58, 0, 0); });
     EXPECT_EQ(view(late).y, 4);
     // Esc after the saver still ends the program.
     EXPECT_TRUE(quor(t, "<Down><wait 120><Esc>x").ended);

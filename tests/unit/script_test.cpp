@@ -29,10 +29,23 @@ TEST(Script, PlusAsAKeyAndLineEndsAsLayout) {
     auto s = parse_script("<+>\n<Alt++>\r\n");
     ASSERT_EQ(s.error, "");
     ASSERT_EQ(s.events.size(), 2u);
-    EXPECT_EQ(s.events[0].key.ch, '+');
-    EXPECT_EQ(s.events[0].mods, 0);
+    EXPECT_EQ(s.events[0].key.ch, '+'); // a shifted key on the US layout
+    EXPECT_EQ(s.events[0].mods, pc::keys::mod::shift);
     EXPECT_EQ(s.events[1].key.ch, '+');
+    EXPECT_EQ(s.events[1].mods, pc::keys::mod::alt | pc::keys::mod::shift);
+}
+
+TEST(Script, SpaceLockKeysAndCapitalsWithShift) {
+    auto s = parse_script("<Space><Alt+Space>Ab!<CapsLock><NumLock><ScrollLock>");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.events.size(), 8u);
+    EXPECT_EQ(s.events[0].key.ch, ' ');
     EXPECT_EQ(s.events[1].mods, pc::keys::mod::alt);
+    EXPECT_EQ(s.events[2].mods, pc::keys::mod::shift); // A
+    EXPECT_EQ(s.events[3].mods, 0);                    // b
+    EXPECT_EQ(s.events[4].mods, pc::keys::mod::shift); // !
+    EXPECT_EQ(s.events[5].key.named, pc::keys::Named::caps_lock);
+    EXPECT_EQ(s.events[7].key.named, pc::keys::Named::scroll_lock);
 }
 
 TEST(Script, Errors) {

@@ -300,4 +300,26 @@ TEST_F(Delivery, KittyModifierKeysDriveTheShiftFlags) {
     EXPECT_EQ(ring(), std::vector<pc::u16>{0x8B00});
 }
 
+// The lock state the kitty protocol reports with each key becomes the BIOS
+// toggle bits; a lock key of its own flips its bit; Ins flips insert.
+TEST_F(Delivery, LockStateFromTheProtocolAndTheKeys) {
+    KeyDelivery d(true);
+    pc::front::TermKeys keys;
+    auto feed = [&](std::string_view bytes) {
+        std::vector<TermEvent> ev;
+        keys.feed(bytes, ev);
+        for (const auto& e : ev) d.deliver(kbd, e, false);
+        ring();
+        return flags() & 0xF0;
+    };
+    EXPECT_EQ(feed("\x1b[97;65u"), 0x40);  // 'a' with Caps Lock on
+    EXPECT_EQ(feed("\x1b[97;129u"), 0x20); // Num Lock on, Caps off
+    EXPECT_EQ(feed("\x1b[97u"), 0x20);     // no modifier field: nothing known
+    EXPECT_EQ(feed("\x1b[97;1u"), 0x00);
+    EXPECT_EQ(feed("\x1b[57359u"), 0x10);  // Scroll Lock pressed
+    EXPECT_EQ(feed("\x1b[57358u"), 0x50);  // Caps Lock, no state with it
+    EXPECT_EQ(feed("\x1b[2~"), 0xD0);      // Ins
+    EXPECT_EQ(feed("\x1b[2~"), 0x50);
+}
+
 } // namespace

@@ -1,0 +1,79 @@
+// The window's picture: a 4:3 box in any window shape, the largest whole
+// size that fits the display, and the VGA's blink rates in the frames drawn.
+#include "pc/front/render.h"
+#include "pc/front/window_fit.h"
+#include "pc/base/memory.h"
+#include "pc/dev/video.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using pc::front::Box;
+
+TEST(WindowFit, FourToThreeLetterboxedInAnyShape) {
+    struct Row {
+        int w, h;
+        Box box;
+    } rows[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1280, 800, {107, 0, 1066, 800}}, // wide: bars left and right
+        {640, 1000, {0, 260, 640, 480}},  // tall: bars above and below
+        {1920, 1080, {240, 0, 1440, 1080}},
+        {1, 1, {0, 0, 1, 0}},
+    };
+    for (const auto& r : rows) {
+        const Box b = pc::front::letterbox(r.w, r.h);
+        EXPECT_EQ((std::array{b.x, b.y, b.w, b.h}), (std::array{r.box.x, r.box.y, r.box.w, r.box.h}))
+            << r.w << "x" << r.h;
+    }
+    // The screen the window ran off: 1400x1100 less a title bar holds 2x.
+    EXPECT_EQ(pc::front::fit_scale(1400, 1100 - 40), 2);
+    EXPECT_EQ(pc::front::fit_scale(1024, 700), 1);
+    EXPECT_EQ(pc::front::fit_scale(100000, 100000), 8);
+}
+
+TEST(WindowFit, CursorAndBlinkingTextTurnAtVgaRates) {
+    // 70 frames a second: the cursor turns every 16 frames, text every 32.
+    const std::int64_t frame = 1'000'000'000 / 70;
+    struct Row {
+        std::int64_t frame;
+        bool cursor, text;
+    } rows[] = {{0, true, true}, {15, true, true}, {16, false, true}, {31, false, true},
+                {32, true, false}, {48, false, false}, {64, true, true}};
+    for (const auto& r : rows) {
+        const auto p = pc::front::blink_phase(r.frame * frame);
+        EXPECT_EQ(p.cursor, r.cursor) << r.frame;
+        EXPECT_EQ(p.text, r.text) << r.frame;
+    }
+    EXPECT_EQ(pc::front::next_blink_change(0), 16 * frame);
+    EXPECT_EQ(pc::front::next_blink_change(20 * frame), 12 * frame);
+
+    // In the frames: a blinking 'A' shows and hides; with blinking off (bright
+    // backgrounds) it stays; the cursor underline comes and goes.
+    pc::Memory mem;
+    pc::Video v(mem);
+    v.set_mode(3);
+    v.put(0, 0, {'A', 0x8F}); // blinking white on black
+    v.set_cursor(5, 5);
+    auto ink = [&](const pc::front::Image& img, int x0, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x < x0 + 8; ++x) n += img.at(x, y) == 0xFFFFFFu || img.at(x, y) == 0xAAAAAAu;
+        return n;
+    };
+    const auto seen = pc::front::render_text(v, {true, true});
+    const auto hidden = pc::front::render_text(v, {false, false});
+    EXPECT_GT(ink(seen, 0, 0, 15), 0);
+    EXPECT_EQ(ink(hidden, 0, 0, 15), 0);
+    EXPECT_GT(ink(seen, 40, 80 + 13, 80 + 14), 0);
+    EXPECT_EQ(ink(hidden, 40, 80 + 13, 80 + 14), 0);
+    v.set_blink(false);
+    EXPECT_GT(ink(pc::front::render_text(v, {false, false}), 0, 0, 15), 0);
+    // Snapshots take the visible phase.
+    EXPECT_GT(ink(pc::front::render_text(v), 40, 80 + 13, 80 + 14), 0);
+}
+
+} // namespace
