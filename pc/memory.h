@@ -15,6 +15,28 @@ class MemoryWindow {
     virtual ~MemoryWindow() = default;
     virtual u8 read(u32 offset) = 0;
     virtual void write(u32 offset, u8 value) = 0;
+
+    // The string instructions over `count` offsets from `offset`, all inside
+    // the window: what REP STOSB, REP MOVSB into and out of the window and
+    // REP MOVSB within it would do. A device may do them at once; these
+    // defaults go byte by byte, in ascending order.
+    virtual void fill(u32 offset, u8 value, u32 count) {
+        for (u32 k = 0; k < count; ++k) write(offset + k, value);
+    }
+    virtual void write_run(u32 offset, const u8* src, u32 count) {
+        for (u32 k = 0; k < count; ++k) write(offset + k, src[k]);
+    }
+    virtual void read_run(u32 offset, u8* dst, u32 count) {
+        for (u32 k = 0; k < count; ++k) dst[k] = read(offset + k);
+    }
+    // A move inside the window with memmove's result: descending (as after
+    // STD) when the target starts inside the source, else ascending.
+    virtual void move(u32 dst, u32 src, u32 count) {
+        if (dst > src && dst < src + count)
+            for (u32 k = count; k-- > 0;) write(dst + k, read(src + k));
+        else
+            for (u32 k = 0; k < count; ++k) write(dst + k, read(src + k));
+    }
 };
 
 class Memory final {
@@ -44,6 +66,14 @@ class Memory final {
         write8(a + 1, u8(v >> 8));
     }
 
+    // Runs of bytes from linear address `a`, as string instructions make
+    // them; a run may wrap at 1 MiB and cross into or out of the window.
+    void fill(u32 a, u8 v, u32 count);
+    void write_block(u32 a, const u8* src, u32 count);
+    void read_block(u32 a, u8* dst, u32 count);
+    // memmove's result for `count` bytes from `src` to `dst`.
+    void move(u32 dst, u32 src, u32 count);
+
     // Plain RAM for devices that keep their state in memory (text page, BIOS
     // data area). Never for the device window.
     u8* ram(u32 a) { return &ram_[a & (size - 1)]; }
@@ -56,6 +86,10 @@ class Memory final {
     }
 
   private:
+    // The bytes from `a` up to the next boundary (the window's ends, the
+    // top of memory), at most `count`; whether they are the window's.
+    u32 piece(u32 a, u32 count, bool& in_window) const;
+
     std::array<u8, size> ram_;
     MemoryWindow* window_ = nullptr;
     u32 window_base_ = 0;

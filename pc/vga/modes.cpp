@@ -81,6 +81,7 @@ bool Vga::load_mode(u8 mode, bool clear) {
     pel_mask_ = 0xFF;
     reset_dac();
     latch_.fill(0);
+    replan();
     if (clear)
         for (auto& p : planes_) p.fill(0);
     return true;

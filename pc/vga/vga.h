@@ -29,6 +29,12 @@ class Vga final : public MemoryWindow, public PortDevice {
     // controller maps memory at A000h.
     u8 read(u32 offset) override;
     void write(u32 offset, u8 value) override;
+    // String operations on the window, each plane's part done at once where
+    // the registers let the latches out of it (planes.cpp).
+    void fill(u32 offset, u8 value, u32 count) override;
+    void write_run(u32 offset, const u8* src, u32 count) override;
+    void read_run(u32 offset, u8* dst, u32 count) override;
+    void move(u32 dst, u32 src, u32 count) override;
     // Ports 3C0h-3DFh.
     u8 in(u16 port) override;
     void out(u16 port, u8 value) override;
@@ -51,7 +57,22 @@ class Vga final : public MemoryWindow, public PortDevice {
     void render(Picture& out) const;
 
   private:
+    // What a processor write does, worked out again whenever a sequencer or
+    // graphics controller register changes, so that a write only looks up
+    // the plan.
+    struct WritePlan {
+        bool decodes = false;
+        u8 mode = 0, rotate = 0, function = 0, bit_mask = 0xFF, map = 0x0F;
+        u8 from_cpu[4] = {}; // FFh where write mode 0 takes the processor byte
+        u8 fixed[4] = {};    // the set/reset colour's bits where it does not
+    };
+    void replan();
+    // The byte each plane gets from a write of `v`: with the latches held,
+    // it does not depend on the byte it replaces.
+    void compose(u8 v, u8 (&out)[4]) const;
+
     u8 seq_in(u16 port);
+
     void seq_out(u16 port, u8 v);
     u8 gc_in(u16 port);
     void gc_out(u16 port, u8 v);
@@ -80,6 +101,7 @@ class Vga final : public MemoryWindow, public PortDevice {
     u8 dac_read_ = 0, dac_write_ = 0, dac_component_ = 0, dac_state_ = vga::dac::state_write;
     std::array<u8, 3> dac_pending_{};
     u8 status_phase_ = 0;
+    WritePlan plan_;
 };
 
 } // namespace pc
