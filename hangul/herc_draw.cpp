@@ -42,6 +42,10 @@ void fill_part(hlib& h, i16 b, i16 count, i16 y1, i16 y2, u8 colour, u8 mask) {
     u16 off = u16(h_herc_row_off(y1) + b);
     for (int y = y1; y <= y2; ++y, off = h_herc_next_line(off)) {
         const u8 v = pat.next();
+        if (mask == 0xFF) {
+            if (count > 0) h.dos._fmemset(m + off, v, unsigned(count));
+            continue;
+        }
         for (int k = 0; k < count; ++k) masked(m, u16(off + k), v, mask);
     }
 }
@@ -110,8 +114,7 @@ void h_herc_fill_rect(hlib& h, i16 left, i16 y1, i16 right, i16 y2, u16 colour) 
 
 void h_herc_hfill_bytes(hlib& h, i16 b1, i16 b2, i16 y, u8 colour) {
     auto m = h_herc_mem(h);
-    const u16 off = h_herc_row_off(y);
-    for (int b = b1; b <= b2; ++b) m[u16(off + b)] = h.st.hline_pat[colour & 15];
+    if (b2 >= b1) h.dos._fmemset(m + u16(h_herc_row_off(y) + b1), h.st.hline_pat[colour & 15], unsigned(b2 - b1 + 1));
 }
 
 void h_herc_hedge(hlib& h, i16 b, i16 y, u8 colour, u8 mask) {
@@ -168,8 +171,7 @@ void h_herc_fill_cols(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, u8 colour) {
 }
 
 void h_herc_fill_screen(hlib& h, u8 byte) {
-    auto m = h_herc_mem(h);
-    for (u16 k = 0; k < page_bytes; ++k) m[k] = byte;
+    h.dos._fmemset(h_herc_mem(h), byte, page_bytes);
 }
 
 void h_herc_clear(hlib& h) {

@@ -36,8 +36,7 @@ void h_vga_hfill_bytes(hlib& h, i16 b1, i16 b2, i16 y, u8 colour) {
     auto m = h_vga_mem(h);
     h_vga_gc(h, gc::mode, write_mode_2);
     h_vga_gc(h, gc::bit_mask, 0xFF);
-    const u16 off = offset(h, b1, y);
-    for (int k = 0; k <= b2 - b1; ++k) m[u16(off + k)] = colour;
+    if (b2 >= b1) h.dos._fmemset(m + offset(h, b1, y), colour, unsigned(b2 - b1 + 1));
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
@@ -60,14 +59,10 @@ void h_vga_fill_cols(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, u8 colour) {
 }
 
 void h_vga_fill_screen(hlib& h, u8 colour) {
-    auto words = h.dos.MK_FP<u16>(vga_segment, 0);
-    auto bytes = h_vga_mem(h);
     const u32 count = u32((h.st.scr_x2 + 1) / 8) * u32(h.st.scr_y2 + 1);
     h_vga_gc(h, gc::mode, write_mode_2);
     h_vga_gc(h, gc::bit_mask, 0xFF);
-    const u16 pair = u16(colour | colour << 8);
-    for (u32 k = 0; k < count / 2; ++k) words[long(k)] = pair;
-    if (count & 1) bytes[long(count - 1)] = colour;
+    h.dos._fmemset(h_vga_mem(h), colour, count);
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
@@ -91,10 +86,7 @@ void h_vga_fill_rect(hlib& h, i16 left, i16 y1, i16 right, i16 y2, u16 colour) {
         const int count = x2 - x1 + 1;
         if (count >= 8) {
             h_vga_gc(h, gc::bit_mask, 0xFF);
-            for (int y = y1; y <= y2; ++y) {
-                const u16 off = offset(h, col, y);
-                for (int k = 0; k < count / 8; ++k) m[u16(off + k)] = 0xFF;
-            }
+            for (int y = y1; y <= y2; ++y) h.dos._fmemset(m + offset(h, col, y), 0xFF, unsigned(count / 8));
             col += count / 8;
         }
         if ((x2 + 1) & 7) {

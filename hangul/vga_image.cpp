@@ -33,7 +33,11 @@ u16 get_rows(hlib& h, i16 b1, i16 b2, i16 y1, i16 rows, far_ptr<u8> buf, u16 at,
     for (int r = 0; r < rows; ++r)
         for (int p : order) {
             h_vga_gc(h, gc::read_map, u8(p));
-            for (int b = b1; b <= b2; ++b) buf[at++] = u8(m[offset(h, b, i16(y1 + r))]);
+            if (b2 >= b1) {
+                const u16 n = u16(b2 - b1 + 1);
+                h.dos._fmemmove(buf + at, m + offset(h, b1, i16(y1 + r)), n);
+                at = u16(at + n);
+            }
         }
     return at;
 }
