@@ -25,11 +25,9 @@ far_ptr<u8> h_vga_mem(hlib& h) { return h.dos.MK_FP<u8>(vga_segment, 0); }
 namespace {
 u16 offset(hlib& h, i16 b, i16 y) { return u16(y * h.st.line_bytes + b); }
 
-// Read (to load the latches), then write: the bit mask decides what changes.
-void touch(far_ptr<u8> m, u16 off, u8 v) {
-    (void)u8(m[off]);
-    m[off] = v;
-}
+// Read (to load the latches), then write, in one exchange: the bit mask
+// decides what changes.
+void touch(far_ptr<u8> m, u16 off, u8 v) { (void)m[off].exchange(v); }
 } // namespace
 
 void h_vga_hfill_bytes(hlib& h, i16 b1, i16 b2, i16 y, u8 colour) {
@@ -86,7 +84,13 @@ void h_vga_fill_rect(hlib& h, i16 left, i16 y1, i16 right, i16 y2, u16 colour) {
         const int count = x2 - x1 + 1;
         if (count >= 8) {
             h_vga_gc(h, gc::bit_mask, 0xFF);
-            for (int y = y1; y <= y2; ++y) h.dos._fmemset(m + offset(h, col, y), 0xFF, unsigned(count / 8));
+            if (count / 8 == h.st.line_bytes) {
+                // Whole lines lie end to end: one run for all of them.
+                if (y2 >= y1)
+                    h.dos._fmemset(m + offset(h, col, y1), 0xFF, unsigned(y2 - y1 + 1) * unsigned(count / 8));
+            } else {
+                for (int y = y1; y <= y2; ++y) h.dos._fmemset(m + offset(h, col, y), 0xFF, unsigned(count / 8));
+            }
             col += count / 8;
         }
         if ((x2 + 1) & 7) {

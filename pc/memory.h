@@ -20,6 +20,13 @@ class MemoryWindow {
     // the window: what REP STOSB, REP MOVSB into and out of the window and
     // REP MOVSB within it would do. A device may do them at once; these
     // defaults go byte by byte, in ascending order.
+    // XCHG with a byte of the window: a read, then a write of the same
+    // offset, as one instruction does them.
+    virtual u8 exchange(u32 offset, u8 value) {
+        const u8 old = read(offset);
+        write(offset, value);
+        return old;
+    }
     virtual void fill(u32 offset, u8 value, u32 count) {
         for (u32 k = 0; k < count; ++k) write(offset + k, value);
     }
@@ -58,6 +65,13 @@ class Memory final {
         a &= size - 1;
         if (window_ && a - window_base_ < window_size_) return window_->write(a - window_base_, v);
         ram_[a] = v;
+    }
+    u8 exchange8(u32 a, u8 v) {
+        a &= size - 1;
+        if (window_ && a - window_base_ < window_size_) return window_->exchange(a - window_base_, v);
+        const u8 old = ram_[a];
+        ram_[a] = v;
+        return old;
     }
     // Words are little-endian; each byte wraps on its own.
     u16 read16(u32 a) const { return u16(read8(a) | read8(a + 1) << 8); }
@@ -114,6 +128,12 @@ template <class T> class mem_ref {
         return *this;
     }
     mem_ref& operator=(const mem_ref& o) { return *this = T(o); }
+    // XCHG with memory: the byte is read, then `v` written in its place.
+    T exchange(T v)
+        requires(sizeof(T) == 1)
+    {
+        return T(m_->exchange8(Memory::linear(seg_, off_), u8(v)));
+    }
     mem_ref& operator|=(T v) { return *this = T(T(*this) | v); }
     mem_ref& operator&=(T v) { return *this = T(T(*this) & v); }
 

@@ -51,6 +51,30 @@ void runtime::_fmemset(far_ptr<u8> dst, int c, unsigned n) {
     }
 }
 
+void runtime::_fmemcpy(void* dst, far_ptr<u8> src, unsigned n) {
+    auto* d = static_cast<u8*>(dst);
+    u16 off = src.off();
+    while (n) {
+        const u32 k = std::min<u32>(n, segment_bytes - off);
+        m_.memory().read_block(Memory::linear(src.seg(), off), d, k);
+        off = u16(off + k);
+        d += k;
+        n -= k;
+    }
+}
+
+void runtime::_fmemcpy(far_ptr<u8> dst, const void* src, unsigned n) {
+    const auto* s = static_cast<const u8*>(src);
+    u16 off = dst.off();
+    while (n) {
+        const u32 k = std::min<u32>(n, segment_bytes - off);
+        m_.memory().write_block(Memory::linear(dst.seg(), off), s, k);
+        off = u16(off + k);
+        s += k;
+        n -= k;
+    }
+}
+
 void runtime::_fmemmove(far_ptr<u8> dst, far_ptr<u8> src, unsigned n) {
     if (!n) return;
     Memory& mem = m_.memory();

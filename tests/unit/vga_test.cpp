@@ -238,7 +238,8 @@ TEST(VgaStrings, MatchByteByByteAfterEveryRegisterChange) {
         u8 index, value;
     };
     const Step steps[] = {
-        {false, gcr::set_reset, 0x0A},   {false, gcr::enable_set_reset, 0x03},
+        {false, gcr::mode, 3},           {false, gcr::set_reset, 0x0A},
+        {false, gcr::mode, 0},           {false, gcr::enable_set_reset, 0x03},
         {false, gcr::bit_mask, 0x3C},    {false, gcr::rotate, 0x03},
         {false, gcr::rotate, 0x0B},      {false, gcr::rotate, 0x18},
         {true, vga::seq::map_mask, 0x06}, {false, gcr::mode, 1},
@@ -268,6 +269,12 @@ TEST(VgaStrings, MatchByteByByteAfterEveryRegisterChange) {
         for (u32 k = 0; k < 150; ++k) got_a[k] = a.rd(u16(0x900 + k));
         b.m.memory().read_block(base + 0x900, got_b.data(), 150);
         EXPECT_EQ(got_a, got_b);
+        // An exchange is a read and a write of one byte.
+        for (u32 k = 0; k < 50; ++k) {
+            const u8 before = a.rd(u16(0x1800 + k));
+            a.wr(u16(0x1800 + k), src[k]);
+            EXPECT_EQ(b.m.memory().exchange8(base + 0x1800 + k, src[k]), before);
+        }
         // Moves: apart, overlapping downwards and overlapping upwards.
         struct Move {
             u16 dst, src, count;
