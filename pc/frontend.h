@@ -1,6 +1,8 @@
 // What the machine needs of whoever sits in front of it: input when a program
 // waits for it, a look at the screen now and then, and the bell.
 #pragma once
+#include <chrono>
+#include <thread>
 
 namespace pc {
 
@@ -21,6 +23,13 @@ class Frontend {
     // Show the screen as it stands; called at pump points, rate-limited by
     // the machine.
     virtual void present(Machine&) {}
+    // The machine owes the host `t` of time while the program polls an
+    // empty keyboard: wait it off, returning early when the person types or
+    // the window has an event. Returns the part not waited.
+    virtual std::chrono::nanoseconds idle(Machine&, std::chrono::nanoseconds t) {
+        std::this_thread::sleep_for(t);
+        return std::chrono::nanoseconds(0);
+    }
     virtual void beep(Machine&) {}
 };
 

@@ -3,6 +3,8 @@
 #include "pc/bda.h"
 #include "pc/dos/dos.h"
 
+#include <thread>
+
 namespace pc {
 
 namespace {
@@ -70,6 +72,14 @@ void Machine::pump() {
 
 bool Machine::poll_key() {
     clock_.spend(poll_time);
+    // A program polling an empty ring waits off what its polls are worth
+    // in one block, woken at once by a key.
+    if (kbd_.empty()) {
+        if (const auto owed = clock_.due(); owed.count()) {
+            if (front_) clock_.owe(front_->idle(*this, owed));
+            else std::this_thread::sleep_for(owed);
+        }
+    }
     if (kbd_.empty() && front_) front_->input(*this, Frontend::Wait::poll);
     pump();
     return !kbd_.empty();
@@ -86,6 +96,8 @@ void Machine::wait_key() {
 
 void Machine::busy(u32 counts) {
     clock_.spend(busy_count_time * counts);
+    // A busy loop takes its whole time, keys or not.
+    if (const auto owed = clock_.due(); owed.count()) std::this_thread::sleep_for(owed);
     pump();
 }
 
