@@ -98,7 +98,7 @@ void idle_quor(benchmark::State& st) {
     st.counters["cpu_percent"] = share;
     st.counters["prompt_percent"] = floor_share;
     // Reported as a share of a core in percent; the goal is 0.5.
-    bench::verdicts()["idle file manager, % core"] = {share, 0.5, share, floor_share};
+    bench::verdicts()["idle file manager"] = {share, 0.5, share, floor_share, "% core"};
 }
 
 } // namespace

@@ -17,7 +17,8 @@
 namespace bench {
 
 struct Verdict {
-    double ratio = 0, goal = 0, subject_us = 0, anchor_us = 0;
+    double ratio = 0, goal = 0, subject = 0, anchor = 0;
+    const char* unit = "us"; // of subject and anchor
     bool met() const { return ratio <= goal; }
 };
 
@@ -59,7 +60,7 @@ void paired(benchmark::State& st, const std::string& name, double goal, S&& subj
         anch.push_back(ta);
     }
     Verdict v{median(ratios), goal, median(subj) * 1e6, median(anch) * 1e6};
-    st.counters["anchor_us"] = v.anchor_us;
+    st.counters["anchor_us"] = v.anchor;
     st.counters["ratio"] = v.ratio;
     st.counters["goal"] = goal;
     verdicts()[name] = v;
@@ -73,8 +74,8 @@ inline int run(int argc, char** argv) {
     benchmark::Shutdown();
     bool ok = true;
     for (const auto& [name, v] : verdicts()) {
-        std::printf("%-28s %12.1f us  anchor %12.1f us  ratio %6.2f  goal <= %.2f  %s\n", name.c_str(),
-                    v.subject_us, v.anchor_us, v.ratio, v.goal, v.met() ? "ok" : "MISSED");
+        std::printf("%-28s %12.1f %s  anchor %12.1f %s  ratio %6.2f  goal <= %.2f  %s\n", name.c_str(),
+                    v.subject, v.unit, v.anchor, v.unit, v.ratio, v.goal, v.met() ? "ok" : "MISSED");
         ok = ok && v.met();
     }
     return ok ? 0 : 1;
