@@ -16,8 +16,11 @@ namespace {
 constexpr u8 write_mode_0 = 0, write_mode_3 = 3;
 constexpr int glyph_rows = 16;
 
-// One exchange latches the byte and writes it, as XCHG does.
-void put3(far_ptr<u8> m, u16 off, u8 v) { (void)m[off].exchange(v); }
+// One exchange latches the byte and writes it, as XCHG does. A byte with
+// no pixel of the glyph would be stored as it was read: it is left alone.
+void put3(far_ptr<u8> m, u16 off, u8 v) {
+    if (v) (void)m[off].exchange(v);
+}
 
 void start_m3(hlib& h, u8 colour) {
     h_vga_gc(h, gc::mode, write_mode_3);
