@@ -124,9 +124,8 @@ void Clock::spend(std::chrono::nanoseconds t) {
     debt_ns_ += t.count();
 }
 
-std::chrono::nanoseconds Clock::due() {
-    constexpr std::int64_t slice_ns = 2'000'000;
-    if (debt_ns_ < slice_ns) return std::chrono::nanoseconds(0);
+std::chrono::nanoseconds Clock::due(std::chrono::nanoseconds slice) {
+    if (debt_ns_ < slice.count() || debt_ns_ == 0) return std::chrono::nanoseconds(0);
     const std::int64_t d = debt_ns_;
     debt_ns_ = 0;
     return std::chrono::nanoseconds(d);

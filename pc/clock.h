@@ -47,11 +47,15 @@ class Clock final {
     // clock moves on; a real-time one owes it to the host, and whoever runs
     // the machine waits it off (due, owe).
     void spend(std::chrono::nanoseconds t);
-    // The time owed once it is worth a wait (a slice, so that short spends
-    // add up), else zero; what it returns is no longer owed.
-    std::chrono::nanoseconds due();
-    // Owes again what a wait cut short did not wait.
-    void owe(std::chrono::nanoseconds t) { debt_ns_ += t.count(); }
+    // The time owed once it is at least `slice` (so that short spends add
+    // up to a wait worth making), else zero; what it returns is no longer
+    // owed.
+    std::chrono::nanoseconds due(std::chrono::nanoseconds slice);
+    // Time the host owes a real-time clock's program (what a wait cut short
+    // did not wait, what a service is worth); an instant clock ignores it.
+    void owe(std::chrono::nanoseconds t) {
+        if (pace_ == Pace::realtime) debt_ns_ += t.count();
+    }
     // Scripted waits move an instant clock; a real-time one ignores them.
     void advance(std::chrono::nanoseconds t);
 
