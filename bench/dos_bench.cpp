@@ -1,25 +1,34 @@
-// The DOS kernel's speed where the file manager leans on it: listing a
-// directory of 600 entries with find first/next (as it stands, and just
-// after every file in it changed on the host), and copying 10 MiB in
-// blocks of 20,480 bytes through DOS handles, measured beside the same copy
-// made with host read/write in the same run. The DOS copy must keep at
-// least 80% of the host's throughput (the ratio counter of BM_CopyRatio).
+// The DOS kernel's speed where the file manager leans on it, each beside
+// its host floor in the same run:
+//
+//   find over 600 files      find first/next of a directory of 600 entries,
+//                            against opendir, readdir and fstatat of each
+//   find, files changed      the same just after every file changed on the
+//                            host, so that no attribute read may be reused
+//   copy                     a file copied as the file manager copies it:
+//                            fopen "rb"/"wb", fread and fwrite of 20,480
+//                            bytes until feof, fclose; against a host loop
+//                            of read and write of 20,480 bytes (what
+//                            dd bs=20480 does). 64 MiB, or 1 GB with --big.
+#include "bench/paired.h"
 #include "pc/crt/runtime.h"
 #include "pc/dos/dos.h"
 #include "tests/support/tree.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t block = 20480;
-constexpr std::size_t copy_bytes = 10 * 1024 * 1024;
+std::size_t copy_bytes = std::size_t(64) << 20;
 
 struct probe final : pc::crt::runtime {
     using runtime::runtime;
@@ -39,34 +48,47 @@ struct Bench {
         m = std::make_unique<pc::Machine>(s);
         rt = std::make_unique<probe>(*m);
     }
+    std::size_t dos_find() {
+        pc::crt::ffblk f;
+        std::size_t n = 0;
+        for (int r = rt->findfirst("C:\\*.*", &f, 0x17); r == 0; r = rt->findnext(&f)) ++n;
+        return n;
+    }
+    // Each entry's status and its DOS attribute, as any lister of a DOS
+    // drive over a host directory must read them.
+    std::size_t host_find() {
+        DIR* d = ::opendir(c.root().c_str());
+        std::size_t n = 0;
+        struct stat st;
+        char v[64];
+        while (const dirent* e = ::readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW);
+            const std::string p = c.root() + "/" + e->d_name;
+            (void)::lgetxattr(p.c_str(), "user.DOSATTRIB", v, sizeof v);
+            ++n;
+        }
+        ::closedir(d);
+        return n;
+    }
 };
 
-void BM_FindOver600Files(benchmark::State& state) {
+void find_600(benchmark::State& st) {
     Bench b;
-    // Mostly DOS-style names, some long ones that need aliases.
     for (int i = 0; i < 600; ++i) {
         char name[64];
-        if (i % 10 == 0)
-            std::snprintf(name, sizeof name, "A long document name %d.text", i);
-        else
-            std::snprintf(name, sizeof name, "f%05d.txt", i);
+        if (i % 10 == 0) std::snprintf(name, sizeof name, "A long document name %d.text", i);
+        else std::snprintf(name, sizeof name, "f%05d.txt", i);
         b.c.file(name, "x");
     }
     b.boot();
     std::size_t found = 0;
-    for (auto _ : state) {
-        pc::crt::ffblk f;
-        for (int r = b.rt->findfirst("C:\\*.*", &f, 0x17); r == 0; r = b.rt->findnext(&f))
-            ++found;
-    }
-    if (found != 600 * std::size_t(state.iterations())) state.SkipWithError("wrong count");
-    state.SetItemsProcessed(std::int64_t(found));
+    bench::paired(
+        st, "dos find 600", 1.5, [&] { found = b.dos_find(); }, [&] { benchmark::DoNotOptimize(b.host_find()); });
+    if (found != 600) st.SkipWithError("wrong count");
 }
-BENCHMARK(BM_FindOver600Files)->Unit(benchmark::kMillisecond);
 
-// The same find when every file has just changed on the host (its mode set
-// again), so that no attribute read before may be reused.
-void BM_FindOver600ChangedFiles(benchmark::State& state) {
+void find_600_changed(benchmark::State& st) {
     Bench b;
     std::vector<std::string> paths;
     for (int i = 0; i < 600; ++i) {
@@ -76,66 +98,71 @@ void BM_FindOver600ChangedFiles(benchmark::State& state) {
         paths.push_back(b.c.path(name));
     }
     b.boot();
-    std::size_t found = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (const std::string& p : paths)
-            ::chmod(p.c_str(), 0644);
-        state.ResumeTiming();
-        pc::crt::ffblk f;
-        for (int r = b.rt->findfirst("C:\\*.*", &f, 0x17); r == 0; r = b.rt->findnext(&f))
-            ++found;
-    }
-    if (found != 600 * std::size_t(state.iterations())) state.SkipWithError("wrong count");
-    state.SetItemsProcessed(std::int64_t(found));
+    auto touch = [&] {
+        for (const std::string& p : paths) ::chmod(p.c_str(), 0644);
+    };
+    bench::paired(
+        st, "dos find 600 changed", 1.5,
+        [&] {
+            touch();
+            benchmark::DoNotOptimize(b.dos_find());
+        },
+        [&] {
+            touch();
+            benchmark::DoNotOptimize(b.host_find());
+        });
 }
-BENCHMARK(BM_FindOver600ChangedFiles)->Unit(benchmark::kMillisecond);
 
-double dos_copy(Bench& b) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const int in = b.rt->_open("C:\\SOURCE.BIN", 0);
-    const int out = b.rt->_creat("C:\\TARGET.BIN", 0);
+void stdio_copy(Bench& b) {
+    pc::crt::FILE* in = b.rt->fopen("C:\\SOURCE.BIN", "rb");
+    pc::crt::FILE* out = b.rt->fopen("C:\\TARGET.BIN", "wb");
     std::vector<char> buf(block);
-    std::size_t total = 0;
-    for (int n; (n = b.rt->_read(in, buf.data(), block)) > 0; total += std::size_t(n))
-        b.rt->_write(out, buf.data(), unsigned(n));
-    b.rt->_close(out);
-    b.rt->_close(in);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return double(total) / s;
+    while (!b.rt->feof(in)) {
+        const std::size_t got = b.rt->fread(buf.data(), 1, block, in);
+        if (got) b.rt->fwrite(buf.data(), 1, got, out);
+    }
+    b.rt->fclose(out);
+    b.rt->fclose(in);
 }
 
-double host_copy(Bench& b) {
-    const auto t0 = std::chrono::steady_clock::now();
+void host_copy(Bench& b) {
     const int in = ::open(b.c.path("source.bin").c_str(), O_RDONLY);
     const int out = ::open(b.c.path("host.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     std::vector<char> buf(block);
-    std::size_t total = 0;
-    for (ssize_t n; (n = ::read(in, buf.data(), block)) > 0; total += std::size_t(n))
+    for (ssize_t n; (n = ::read(in, buf.data(), block)) > 0;)
         if (::write(out, buf.data(), std::size_t(n)) != n) break;
     ::close(out);
     ::close(in);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return double(total) / s;
 }
 
-void BM_CopyRatio(benchmark::State& state) {
+void copy(benchmark::State& st) {
     Bench b;
-    b.c.file("source.bin", std::string(copy_bytes, 'c'));
-    b.boot();
-    double dos_rate = 0, host_rate = 0;
-    for (auto _ : state) {
-        // Both copies in the same iteration, in turn, so that the page cache
-        // and the machine's load treat them alike.
-        dos_rate += dos_copy(b);
-        host_rate += host_copy(b);
+    {
+        // The source written in pieces, so that 1 GB needs no 1 GB string.
+        std::FILE* f = std::fopen(b.c.path("source.bin").c_str(), "wb");
+        std::vector<char> piece(1 << 20, 'c');
+        for (std::size_t done = 0; done < copy_bytes; done += piece.size()) std::fwrite(piece.data(), 1, piece.size(), f);
+        std::fclose(f);
     }
-    const double n = double(state.iterations());
-    state.counters["dos_MiBps"] = dos_rate / n / (1024 * 1024);
-    state.counters["host_MiBps"] = host_rate / n / (1024 * 1024);
-    state.counters["ratio"] = dos_rate / host_rate;
-    if (dos_rate < 0.8 * host_rate) state.SkipWithError("DOS copy below 80% of the host's");
+    b.boot();
+    // Goal: at least 97% of the host loop's throughput.
+    bench::paired(st, copy_bytes > (std::size_t(512) << 20) ? "copy 1 GB" : "copy 64 MiB", 1 / 0.97,
+                  [&] { stdio_copy(b); }, [&] { host_copy(b); });
+    st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(copy_bytes));
 }
-BENCHMARK(BM_CopyRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
+
+BENCHMARK(find_600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(find_600_changed)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(copy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+    // --big: the copy moves 1 GB (1,000,000,000 bytes rounded to whole MiB).
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--big") == 0) copy_bytes = std::size_t(954) << 20;
+        else argv[kept++] = argv[i];
+    }
+    return bench::run(kept, argv);
+}

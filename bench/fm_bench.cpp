@@ -1,13 +1,19 @@
-// The file manager's work per key over a directory of 600 entries: the
-// re-read (DOS find over the host directory), the sort and the grid redraw.
+// The file manager's work per key: the re-read of the current directory
+// (DOS find over the host directory), the sort and the grid redraw, in
+// directories of 600, 6,000 and 60,000 files. The floor for 600 entries is
+// what any program listing them pays: opendir, readdir and fstatat of each.
+// In the larger directories the table still keeps 600 entries, so the floor
+// is reading the names alone.
+#include "bench/paired.h"
 #include "filemgr/quor.h"
 #include "tests/support/tree.h"
 
-#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -16,12 +22,11 @@ struct Fixture {
     std::unique_ptr<pc::Machine> m;
     std::unique_ptr<filemgr::quor> q;
 
-    // 599 files in reverse name order on the host, and the drive entry.
-    Fixture() {
+    explicit Fixture(int files) {
         char name[16];
-        for (int i = 598; i >= 0; --i) {
-            std::snprintf(name, sizeof name, "f%03d.%c", i, 'a' + i % 26);
-            c.file(name, std::string(std::size_t(i), 'x'));
+        for (int i = files - 1; i >= 0; --i) {
+            std::snprintf(name, sizeof name, "f%05d.%c", i, 'a' + i % 26);
+            c.file(name, std::string(std::size_t(i % 100), 'x'));
         }
         pc::MachineSettings s;
         s.pace = pc::Clock::Pace::instant;
@@ -33,59 +38,40 @@ struct Fixture {
         q->getcwd(q->p_path, sizeof q->p_path);
         q->ffind();
     }
+    void reread() {
+        q->getcwd(q->p_path, sizeof q->p_path);
+        q->ffind();
+        q->idisp();
+    }
 };
 
-void BM_RereadSortRedraw(benchmark::State& st) {
-    Fixture f;
-    for (auto _ : st) {
-        f.q->getcwd(f.q->p_path, sizeof f.q->p_path);
-        f.q->ffind();
-        f.q->idisp();
+// What a host program pays to list a directory, with or without a stat of
+// each entry.
+std::size_t host_list(const std::string& dir, bool stat_each) {
+    DIR* d = ::opendir(dir.c_str());
+    std::size_t n = 0;
+    struct stat st;
+    while (const dirent* e = ::readdir(d)) {
+        if (stat_each) ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW);
+        ++n;
     }
+    ::closedir(d);
+    benchmark::DoNotOptimize(n);
+    return n;
+}
+
+void reread(benchmark::State& st) {
+    const int files = int(st.range(0));
+    Fixture f(files);
+    const bool small = files <= 600;
+    const std::string name = "file manager re-read " + std::to_string(files);
+    bench::paired(
+        st, name, small ? 1.1 : 1.5, [&] { f.reread(); }, [&] { host_list(f.c.root(), small); });
     st.counters["entries"] = f.q->mtot;
 }
-BENCHMARK(BM_RereadSortRedraw)->Unit(benchmark::kMicrosecond);
-
-// The sort alone, each time from the order the host gave.
-void BM_Sort(benchmark::State& st) {
-    Fixture f;
-    f.q->select_sort = int(st.range(0));
-    auto& q = *f.q;
-    std::vector<char> names(sizeof q.mname);
-    // Put the table back into reverse order before each sort.
-    for (int i = 0; i < q.mtot - q.drive_cnt; ++i) {
-        const int j = q.mtot - q.drive_cnt - 1 - i;
-        std::memcpy(&names[std::size_t(j) * 13], q.mname[i], 13);
-    }
-    for (auto _ : st) {
-        st.PauseTiming();
-        std::memcpy(q.mname, names.data(), std::size_t(q.mtot - q.drive_cnt) * 13);
-        st.ResumeTiming();
-        q.isort(q.mtot, q.mdcnt, q.drive_cnt);
-    }
-}
-BENCHMARK(BM_Sort)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-void BM_Redraw(benchmark::State& st) {
-    Fixture f;
-    for (auto _ : st)
-        f.q->idisp();
-}
-BENCHMARK(BM_Redraw)->Unit(benchmark::kMicrosecond);
-
-// One DOS find over the same directory, for the share the kernel takes.
-void BM_DosFindOnly(benchmark::State& st) {
-    Fixture f;
-    pc::crt::ffblk b;
-    int n = 0;
-    for (auto _ : st) {
-        n = 0;
-        for (int done = f.q->findfirst("*.*", &b, pc::crt::FA_RDONLY | pc::crt::FA_SYSTEM); !done;
-             done = f.q->findnext(&b))
-            ++n;
-    }
-    st.counters["found"] = n;
-}
-BENCHMARK(BM_DosFindOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+BENCHMARK(reread)->Arg(600)->Arg(6'000)->Arg(60'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) { return bench::run(argc, argv); }

@@ -1,13 +1,17 @@
-// The KS C 5601 to Johab string conversion in place, over a text of 2,000
-// bytes of Korean syllables with blanks and digits, there and back.
+// The Hangul library's KS C 5601 (EUC-KR) to Johab string conversion in
+// place and back, over a text of 2,000 bytes of Korean syllables with
+// blanks and digits, beside the C library's iconv doing the same two
+// conversions (EUC-KR to JOHAB and back) in the same run.
+#include "bench/paired.h"
 #include "hangul/ks.h"
 #include "pc/crt/runtime.h"
 #include "pc/machine/machine.h"
 #include "runtime/runtime.h"
 
-#include <benchmark/benchmark.h>
+#include <iconv.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,27 +20,57 @@ struct probe final : pc::crt::runtime {
     int main(int, char**) override { return 0; }
 };
 
-void BM_KsStringBothWays(benchmark::State& state) {
-    pc::MachineSettings s;
-    s.pace = pc::Clock::Pace::instant;
-    pc::Machine m(s);
-    probe dos(m);
-    rt::Runtime r(dos);
+std::string korean_text() {
     std::string text;
     for (int i = 0; text.size() < 2000; ++i) {
         text += char(0xB0 + i % 25);
         text += char(0xA1 + i * 7 % 94);
         if (i % 5 == 4) text += " 12 ";
     }
-    const pc::far_ptr<char> p = r.far_copy(text);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(hangul::f_str_to_johab(p));
-        benchmark::DoNotOptimize(hangul::f_str_to_ks(p));
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()) * 2);
+    return text;
 }
-BENCHMARK(BM_KsStringBothWays);
+
+// One iconv conversion of `in` into `out`; the bytes written.
+std::size_t convert(iconv_t cd, const std::string& in, std::vector<char>& out) {
+    char* src = const_cast<char*>(in.data());
+    std::size_t left = in.size(), room = out.size();
+    char* dst = out.data();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    iconv(cd, &src, &left, &dst, &room);
+    return out.size() - room;
+}
+
+void ks_both_ways(benchmark::State& st) {
+    pc::MachineSettings s;
+    s.pace = pc::Clock::Pace::instant;
+    pc::Machine m(s);
+    probe dos(m);
+    rt::Runtime r(dos);
+    const std::string text = korean_text();
+    const pc::far_ptr<char> p = r.far_copy(text);
+    iconv_t to_johab = iconv_open("JOHAB", "EUC-KR"), to_ks = iconv_open("EUC-KR", "JOHAB");
+    if (to_johab == iconv_t(-1) || to_ks == iconv_t(-1)) {
+        st.SkipWithError("iconv has no JOHAB");
+        return;
+    }
+    std::vector<char> johab(text.size() * 2), back(text.size() * 2);
+    bench::paired(
+        st, "KS to Johab and back", 1.0,
+        [&] {
+            benchmark::DoNotOptimize(hangul::f_str_to_johab(p));
+            benchmark::DoNotOptimize(hangul::f_str_to_ks(p));
+        },
+        [&] {
+            const std::string j(johab.data(), convert(to_johab, text, johab));
+            benchmark::DoNotOptimize(convert(to_ks, j, back));
+        });
+    st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(text.size()) * 2);
+    iconv_close(to_johab);
+    iconv_close(to_ks);
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK(ks_both_ways)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) { return bench::run(argc, argv); }

@@ -1,15 +1,18 @@
-// The VGA driver through the emulated registers: a full-screen clear and
-// fill, and 10,000 16-wide glyphs in write mode 3, each beside the same
-// pixels written straight into a host framebuffer (one byte a pixel).
+// The VGA driver through the emulated registers against the planar floor:
+// the same work done on four plain 64 KiB planes by host code. A full-screen
+// clear against four memsets of a 38,400-byte plane, a full-screen fill
+// against the same, and 10,000 16-wide glyphs in write mode 3 against the
+// raw four-plane read-modify-write of their bytes.
+#include "bench/paired.h"
 #include "hangul/calls.h"
+#include "hangul/masks.h"
 #include "hangul/vga.h"
 #include "hangul/video.h"
 #include "pc/machine/machine.h"
 #include "runtime/runtime.h"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -38,70 +41,82 @@ struct Rig {
 };
 
 constexpr int width = 640, height = 480, glyphs = 10'000;
+constexpr std::size_t plane_bytes = width / 8 * height; // 38,400
 constexpr int glyph_x(int k) { return (k * 13) % (width - 24); }
 constexpr int glyph_y(int k) { return (k * 7) % (height - 16); }
 
+// Four planes as a host program would keep them.
+struct Floor {
+    std::array<std::vector<u8>, 4> planes;
+    std::array<u8, 32> glyph;
+    Floor() {
+        for (auto& p : planes) p.assign(0x10000, 0);
+        for (int k = 0; k < 32; ++k) glyph[std::size_t(k)] = u8(k * 37 + 11);
+    }
+    void clear(u8 colour) {
+        for (int p = 0; p < 4; ++p) std::memset(planes[p].data(), (colour >> p) & 1 ? 0xFF : 0, plane_bytes);
+        benchmark::ClobberMemory();
+    }
+    // Each byte the glyph covers: the planes keep their pixels outside the
+    // glyph's bits and take the colour's bit inside them.
+    void glyphs_out() {
+        for (int k = 0; k < glyphs; ++k) {
+            const int x = glyph_x(k), s = x & 7;
+            const u8 colour = u8(k & 15), mask = u8(0xFF >> s);
+            std::size_t off = std::size_t(glyph_y(k) * 80 + x / 8);
+            for (int row = 0; row < 16; ++row, off += 80) {
+                const u8 r0 = h_rotate_right(glyph[std::size_t(2 * row)], s);
+                const u8 r1 = h_rotate_right(glyph[std::size_t(2 * row + 1)], s);
+                const u8 bytes[3] = {u8(r0 & mask), u8((r0 & ~mask) | (r1 & mask)), u8(r1 & ~mask)};
+                for (int b = 0; b < 3; ++b)
+                    for (int p = 0; p < 4; ++p) {
+                        u8& d = planes[p][off + std::size_t(b)];
+                        d = u8((d & ~bytes[b]) | ((colour >> p) & 1 ? bytes[b] : 0));
+                    }
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+};
+
 void vga_clear(benchmark::State& s) {
     Rig rig;
-    u8 c = 0;
-    for (auto _ : s) {
-        rig.h.con_bg = c++ & 15;
-        h_clear_screen(rig.h);
-    }
-    s.SetItemsProcessed(s.iterations() * width * height);
+    Floor floor;
+    u8 c = 0, f = 0;
+    bench::paired(
+        s, "vga clear", 3.0,
+        [&] {
+            rig.h.con_bg = c++ & 15;
+            h_clear_screen(rig.h);
+        },
+        [&] { floor.clear(f++ & 15); });
 }
 
 void vga_fill(benchmark::State& s) {
     Rig rig;
-    u8 c = 0;
-    for (auto _ : s) h_fill_rect(rig.h, 0, 0, width - 1, height - 1, c++ & 15);
-    s.SetItemsProcessed(s.iterations() * width * height);
+    Floor floor;
+    u8 c = 0, f = 0;
+    bench::paired(
+        s, "vga full-screen fill", 3.0, [&] { h_fill_rect(rig.h, 0, 0, width - 1, height - 1, c++ & 15); },
+        [&] { floor.clear(f++ & 15); });
 }
 
 void vga_glyphs(benchmark::State& s) {
     Rig rig;
-    for (auto _ : s)
-        for (int k = 0; k < glyphs; ++k)
-            h_vga_glyph16_m3(rig.h, i16(glyph_x(k)), i16(glyph_y(k)), rig.glyph, u8(k & 15));
-    s.SetItemsProcessed(s.iterations() * glyphs);
-}
-
-void host_fill(benchmark::State& s) {
-    std::vector<u8> fb(width * height);
-    u8 c = 0;
-    for (auto _ : s) {
-        const u8 v = c++ & 15;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) fb[std::size_t(y * width + x)] = v;
-        benchmark::DoNotOptimize(fb.data());
-        benchmark::ClobberMemory();
-    }
-    s.SetItemsProcessed(s.iterations() * width * height);
-}
-
-void host_glyphs(benchmark::State& s) {
-    std::vector<u8> fb(width * height);
-    std::array<u8, 32> g;
-    for (int k = 0; k < 32; ++k) g[std::size_t(k)] = u8(k * 37 + 11);
-    for (auto _ : s) {
-        for (int k = 0; k < glyphs; ++k) {
-            const int x0 = glyph_x(k), y0 = glyph_y(k);
-            for (int row = 0; row < 16; ++row)
-                for (int px = 0; px < 16; ++px)
-                    if ((g[std::size_t(row * 2 + px / 8)] >> (7 - px % 8)) & 1)
-                        fb[std::size_t((y0 + row) * width + x0 + px)] = u8(k & 15);
-        }
-        benchmark::DoNotOptimize(fb.data());
-        benchmark::ClobberMemory();
-    }
-    s.SetItemsProcessed(s.iterations() * glyphs);
+    Floor floor;
+    bench::paired(
+        s, "vga 10,000 glyphs mode 3", 2.0,
+        [&] {
+            for (int k = 0; k < glyphs; ++k)
+                h_vga_glyph16_m3(rig.h, i16(glyph_x(k)), i16(glyph_y(k)), rig.glyph, u8(k & 15));
+        },
+        [&] { floor.glyphs_out(); });
 }
 
 } // namespace
 
-BENCHMARK(vga_clear)->Unit(benchmark::kMicrosecond);
-BENCHMARK(vga_fill)->Unit(benchmark::kMicrosecond);
-BENCHMARK(host_fill)->Unit(benchmark::kMicrosecond);
-BENCHMARK(vga_glyphs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(host_glyphs)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+BENCHMARK(vga_clear)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(vga_fill)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(vga_glyphs)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) { return bench::run(argc, argv); }

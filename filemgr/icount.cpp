@@ -129,15 +129,18 @@ void quor::ffind() {
         // Without a filter one search serves both parts: each host entry is
         // looked at once instead of twice. A directory with the hidden or
         // system bit stays out, as the directory search would leave it.
+        // The search ends when the table is full: the entries after that
+        // would stay out anyway, and the counters show what is listed.
         std::vector<ffblk> found;
         found.reserve(std::size_t(max_entry));
         for (int done = findfirst("*.*", &f, pc::crt::FA_DIREC | mask); !done;
              done = findnext(&f)) {
             if (f.ff_attrib & at_direc) {
                 if (wanted_dir(f) && !(f.ff_attrib & (at_hidden | at_system))) store_dir(f);
-            } else if (wanted_file(f) && found.size() < std::size_t(max_entry)) {
+            } else if (wanted_file(f)) {
                 found.push_back(f);
             }
+            if (mtot + int(found.size()) >= max_entry) break;
         }
         for (const ffblk& e : found)
             store_file(e);

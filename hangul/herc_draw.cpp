@@ -43,9 +43,13 @@ void fill_part(hlib& h, i16 b, i16 count, i16 y1, i16 y2, u8 colour, u8 mask) {
     auto m = h_herc_mem(h);
     FillPattern pat(h, colour, y1);
     u16 off = u16(h_herc_row_off(y1) + b);
-    for (i16 y = y1; y <= y2; ++y, off = h_herc_next_line(off)) {
+    for (int y = y1; y <= y2; ++y, off = h_herc_next_line(off)) {
         const u8 v = pat.next();
-        for (i16 k = 0; k < count; ++k) masked(m, u16(off + k), v, mask);
+        if (mask == 0xFF) {
+            if (count > 0) h.dos._fmemset(m + off, v, unsigned(count));
+            continue;
+        }
+        for (int k = 0; k < count; ++k) masked(m, u16(off + k), v, mask);
     }
 }
 
@@ -94,15 +98,18 @@ void h_herc_set_vpat(hlib& h, u8 c, u8 p) { h.st.vline_pat[c & 15] = p; }
 void h_herc_set_fpat1(hlib& h, u8 c, u8 p) { h.st.fill_pat_a[c & 15] = p; }
 void h_herc_set_fpat2(hlib& h, u8 c, u8 p) { h.st.fill_pat_b[c & 15] = p; }
 
-void h_herc_fill_rect(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, u16 colour) {
+void h_herc_fill_rect(hlib& h, i16 left, i16 y1, i16 right, i16 y2, u16 colour) {
     const u8 c = u8(colour);
+    // In int, so that a span ending at 32767 cannot wrap round.
+    int x1 = left;
+    const int x2 = right;
     if (x1 % 8) {
-        u8 mask = h_mask_left(x1);
+        u8 mask = h_mask_left(i16(x1));
         const bool same = x1 / 8 == x2 / 8;
-        if (same) mask &= h_mask_right(x2);
+        if (same) mask &= h_mask_right(i16(x2));
         fill_part(h, i16(x1 / 8), 1, y1, y2, c, mask);
         if (same) return;
-        x1 = i16((x1 / 8 + 1) * 8);
+        x1 = (x1 / 8 + 1) * 8;
     }
     if (x2 - x1 + 1 >= 8) fill_part(h, i16(x1 / 8), i16((x2 - x1 + 1) / 8), y1, y2, c, 0xFF);
     if ((x2 + 1) % 8) fill_part(h, i16(x2 / 8), 1, y1, y2, c, u8(0xFF << (8 - (x2 + 1) % 8)));
@@ -110,8 +117,7 @@ void h_herc_fill_rect(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, u16 colour) {
 
 void h_herc_hfill_bytes(hlib& h, i16 b1, i16 b2, i16 y, u8 colour) {
     auto m = h_herc_mem(h);
-    const u16 off = h_herc_row_off(y);
-    for (i16 b = b1; b <= b2; ++b) m[u16(off + b)] = h.st.hline_pat[colour & 15];
+    if (b2 >= b1) h.dos._fmemset(m + u16(h_herc_row_off(y) + b1), h.st.hline_pat[colour & 15], unsigned(b2 - b1 + 1));
 }
 
 void h_herc_hedge(hlib& h, i16 b, i16 y, u8 colour, u8 mask) {
@@ -133,7 +139,7 @@ void h_herc_vline_pat(hlib& h, i16 b, i16 y1, i16 y2, u8 colour, u8 mask) {
     auto m = h_herc_mem(h);
     u8 p = h.st.vline_pat[colour & 15];
     u16 off = u16(h_herc_row_off(y1) + b);
-    for (i16 y = y1; y <= y2; ++y, off = h_herc_next_line(off)) {
+    for (int y = y1; y <= y2; ++y, off = h_herc_next_line(off)) {
         if (p == 0) {
             m[off] = u8(m[off] & ~mask);
             continue;
@@ -168,8 +174,7 @@ void h_herc_fill_cols(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, u8 colour) {
 }
 
 void h_herc_fill_screen(hlib& h, u8 byte) {
-    auto m = h_herc_mem(h);
-    for (u16 k = 0; k < page_bytes; ++k) m[k] = byte;
+    h.dos._fmemset(h_herc_mem(h), byte, page_bytes);
 }
 
 void h_herc_clear(hlib& h) {

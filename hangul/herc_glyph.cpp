@@ -54,15 +54,23 @@ u16 h_herc_image_size(hlib&, i16 x1, i16 y1, i16 x2, i16 y2) {
 void h_herc_get_rows(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, far_ptr<u8> buf) {
     auto m = h_herc_mem(h);
     u16 line = h_herc_row_off(y1), at = 0;
-    for (i16 y = y1; y <= y2; ++y, line = h_herc_next_line(line))
-        for (i16 b = b1; b <= b2; ++b) buf[at++] = u8(m[u16(line + b)]);
+    if (b2 < b1) return;
+    const u16 n = u16(b2 - b1 + 1);
+    for (int y = y1; y <= y2; ++y, line = h_herc_next_line(line), at = u16(at + n))
+        h.dos._fmemmove(buf + at, m + u16(line + b1), n);
 }
 
 void h_herc_put_rows(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, far_ptr<u8> buf, u8 mask) {
     auto m = h_herc_mem(h);
     u16 line = h_herc_row_off(y1), at = 0;
-    for (i16 y = y1; y <= y2; ++y, line = h_herc_next_line(line))
-        for (i16 b = b1; b <= b2; ++b) {
+    if (mask == 0xFF && b2 >= b1) {
+        const u16 n = u16(b2 - b1 + 1);
+        for (int y = y1; y <= y2; ++y, line = h_herc_next_line(line), at = u16(at + n))
+            h.dos._fmemmove(m + u16(line + b1), buf + at, n);
+        return;
+    }
+    for (int y = y1; y <= y2; ++y, line = h_herc_next_line(line))
+        for (int b = b1; b <= b2; ++b) {
             const u16 off = u16(line + b);
             m[off] = u8((m[off] & ~mask) | (buf[at++] & mask));
         }

@@ -35,14 +35,14 @@ template <class Each> void walk(i16 dst_y, i16 src_y, int count, bool down, Each
 void h_herc_copy_up(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
     auto m = h_herc_mem(h);
     walk(y1, i16(y1 + n), y2 - y1 - n + 1, true, [&](u16 d, u16 s) {
-        for (i16 b = b1; b <= b2; ++b) m[u16(d + b)] = u8(m[u16(s + b)]);
+        if (b2 >= b1) h.dos._fmemmove(m + u16(d + b1), m + u16(s + b1), unsigned(b2 - b1 + 1));
     });
 }
 
 void h_herc_copy_down(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
     auto m = h_herc_mem(h);
     walk(y2, i16(y2 - n), y2 - y1 - n + 1, false, [&](u16 d, u16 s) {
-        for (i16 b = b1; b <= b2; ++b) m[u16(d + b)] = u8(m[u16(s + b)]);
+        if (b2 >= b1) h.dos._fmemmove(m + u16(d + b1), m + u16(s + b1), unsigned(b2 - b1 + 1));
     });
 }
 
@@ -74,14 +74,14 @@ void h_herc_shift_left(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
     auto m = h_herc_mem(h);
     u16 line = herc_cell_rows.at[r];
     for (int k = 0; k < rows * cell_lines; ++k, line = h_herc_next_line(line))
-        for (i16 b = 0; b < width - 1; ++b) m[u16(line + c + b)] = u8(m[u16(line + c + b + 1)]);
+        if (width > 1) h.dos._fmemmove(m + u16(line + c), m + u16(line + c + 1), unsigned(width - 1));
 }
 
 void h_herc_shift_right(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
     auto m = h_herc_mem(h);
     u16 line = herc_cell_rows.at[r];
     for (int k = 0; k < rows * cell_lines; ++k, line = h_herc_next_line(line))
-        for (i16 b = i16(width - 2); b >= 0; --b) m[u16(line + c + b + 1)] = u8(m[u16(line + c + b)]);
+        if (width > 1) h.dos._fmemmove(m + u16(line + c + 1), m + u16(line + c), unsigned(width - 1));
 }
 
 void h_herc_cscroll_left(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour) {

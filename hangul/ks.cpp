@@ -3,6 +3,7 @@
 #include "runtime/runtime.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace hangul {
 
@@ -69,11 +70,35 @@ int f_cmp_code(const void* code, const void* entry) {
     return int(*static_cast<const u16*>(code)) - int(*static_cast<const u16*>(entry));
 }
 
+namespace {
+// The syllables' Johab codes all have leads 88h-D3h: a table over that
+// range gives each one's place in the KS syllable rows (plus one; 0 for a
+// code that is no KS syllable), the same answer as a binary search of the
+// sorted syllable table, without the search.
+constexpr u8 syllable_lead_first = 0x88, syllable_lead_end = 0xD4;
+const std::vector<u16>& syllable_places() {
+    static const std::vector<u16> places = [] {
+        std::vector<u16> t(std::size_t(syllable_lead_end - syllable_lead_first) << 8, 0);
+        for (int i = 0; i < ks_syllables; ++i) {
+            const u16 j = f_syllable_table[i];
+            if (j >> 8 >= syllable_lead_first && j >> 8 < syllable_lead_end)
+                t[std::size_t(j - (syllable_lead_first << 8))] = u16(i + 1);
+        }
+        return t;
+    }();
+    return places;
+}
+} // namespace
+
 u16 f_johab_to_ks(u16 johab) {
-    if (const void* hit = std::bsearch(&johab, f_syllable_table, ks_syllables, sizeof(u16), f_cmp_code)) {
-        const long i = static_cast<const u16*>(hit) - f_syllable_table;
-        return u16((row_syllables + i / row_width) << 8 | (col_first + i % row_width));
+    long i = -1;
+    if (johab >> 8 >= syllable_lead_first && johab >> 8 < syllable_lead_end) {
+        i = long(syllable_places()[std::size_t(johab - (syllable_lead_first << 8))]) - 1;
+    } else if (const void* hit =
+                   std::bsearch(&johab, f_syllable_table, ks_syllables, sizeof(u16), f_cmp_code)) {
+        i = static_cast<const u16*>(hit) - f_syllable_table;
     }
+    if (i >= 0) return u16((row_syllables + i / row_width) << 8 | (col_first + i % row_width));
     const u8 lead = u8(johab >> 8), trail = u8(johab);
     if (lead >= lead_symbols && lead <= lead_symbols_end)
         return paired_rows_to_ks(lead, trail, lead_symbols, row_symbols);

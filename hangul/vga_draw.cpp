@@ -28,19 +28,16 @@ far_ptr<u8> h_vga_mem(hlib& h) { return h.dos.MK_FP<u8>(vga_segment, 0); }
 namespace {
 u16 offset(hlib& h, i16 b, i16 y) { return u16(y * h.st.line_bytes + b); }
 
-// Read (to load the latches), then write: the bit mask decides what changes.
-void touch(far_ptr<u8> m, u16 off, u8 v) {
-    (void)u8(m[off]);
-    m[off] = v;
-}
+// Read (to load the latches), then write, in one exchange: the bit mask
+// decides what changes.
+void touch(far_ptr<u8> m, u16 off, u8 v) { (void)m[off].exchange(v); }
 } // namespace
 
 void h_vga_hfill_bytes(hlib& h, i16 b1, i16 b2, i16 y, u8 colour) {
     auto m = h_vga_mem(h);
     h_vga_gc(h, gc::mode, write_mode_2);
     h_vga_gc(h, gc::bit_mask, 0xFF);
-    const u16 off = offset(h, b1, y);
-    for (int k = 0; k <= b2 - b1; ++k) m[u16(off + k)] = colour;
+    if (b2 >= b1) h.dos._fmemset(m + offset(h, b1, y), colour, unsigned(b2 - b1 + 1));
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
@@ -53,53 +50,55 @@ void h_vga_vline_bit(hlib& h, i16 b, i16 y1, i16 y2, u8 colour, u8 mask) {
     h_vga_gc(h, gc::mode, write_mode_2);
     h_vga_gc(h, gc::bit_mask, mask);
     u16 off = offset(h, b, y1);
-    for (i16 y = y1; y <= y2; ++y, off = u16(off + h.st.line_bytes)) touch(m, off, colour);
+    for (int y = y1; y <= y2; ++y, off = u16(off + h.st.line_bytes)) touch(m, off, colour);
     h_vga_gc(h, gc::bit_mask, 0xFF);
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
 void h_vga_fill_cols(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, u8 colour) {
-    for (i16 y = y1; y <= y2; ++y) h_vga_hfill_bytes(h, b1, b2, y, colour);
+    for (int y = y1; y <= y2; ++y) h_vga_hfill_bytes(h, b1, b2, y, colour);
 }
 
 void h_vga_fill_screen(hlib& h, u8 colour) {
-    auto words = h.dos.MK_FP<u16>(vga_segment, 0);
-    auto bytes = h_vga_mem(h);
     const u32 count = u32((h.st.scr_x2 + 1) / 8) * u32(h.st.scr_y2 + 1);
     h_vga_gc(h, gc::mode, write_mode_2);
     h_vga_gc(h, gc::bit_mask, 0xFF);
-    const u16 pair = u16(colour | colour << 8);
-    for (u32 k = 0; k < count / 2; ++k) words[long(k)] = pair;
-    if (count & 1) bytes[long(count - 1)] = colour;
+    h.dos._fmemset(h_vga_mem(h), colour, count);
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
-void h_vga_fill_rect(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, u16 colour) {
+void h_vga_fill_rect(hlib& h, i16 left, i16 y1, i16 right, i16 y2, u16 colour) {
     auto m = h_vga_mem(h);
+    // In int, so that a span ending at 32767 cannot wrap round.
+    int x1 = left;
+    const int x2 = right;
     h_vga_gc(h, gc::set_reset, u8(colour));
     h_vga_gc(h, gc::enable_set_reset, 0x0F);
-    i16 col = i16(x1 / 8);
+    int col = x1 / 8;
     if (x1 & 7) {
-        u8 mask = h_mask_left(x1);
-        x1 = i16((x1 | 7) + 1);
-        if (x2 < x1) mask &= h_mask_right(x2);
+        u8 mask = h_mask_left(i16(x1));
+        x1 = (x1 | 7) + 1;
+        if (x2 < x1) mask &= h_mask_right(i16(x2));
         h_vga_gc(h, gc::bit_mask, mask);
-        for (i16 y = y1; y <= y2; ++y) touch(m, offset(h, col, y), 0xFF);
+        for (int y = y1; y <= y2; ++y) touch(m, offset(h, col, y), 0xFF);
         ++col;
     }
     if (x2 >= x1) {
-        const i16 count = i16(x2 - x1 + 1);
+        const int count = x2 - x1 + 1;
         if (count >= 8) {
             h_vga_gc(h, gc::bit_mask, 0xFF);
-            for (i16 y = y1; y <= y2; ++y) {
-                const u16 off = offset(h, col, y);
-                for (i16 k = 0; k < count / 8; ++k) m[u16(off + k)] = 0xFF;
+            if (count / 8 == h.st.line_bytes) {
+                // Whole lines lie end to end: one run for all of them.
+                if (y2 >= y1)
+                    h.dos._fmemset(m + offset(h, col, y1), 0xFF, unsigned(y2 - y1 + 1) * unsigned(count / 8));
+            } else {
+                for (int y = y1; y <= y2; ++y) h.dos._fmemset(m + offset(h, col, y), 0xFF, unsigned(count / 8));
             }
-            col = i16(col + count / 8);
+            col += count / 8;
         }
         if ((x2 + 1) & 7) {
-            h_vga_gc(h, gc::bit_mask, h_mask_right(x2));
-            for (i16 y = y1; y <= y2; ++y) touch(m, offset(h, col, y), 0xFF);
+            h_vga_gc(h, gc::bit_mask, h_mask_right(i16(x2)));
+            for (int y = y1; y <= y2; ++y) touch(m, offset(h, col, y), 0xFF);
         }
     }
     h_vga_gc(h, gc::enable_set_reset, 0);

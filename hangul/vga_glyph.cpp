@@ -16,9 +16,10 @@ namespace {
 constexpr u8 write_mode_0 = 0, write_mode_3 = 3;
 constexpr int glyph_rows = 16;
 
+// One exchange latches the byte and writes it, as XCHG does. A byte with
+// no pixel of the glyph would be stored as it was read: it is left alone.
 void put3(far_ptr<u8> m, u16 off, u8 v) {
-    (void)u8(m[off]);
-    m[off] = v;
+    if (v) (void)m[off].exchange(v);
 }
 
 void start_m3(hlib& h, u8 colour) {
@@ -30,8 +31,7 @@ void start_m3(hlib& h, u8 colour) {
 // Write mode 0: the pixels of `bits` take the set/reset colour.
 void put0(hlib& h, far_ptr<u8> m, u16 off, u8 bits) {
     h_vga_gc(h, gc::bit_mask, bits);
-    (void)u8(m[off]);
-    m[off] = 0;
+    (void)m[off].exchange(0);
 }
 
 void start_m0(hlib& h, u8 colour) {
@@ -49,9 +49,11 @@ void end_m0(hlib& h) {
 template <class Put> void wide_rows(hlib& h, i16 x, i16 y, far_ptr<u8> glyph, Put put) {
     const int s = x & 7;
     const u8 mask = u8(0xFF >> s);
+    u8 g[2 * glyph_rows];
+    h.dos._fmemcpy(g, glyph, sizeof g);
     u16 off = u16(y * h.st.line_bytes + x / 8);
     for (int row = 0; row < glyph_rows; ++row, off = u16(off + h.st.line_bytes)) {
-        const u8 r0 = h_rotate_right(glyph[2 * row], s), r1 = h_rotate_right(glyph[2 * row + 1], s);
+        const u8 r0 = h_rotate_right(g[2 * row], s), r1 = h_rotate_right(g[2 * row + 1], s);
         put(off, r0 & mask);
         put(u16(off + 1), u8((r0 & ~mask) | (r1 & mask)));
         put(u16(off + 2), r1 & u8(~mask));
@@ -64,9 +66,11 @@ void h_vga_glyph8_m3(hlib& h, i16 x, i16 y, far_ptr<u8> glyph, u8 colour) {
     start_m3(h, colour);
     const int s = x & 7;
     const u8 mask = u8(0xFF >> s);
+    u8 g[glyph_rows];
+    h.dos._fmemcpy(g, glyph, sizeof g);
     u16 off = u16(y * h.st.line_bytes + x / 8);
     for (int row = 0; row < glyph_rows; ++row, off = u16(off + h.st.line_bytes)) {
-        const u8 r = h_rotate_right(glyph[row], s);
+        const u8 r = h_rotate_right(g[row], s);
         put3(m, off, r & mask);
         put3(m, u16(off + 1), r & u8(~mask));
     }

@@ -30,10 +30,14 @@ Layout layout(i16 x1, i16 y1, i16 x2, i16 y2) { return {i16(x1 / 8), i16(x2 / 8)
 u16 get_rows(hlib& h, i16 b1, i16 b2, i16 y1, i16 rows, far_ptr<u8> buf, u16 at,
              std::initializer_list<int> order) {
     auto m = h_vga_mem(h);
-    for (i16 r = 0; r < rows; ++r)
+    for (int r = 0; r < rows; ++r)
         for (int p : order) {
             h_vga_gc(h, gc::read_map, u8(p));
-            for (i16 b = b1; b <= b2; ++b) buf[at++] = u8(m[offset(h, b, i16(y1 + r))]);
+            if (b2 >= b1) {
+                const u16 n = u16(b2 - b1 + 1);
+                h.dos._fmemmove(buf + at, m + offset(h, b1, i16(y1 + r)), n);
+                at = u16(at + n);
+            }
         }
     return at;
 }
@@ -43,10 +47,10 @@ u16 get_rows(hlib& h, i16 b1, i16 b2, i16 y1, i16 rows, far_ptr<u8> buf, u16 at,
 u16 put_rows(hlib& h, i16 b1, i16 b2, i16 y1, i16 rows, far_ptr<u8> buf, u16 at,
              std::initializer_list<u8> order) {
     auto m = h_vga_mem(h);
-    for (i16 r = 0; r < rows; ++r)
+    for (int r = 0; r < rows; ++r)
         for (u8 map : order) {
             h_vga_map_mask(h, map);
-            for (i16 b = b1; b <= b2; ++b) {
+            for (int b = b1; b <= b2; ++b) {
                 const u16 off = offset(h, b, i16(y1 + r));
                 (void)u8(m[off]);
                 m[off] = buf[at++];

@@ -27,11 +27,10 @@ constexpr auto cell_rows = [] {
 
 u16 offset(hlib& h, i16 b, i16 y) { return u16(y * h.st.line_bytes + b); }
 
-void copy_line(far_ptr<u8> m, u16 dst, u16 src, int count) {
-    for (int k = 0; k < count; ++k) {
-        (void)u8(m[u16(src + k)]);
-        m[u16(dst + k)] = 0;
-    }
+// In write mode 1 each byte read latches all four planes and the write
+// stores them: a string move copies the planes.
+void copy_line(hlib& h, far_ptr<u8> m, u16 dst, u16 src, int count) {
+    if (count > 0) h.dos._fmemmove(m + dst, m + src, unsigned(count));
 }
 
 void copy_edge(hlib& h, i16 b, i16 dst_y, i16 src_y) {
@@ -52,14 +51,14 @@ void copy_edge(hlib& h, i16 b, i16 dst_y, i16 src_y) {
 void h_vga_copy_up(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
     auto m = h_vga_mem(h);
     h_vga_gc(h, gc::mode, write_mode_1);
-    for (i16 y = y1; y <= y2 - n; ++y) copy_line(m, offset(h, b1, y), offset(h, b1, i16(y + n)), b2 - b1 + 1);
+    for (int y = y1; y <= y2 - n; ++y) copy_line(h, m, offset(h, b1, y), offset(h, b1, i16(y + n)), b2 - b1 + 1);
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
 void h_vga_copy_down(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
     auto m = h_vga_mem(h);
     h_vga_gc(h, gc::mode, write_mode_1);
-    for (i16 y = y2; y >= y1 + n; --y) copy_line(m, offset(h, b1, y), offset(h, b1, i16(y - n)), b2 - b1 + 1);
+    for (int y = y2; y >= y1 + n; --y) copy_line(h, m, offset(h, b1, y), offset(h, b1, i16(y - n)), b2 - b1 + 1);
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
@@ -67,7 +66,7 @@ void h_vga_copy_up_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask) {
     h_vga_gc(h, gc::mode, write_mode_0);
     h_vga_gc(h, gc::set_reset, 0);
     h_vga_gc(h, gc::bit_mask, mask);
-    for (i16 y = y1; y <= y2 - n; ++y) copy_edge(h, b, y, i16(y + n));
+    for (int y = y1; y <= y2 - n; ++y) copy_edge(h, b, y, i16(y + n));
     h_vga_map_mask(h, 0xFF);
     h_vga_gc(h, gc::bit_mask, 0xFF);
     h_vga_gc(h, gc::read_map, 0xFF);
@@ -77,7 +76,7 @@ void h_vga_copy_down_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask) {
     h_vga_gc(h, gc::mode, write_mode_0);
     h_vga_gc(h, gc::set_reset, 0);
     h_vga_gc(h, gc::bit_mask, mask);
-    for (i16 y = y2; y >= y1 + n; --y) copy_edge(h, b, y, i16(y - n));
+    for (int y = y2; y >= y1 + n; --y) copy_edge(h, b, y, i16(y - n));
     h_vga_map_mask(h, 0xFF);
     h_vga_gc(h, gc::bit_mask, 0xFF);
     h_vga_gc(h, gc::read_map, 0xFF);
@@ -98,7 +97,7 @@ void h_vga_shift_left(hlib& h, i16 c, i16 r, i16 width, i16 height) {
     h_vga_gc(h, gc::mode, write_mode_1);
     u16 line = u16(cell_rows.at[r] + c);
     for (int k = 0; k < height * cell_lines; ++k, line = u16(line + row_bytes))
-        copy_line(m, line, u16(line + 1), width - 1);
+        copy_line(h, m, line, u16(line + 1), width - 1);
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
@@ -107,10 +106,7 @@ void h_vga_shift_right(hlib& h, i16 c, i16 r, i16 width, i16 height) {
     h_vga_gc(h, gc::mode, write_mode_1);
     u16 line = u16(cell_rows.at[r] + c);
     for (int k = 0; k < height * cell_lines; ++k, line = u16(line + row_bytes))
-        for (int b = width - 2; b >= 0; --b) {
-            (void)u8(m[u16(line + b)]);
-            m[u16(line + b + 1)] = 0;
-        }
+        copy_line(h, m, u16(line + 1), line, width - 1);
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 

@@ -18,6 +18,35 @@ class MemoryWindow {
     virtual ~MemoryWindow() = default;
     virtual u8 read(u32 offset) = 0;
     virtual void write(u32 offset, u8 value) = 0;
+
+    // The string instructions over `count` offsets from `offset`, all inside
+    // the window: what REP STOSB, REP MOVSB into and out of the window and
+    // REP MOVSB within it would do. A device may do them at once; these
+    // defaults go byte by byte, in ascending order.
+    // XCHG with a byte of the window: a read, then a write of the same
+    // offset, as one instruction does them.
+    virtual u8 exchange(u32 offset, u8 value) {
+        const u8 old = read(offset);
+        write(offset, value);
+        return old;
+    }
+    virtual void fill(u32 offset, u8 value, u32 count) {
+        for (u32 k = 0; k < count; ++k) write(offset + k, value);
+    }
+    virtual void write_run(u32 offset, const u8* src, u32 count) {
+        for (u32 k = 0; k < count; ++k) write(offset + k, src[k]);
+    }
+    virtual void read_run(u32 offset, u8* dst, u32 count) {
+        for (u32 k = 0; k < count; ++k) dst[k] = read(offset + k);
+    }
+    // A move inside the window with memmove's result: descending (as after
+    // STD) when the target starts inside the source, else ascending.
+    virtual void move(u32 dst, u32 src, u32 count) {
+        if (dst > src && dst < src + count)
+            for (u32 k = count; k-- > 0;) write(dst + k, read(src + k));
+        else
+            for (u32 k = 0; k < count; ++k) write(dst + k, read(src + k));
+    }
 };
 
 class Memory final {
@@ -43,12 +72,27 @@ class Memory final {
         if (window_ && a - window_base_ < window_size_) return window_->write(a - window_base_, v);
         ram_[a] = v;
     }
+    u8 exchange8(u32 a, u8 v) {
+        a &= size - 1;
+        if (window_ && a - window_base_ < window_size_) return window_->exchange(a - window_base_, v);
+        const u8 old = ram_[a];
+        ram_[a] = v;
+        return old;
+    }
     // Words are little-endian; each byte wraps on its own.
     u16 read16(u32 a) const { return u16(read8(a) | read8(a + 1) << 8); }
     void write16(u32 a, u16 v) {
         write8(a, u8(v));
         write8(a + 1, u8(v >> 8));
     }
+
+    // Runs of bytes from linear address `a`, as string instructions make
+    // them; a run may wrap at 1 MiB and cross into or out of the window.
+    void fill(u32 a, u8 v, u32 count);
+    void write_block(u32 a, const u8* src, u32 count);
+    void read_block(u32 a, u8* dst, u32 count);
+    // memmove's result for `count` bytes from `src` to `dst`.
+    void move(u32 dst, u32 src, u32 count);
 
     // Plain RAM for devices that keep their state in memory (text page, BIOS
     // data area). Never for the device window.
@@ -62,6 +106,10 @@ class Memory final {
     }
 
   private:
+    // The bytes from `a` up to the next boundary (the window's ends, the
+    // top of memory), at most `count`; whether they are the window's.
+    u32 piece(u32 a, u32 count, bool& in_window) const;
+
     struct Release {
         void operator()(u8* p) const { std::free(p); }
     };
@@ -89,6 +137,12 @@ template <class T> class mem_ref {
         return *this;
     }
     mem_ref& operator=(const mem_ref& o) { return *this = T(o); }
+    // XCHG with memory: the byte is read, then `v` written in its place.
+    T exchange(T v)
+        requires(sizeof(T) == 1)
+    {
+        return T(m_->exchange8(Memory::linear(seg_, off_), u8(v)));
+    }
     mem_ref& operator|=(T v) { return *this = T(T(*this) | v); }
     mem_ref& operator&=(T v) { return *this = T(T(*this) & v); }
 

@@ -3,6 +3,8 @@
 #include "pc/dos/dos.h"
 #include "pc/dev/font8x16.h"
 
+#include <algorithm>
+
 namespace pc::crt {
 
 int runtime::int86(int intno, REGS* in, REGS* out) {
@@ -45,6 +47,58 @@ int runtime::peek(u16 seg, u16 off) { return i16(m_.memory().read16(Memory::line
 char runtime::peekb(u16 seg, u16 off) { return char(m_.memory().read8(Memory::linear(seg, off))); }
 void runtime::poke(u16 seg, u16 off, int v) { m_.memory().write16(Memory::linear(seg, off), u16(v)); }
 void runtime::pokeb(u16 seg, u16 off, char v) { m_.memory().write8(Memory::linear(seg, off), u8(v)); }
+
+namespace {
+constexpr u32 segment_bytes = 0x10000;
+}
+
+void runtime::_fmemset(far_ptr<u8> dst, int c, unsigned n) {
+    u16 off = dst.off();
+    while (n) {
+        const u32 k = std::min<u32>(n, segment_bytes - off);
+        m_.memory().fill(Memory::linear(dst.seg(), off), u8(c), k);
+        off = u16(off + k);
+        n -= k;
+    }
+}
+
+void runtime::_fmemcpy(void* dst, far_ptr<u8> src, unsigned n) {
+    auto* d = static_cast<u8*>(dst);
+    u16 off = src.off();
+    while (n) {
+        const u32 k = std::min<u32>(n, segment_bytes - off);
+        m_.memory().read_block(Memory::linear(src.seg(), off), d, k);
+        off = u16(off + k);
+        d += k;
+        n -= k;
+    }
+}
+
+void runtime::_fmemcpy(far_ptr<u8> dst, const void* src, unsigned n) {
+    const auto* s = static_cast<const u8*>(src);
+    u16 off = dst.off();
+    while (n) {
+        const u32 k = std::min<u32>(n, segment_bytes - off);
+        m_.memory().write_block(Memory::linear(dst.seg(), off), s, k);
+        off = u16(off + k);
+        s += k;
+        n -= k;
+    }
+}
+
+void runtime::_fmemmove(far_ptr<u8> dst, far_ptr<u8> src, unsigned n) {
+    if (!n) return;
+    Memory& mem = m_.memory();
+    if (dst.off() + n <= segment_bytes && src.off() + n <= segment_bytes)
+        return mem.move(dst.linear(), src.linear(), n);
+    // An offset that wraps inside the run: byte by byte, the way a
+    // memmove would go.
+    const u32 d = dst.linear(), s = src.linear();
+    if (d > s && d < s + n)
+        for (unsigned k = n; k-- > 0;) dst[long(k)] = u8(src[long(k)]);
+    else
+        for (unsigned k = 0; k < n; ++k) dst[long(k)] = u8(src[long(k)]);
+}
 
 unsigned char runtime::inportb(int port) { return m_.ports().in(u16(port)); }
 void runtime::outportb(int port, unsigned char v) { m_.ports().out(u16(port), v); }

@@ -151,6 +151,15 @@ class runtime {
     char peekb(u16 seg, u16 off);
     void poke(u16 seg, u16 off, int value);
     void pokeb(u16 seg, u16 off, char value);
+    // The string instructions on far memory (the far forms of mem.h): n
+    // bytes from the far address, the offset wrapping within its segment as
+    // SI and DI do. _fmemcpy gives memmove's result, as _fmemmove does.
+    void _fmemset(far_ptr<u8> dst, int c, unsigned n);
+    void _fmemcpy(far_ptr<u8> dst, far_ptr<u8> src, unsigned n) { _fmemmove(dst, src, n); }
+    void _fmemmove(far_ptr<u8> dst, far_ptr<u8> src, unsigned n);
+    // Between far memory and the program's own data (DS:SI or ES:DI on it).
+    void _fmemcpy(void* dst, far_ptr<u8> src, unsigned n);
+    void _fmemcpy(far_ptr<u8> dst, const void* src, unsigned n);
     unsigned char inportb(int port);
     void outportb(int port, unsigned char value);
     // A word: the low byte to `port`, the high byte to port + 1 (OUT DX,AX).

@@ -55,15 +55,21 @@ Clock Clock::instant(const DateTime& s) {
     return Clock(Pace::instant, c);
 }
 
+// The local time of the host second is worked out once a second: a program
+// that reads the clock in a polling loop then pays for the host clock only.
 Clock::centis Clock::host_centis() const {
     using namespace std::chrono;
     const auto t = system_clock::now();
     const std::time_t secs = system_clock::to_time_t(t);
-    std::tm lt{};
-    localtime_r(&secs, &lt);
+    if (secs != cached_second_) {
+        std::tm lt{};
+        localtime_r(&secs, &lt);
+        cached_second_ = secs;
+        cached_local_ = days_from_date(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday) * centis_per_day +
+                        ((lt.tm_hour * 60 + lt.tm_min) * 60 + lt.tm_sec) * 100;
+    }
     const auto sub = duration_cast<milliseconds>(t.time_since_epoch()).count() % 1000;
-    return days_from_date(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday) * centis_per_day +
-           ((lt.tm_hour * 60 + lt.tm_min) * 60 + lt.tm_sec) * 100 + sub / 10;
+    return cached_local_ + sub / 10;
 }
 
 Clock::centis Clock::now_centis() const {
@@ -127,10 +133,13 @@ void Clock::spend(std::chrono::nanoseconds t) {
         return;
     }
     debt_ns_ += t.count();
-    if (debt_ns_ >= 2'000'000) {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(debt_ns_));
-        debt_ns_ = 0;
-    }
+}
+
+std::chrono::nanoseconds Clock::due(std::chrono::nanoseconds slice) {
+    if (debt_ns_ < slice.count() || debt_ns_ == 0) return std::chrono::nanoseconds(0);
+    const std::int64_t d = debt_ns_;
+    debt_ns_ = 0;
+    return std::chrono::nanoseconds(d);
 }
 
 void Clock::advance(std::chrono::nanoseconds t) {

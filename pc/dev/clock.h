@@ -43,9 +43,19 @@ class Clock final {
     bool set_date(int year, int month, int day);
     bool set_time(int hour, int minute, int second, int hundredths);
 
-    // Time a program spends in a busy loop: a real-time clock sleeps it off
-    // (in slices, so that short spends add up), an instant one moves on.
+    // Time a program spends in a busy loop or a keyboard poll: an instant
+    // clock moves on; a real-time one owes it to the host, and whoever runs
+    // the machine waits it off (due, owe).
     void spend(std::chrono::nanoseconds t);
+    // The time owed once it is at least `slice` (so that short spends add
+    // up to a wait worth making), else zero; what it returns is no longer
+    // owed.
+    std::chrono::nanoseconds due(std::chrono::nanoseconds slice);
+    // Time the host owes a real-time clock's program (what a wait cut short
+    // did not wait, what a service is worth); an instant clock ignores it.
+    void owe(std::chrono::nanoseconds t) {
+        if (pace_ == Pace::realtime) debt_ns_ += t.count();
+    }
     // Scripted waits move an instant clock; a real-time one ignores them.
     void advance(std::chrono::nanoseconds t);
 
@@ -60,6 +70,8 @@ class Clock final {
     centis offset_;   // realtime: DOS minus host; instant: DOS time itself
     std::int64_t elapsed_ns_ = 0;  // instant: time spent since start
     std::int64_t debt_ns_ = 0;     // realtime: spent but not yet slept
+    mutable std::int64_t cached_second_ = -1; // realtime: the host second of cached_local_
+    mutable centis cached_local_ = 0;
 };
 
 } // namespace pc

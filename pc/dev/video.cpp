@@ -2,6 +2,8 @@
 
 #include "pc/facts/bda.h"
 
+#include <cstring>
+
 namespace pc {
 
 namespace {
@@ -56,20 +58,50 @@ void Video::put(int row, int col, Cell c) {
     p[1] = c.attr;
 }
 
+// The window's rows move as runs of bytes: one move for the rows that
+// stay, one fill of blanks for the rows that come free. Full-width windows
+// are one run for all their rows.
 void Video::scroll_up(int top, int left, int bottom, int right, int lines, u8 attr) {
-    const int height = bottom - top + 1;
-    if (lines <= 0 || lines >= height) lines = height;
-    for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c)
-            put(r, c, r + lines <= bottom ? cell(r + lines, c) : Cell{' ', attr});
+    scroll(top, left, bottom, right, lines, attr, true);
 }
 
 void Video::scroll_down(int top, int left, int bottom, int right, int lines, u8 attr) {
+    scroll(top, left, bottom, right, lines, attr, false);
+}
+
+void Video::scroll(int top, int left, int bottom, int right, int lines, u8 attr, bool up) {
     const int height = bottom - top + 1;
     if (lines <= 0 || lines >= height) lines = height;
-    for (int r = bottom; r >= top; --r)
-        for (int c = left; c <= right; ++c)
-            put(r, c, r - lines >= top ? cell(r - lines, c) : Cell{' ', attr});
+    if (top < 0 || left < 0 || bottom >= rows || right >= columns || left > right || top > bottom) {
+        // Off the page: cell by cell, as the page's addresses wrap.
+        for (int i = 0; i < height; ++i) {
+            const int r = up ? top + i : bottom - i;
+            const int from = up ? r + lines : r - lines;
+            const bool kept = up ? from <= bottom : from >= top;
+            for (int c = left; c <= right; ++c) put(r, c, kept ? cell(from, c) : Cell{' ', attr});
+        }
+        return;
+    }
+    u8* page = m_.ram(Memory::linear(segment(), 0));
+    auto at = [&](int r) { return page + (r * columns + left) * 2; };
+    const std::size_t width = std::size_t(right - left + 1) * 2;
+    const int kept = height - lines;
+    const int dst = up ? top : top + lines, src = up ? top + lines : top;
+    if (kept > 0) {
+        if (width == std::size_t(columns) * 2) std::memmove(at(dst), at(src), width * std::size_t(kept));
+        else if (up)
+            for (int i = 0; i < kept; ++i) std::memmove(at(dst + i), at(src + i), width);
+        else
+            for (int i = kept - 1; i >= 0; --i) std::memmove(at(dst + i), at(src + i), width);
+    }
+    const int blank = up ? bottom - lines + 1 : top;
+    for (int i = 0; i < lines; ++i) {
+        u8* p = at(blank + i);
+        for (std::size_t k = 0; k < width; k += 2) {
+            p[k] = ' ';
+            p[k + 1] = attr;
+        }
+    }
 }
 
 void Video::teletype(u8 ch) {

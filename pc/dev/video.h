@@ -57,6 +57,7 @@ class Video final {
     void teletype(u8 ch);
 
   private:
+    void scroll(int top, int left, int bottom, int right, int lines, u8 attr, bool up);
     Memory& m_;
     bool blink_ = true;
 };

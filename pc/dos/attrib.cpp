@@ -1,5 +1,6 @@
 #include "pc/dos/attrib.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -87,7 +88,7 @@ namespace {
 // within the same grain could leave the time as it was.
 constexpr std::int64_t fine_grain_ns = 50'000'000;      // the coarse clock lags a tick at most
 constexpr std::int64_t second_grain_ns = 2'000'000'000; // times of whole seconds
-constexpr std::size_t cache_limit = 16384;              // inodes kept per drive
+constexpr std::size_t cache_limit = 16384;              // inodes kept per drive at least
 
 bool settled(const HostStat& st, std::int64_t now) {
     const bool whole_seconds = st.ctime_ns % 1'000'000'000 == 0;
@@ -118,7 +119,7 @@ std::optional<unsigned char> stored_value(HostFs& fs, Drive& d, const HostStat& 
         return std::nullopt; // unreadable now: nothing learnt
     }
     if (settled(st, now)) {
-        if (seen.size() >= cache_limit) seen.clear();
+        if (seen.size() >= std::max(cache_limit, 2 * d.attrib_room)) seen.clear();
         seen.put(key, AttribCache::Seen{st.ctime_ns, st.size, stored});
     } else {
         seen.erase(key);

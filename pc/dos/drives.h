@@ -92,6 +92,9 @@ struct Drive {
     // filesystem has no extended attributes.
     std::map<std::pair<std::uint64_t, std::uint64_t>, unsigned char> attrib_store;
     AttribCache attrib_cache; // see attrib.cpp
+    // The entries of the directories the kernel has listings of: the cache
+    // keeps at least this many, so a large directory in use stays in it.
+    std::size_t attrib_room = 0;
 };
 
 // Free space in DOS's terms: 512-byte sectors in clusters of at most 64

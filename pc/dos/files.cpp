@@ -195,22 +195,27 @@ Result<std::size_t> Dos::write(u16 h, std::span<const u8> buf) {
     Drive& d = *drives_[std::size_t(o.drive)];
     if (d.mount.read_only) return DosError::access_denied;
     if (auto r = ready(o.drive, true, critical::area_data); !r) return r.error();
-    auto st = fs_->fstat(o.fd);
-    if (!st) return from_errno(st.error().code, DosError::write_fault);
-    // A drive with a quota takes only as many new bytes as it has left.
+    // A drive with a quota takes only as many new bytes as it has left; it
+    // alone needs the file's size, so other drives write without asking.
+    std::uint64_t size = 0;
+    if (d.quota) {
+        auto st = fs_->fstat(o.fd);
+        if (!st) return from_errno(st.error().code, DosError::write_fault);
+        size = st->size;
+    }
     std::size_t n =
         std::size_t(std::min<std::uint64_t>(buf.size(), max_size - std::min(o.pos, max_size)));
     if (d.quota) {
-        const std::uint64_t limit = st->size + *d.quota;
+        const std::uint64_t limit = size + *d.quota;
         n = o.pos >= limit ? 0 : std::size_t(std::min<std::uint64_t>(n, limit - o.pos));
     }
     o.dirty = true;
     if (buf.empty()) {
         // A write of nothing sets the file's size to the position.
-        if (d.quota && o.pos > st->size + *d.quota) return DosError::disk_full;
+        if (d.quota && o.pos > size + *d.quota) return DosError::disk_full;
         if (auto r = fs_->truncate(o.fd, o.pos); !r)
             return from_errno(r.error().code, DosError::write_fault);
-        if (d.quota && o.pos > st->size) *d.quota -= o.pos - st->size;
+        if (d.quota && o.pos > size) *d.quota -= o.pos - size;
         return std::size_t(0);
     }
     if (n == 0) return std::size_t(0);
@@ -221,7 +226,7 @@ Result<std::size_t> Dos::write(u16 h, std::span<const u8> buf) {
             return std::size_t(0); // full: nothing written
         return from_errno(e, DosError::write_fault);
     }
-    if (d.quota && o.pos + *w > st->size) *d.quota -= std::min(*d.quota, o.pos + *w - st->size);
+    if (d.quota && o.pos + *w > size) *d.quota -= std::min(*d.quota, o.pos + *w - size);
     o.pos += *w;
     return *w;
 }

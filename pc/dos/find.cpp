@@ -128,6 +128,12 @@ std::shared_ptr<const Listing> Dos::listing(std::vector<std::string> host) {
     }
     std::move_backward(listings_.begin(), kept, kept + 1);
     listings_.front() = l;
+    // The attribute caches make room for every entry of the listings kept.
+    std::size_t in_use = 0;
+    for (const auto& k : listings_)
+        if (k) in_use += k->entries.size();
+    for (auto& d : drives_)
+        if (d) d->attrib_room = in_use;
     return l;
 }
 

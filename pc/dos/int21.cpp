@@ -9,6 +9,16 @@
 namespace pc::dos {
 
 namespace {
+// What reading the date or the time through DOS is worth on the machines
+// the programs were written for (the call, the BIOS tick count and its
+// conversion): about a tenth of a millisecond. A real-time clock owes it to
+// the host, so that a program reading the clock in a loop goes at that
+// pace instead of spinning.
+constexpr std::chrono::nanoseconds clock_read_time{100'000};
+} // namespace
+
+
+namespace {
 
 constexpr std::size_t max_string = 128;
 
@@ -96,6 +106,7 @@ void Dos::int21(Regs& r) {
         r.bx() = dta_off_;
         return;
     case fn::get_date: {
+        clock_.owe(clock_read_time);
         const DateTime t = clock_.now();
         r.cx() = u16(t.year);
         r.dh() = u8(t.month);
@@ -107,6 +118,7 @@ void Dos::int21(Regs& r) {
         r.al() = clock_.set_date(r.cx(), r.dh(), r.dl()) ? 0 : 0xFF;
         return;
     case fn::get_time: {
+        clock_.owe(clock_read_time);
         const DateTime t = clock_.now();
         r.ch() = u8(t.hour);
         r.cl() = u8(t.minute);

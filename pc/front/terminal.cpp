@@ -28,6 +28,7 @@ constexpr int in_fd = STDIN_FILENO, out_fd = STDOUT_FILENO;
 // How long an ESC may wait for the rest of a sequence before it counts as
 // the Esc key (terminals send a key's sequence in one write).
 constexpr auto esc_timeout = std::chrono::milliseconds(50);
+constexpr auto look_interval = std::chrono::milliseconds(10);
 // A terminal answers the device-attributes query at once; one that has not
 // answered after this long is taken to have no kitty keyboard protocol.
 constexpr auto probe_limit = std::chrono::seconds(1);
@@ -195,6 +196,11 @@ struct Terminal::Impl {
     std::vector<TermEvent> events; // decoded, not yet handled
     std::size_t next_event = 0;
     Steady::time_point esc_deadline{};
+    // A poll of the keyboard asks the host only when a wait saw input
+    // come, or a while after it last asked: a polling program then makes
+    // no system call of its own.
+    bool input_seen = true;
+    Steady::time_point next_look{};
     std::optional<Shown> shown;
     std::string notice;    // shown in place of the page, or empty
     std::string too_small; // the notice for a window below 80x25, or empty
@@ -213,6 +219,7 @@ struct Terminal::Impl {
     void send(std::string_view s);
     void read_available();
     void wait_for_input();
+    std::chrono::nanoseconds idle(std::chrono::nanoseconds t);
     std::string size_notice() const;
 };
 
@@ -355,10 +362,35 @@ void Terminal::Impl::wait_for_input() {
     }
 }
 
+std::chrono::nanoseconds Terminal::Impl::idle(std::chrono::nanoseconds t) {
+    const auto start = Steady::now();
+    const auto secs = std::chrono::duration_cast<std::chrono::seconds>(t);
+    const timespec ts{time_t(secs.count()), long((t - secs).count())};
+    pollfd p[2] = {{in_fd, POLLIN, 0}, {guard.wake[0], POLLIN, 0}};
+    if (::ppoll(p, 2, &ts, nullptr) > 0) {
+        input_seen = true;
+        if (p[1].revents & POLLIN) {
+            char drain[64];
+            while (::read(guard.wake[0], drain, sizeof drain) > 0) {
+            }
+        }
+    }
+    const auto waited = Steady::now() - start;
+    return waited >= t ? std::chrono::nanoseconds(0)
+                       : std::chrono::duration_cast<std::chrono::nanoseconds>(t - waited);
+}
+
 void Terminal::Impl::input(Machine& m, Frontend::Wait w) {
     check_stop();
     Keyboard& kbd = m.keyboard();
     if (delivery->begin(kbd)) return;
+    if (w == Frontend::Wait::poll && !input_seen && !guard.redraw && next_event >= events.size() &&
+        !keys.pending()) {
+        const auto now = Steady::now();
+        if (now < next_look) return;
+        next_look = now + look_interval;
+    }
+    input_seen = false;
     for (;;) {
         if (guard.redraw) present(m);
         read_available();
@@ -435,6 +467,11 @@ void Terminal::input(Machine& m, Wait w) {
 
 void Terminal::present(Machine& m) {
     if (p_->open) p_->present(m);
+}
+
+std::chrono::nanoseconds Terminal::idle(Machine& m, std::chrono::nanoseconds t) {
+    if (!p_->open) return Frontend::idle(m, t);
+    return p_->idle(t);
 }
 
 void Terminal::beep(Machine&) {

@@ -3,6 +3,9 @@
 #pragma once
 #include "pc/base/stop.h"
 
+#include <chrono>
+#include <thread>
+
 namespace pc {
 
 class Machine;
@@ -26,6 +29,13 @@ class Frontend {
     // Show the screen as it stands; called at pump points, rate-limited by
     // the machine.
     virtual void present(Machine&) {}
+    // The machine owes the host `t` of time while the program polls an
+    // empty keyboard: wait it off, returning early when the person types or
+    // the window has an event. Returns the part not waited.
+    virtual std::chrono::nanoseconds idle(Machine&, std::chrono::nanoseconds t) {
+        std::this_thread::sleep_for(t);
+        return std::chrono::nanoseconds(0);
+    }
     virtual void beep(Machine&) {}
     // A script's next step between two things a program does that are no
     // pump points of their own (the calls of `mirtel --call`); never ends

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <thread>
+
 namespace pc {
 
 namespace {
@@ -14,6 +16,12 @@ Clock make_clock(const MachineSettings& s) {
                                           : Clock::realtime(s.clock_offset);
 }
 constexpr auto present_interval = std::chrono::milliseconds(15);
+// Owed time is waited off in slices: short ones for busy loops, whose
+// pauses pace what the program shows; longer ones while the program only
+// polls for a key or reads the clock, where a key ends the wait at once and
+// each wake-up is a cost of its own.
+constexpr auto busy_slice = std::chrono::milliseconds(2);
+constexpr auto idle_slice = std::chrono::milliseconds(20);
 } // namespace
 
 Machine::Machine(const MachineSettings& s)
@@ -54,6 +62,7 @@ void Machine::interrupt(u8 number, Regs& r) {
         break;
     case 0x21:
         dos_->int21(r);
+        settle();
         pump();
         break;
     default: break; // an interrupt nobody hooked returns at once (IRET)
@@ -75,6 +84,9 @@ void Machine::pump() {
 
 bool Machine::poll_key() {
     clock_.spend(poll_time);
+    // A program polling an empty ring waits off what its polls are worth
+    // in one block, woken at once by a key.
+    if (kbd_.empty()) settle();
     if (kbd_.empty() && front_) front_->input(*this, Frontend::Wait::poll);
     pump();
     return !kbd_.empty();
@@ -101,8 +113,17 @@ void Machine::step_script() {
     deliver_mouse();
 }
 
+void Machine::settle() {
+    const auto owed = clock_.due(idle_slice);
+    if (!owed.count()) return;
+    if (front_) clock_.owe(front_->idle(*this, owed));
+    else std::this_thread::sleep_for(owed);
+}
+
 void Machine::busy(u32 counts) {
     clock_.spend(busy_count_time * counts);
+    // A busy loop takes its whole time, keys or not.
+    if (const auto owed = clock_.due(busy_slice); owed.count()) std::this_thread::sleep_for(owed);
     pump();
 }
 

@@ -101,6 +101,9 @@ class Machine final {
     static constexpr std::chrono::nanoseconds poll_time{20'000};
 
   private:
+    // Waits off the time the program owes the host, if it is worth a wait;
+    // the front end may end the wait early for input.
+    void settle();
     void int10(Regs& r);
     void int16(Regs& r);
     void set_video_mode(u8 al);

@@ -167,3 +167,32 @@ TEST_F(Crt, NumberConversions) {
 }
 
 } // namespace
+
+namespace {
+
+// The far string routines wrap their offset inside the segment, as SI and
+// DI do, at the end of the video window as anywhere.
+TEST_F(Crt, FarMemoryRoutinesWrapTheirOffsetInsideTheSegment) {
+    pc::Regs r;
+    r.ax() = 0x12;
+    m.interrupt(0x10, r);
+    auto vga = rt.MK_FP<pc::u8>(0xA000, 0xFFF8);
+    rt._fmemset(vga, 0x3C, 16);
+    const pc::u8* plane = m.vga()->plane(1);
+    EXPECT_EQ(plane[0xFFF7], 0);
+    EXPECT_EQ(plane[0xFFF8], 0x3C);
+    EXPECT_EQ(plane[0x0007], 0x3C);
+    EXPECT_EQ(plane[0x0008], 0);
+    EXPECT_EQ(*m.memory().ram(0xB0000), 0); // not the next segment's bytes
+    // A move whose source wraps: ascending, then an overlapping one upwards.
+    auto ram = rt.MK_FP<pc::u8>(0x2000, 0xFFFE);
+    for (int k = 0; k < 4; ++k) ram[k] = pc::u8(k + 1);
+    rt._fmemmove(rt.MK_FP<pc::u8>(0x3000, 0), ram, 4);
+    EXPECT_EQ(m.memory().read8(0x30003), 4);
+    EXPECT_EQ(m.memory().read8(0x20001), 4);
+    rt._fmemmove(rt.MK_FP<pc::u8>(0x3000, 1), rt.MK_FP<pc::u8>(0x3000, 0), 4);
+    EXPECT_EQ(m.memory().read8(0x30001), 1);
+    EXPECT_EQ(m.memory().read8(0x30004), 4);
+}
+
+} // namespace

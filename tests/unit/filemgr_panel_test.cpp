@@ -491,6 +491,29 @@ TEST_F(Scan, TableStopsAt600EntriesDroppingDrivesFirst) {
     EXPECT_EQ(q->drive_cnt, 0);
 }
 
+// In a directory of more entries than the table keeps the scan ends with
+// the table full, in DOS order (a directory past that point stays out too);
+// the counters show the listed entries and their bytes.
+TEST_F(Scan, ScanEndsAtTheFullTableAndCountsWhatIsListed) {
+    c.dir("adir").dir("zdir");
+    std::uint64_t listed = 0;
+    for (int i = 0; i < 700; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%03d.txt", i);
+        c.file(name, std::string(std::size_t(i % 7) * 100, 'x'));
+        if (i < 599) listed += std::uint64_t(i % 7) * 100;
+    }
+    boot();
+    q->ffind();
+    EXPECT_EQ(q->mtot, 600);
+    EXPECT_EQ(q->mdcnt, 1);
+    EXPECT_EQ(q->mfcnt, 599);
+    EXPECT_STREQ(q->mname[0], "ADIR");
+    char bytes[16];
+    std::snprintf(bytes, sizeof bytes, "%3d,%03d", int(listed / 1000), int(listed % 1000));
+    EXPECT_EQ(text(23, 0, 31), std::string("  599 File    1 Dir     ") + bytes);
+}
+
 TEST_F(Scan, DiskLineFromTheDrivesFreeSpace) {
     pc::dos::DosSettings s;
     s.mounts.push_back({'C', c.root(), "\\"});

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using namespace pc;
@@ -202,6 +205,120 @@ TEST_F(Vga12, DisplayCombinationAndUnknownModes) {
     r.ax() = 0x0013;
     m.interrupt(0x10, r);
     EXPECT_EQ(m.video().mode(), 0x12);
+}
+
+// Two adapters programmed alike: the first is written byte by byte, the
+// second by the string operations of the window. After every register
+// change in the list, each operation must leave both with the same planes
+// and latches.
+TEST(VgaStrings, MatchByteByByteAfterEveryRegisterChange) {
+    struct Side : Vga12 {
+        void TestBody() override {}
+    };
+    Side a, b;
+    const u32 base = vga::window_base;
+    u32 seed = 99;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return u8(seed >> 16);
+    };
+    for (u32 off = 0; off < 0x10000; ++off) {
+        const u8 v = next();
+        for (Side* s : {&a, &b})
+            for (int p = 0; p < 4; ++p) {
+                s->map_mask(u8(1 << p));
+                s->wr(u16(off), u8(v + p * 61));
+            }
+    }
+    a.map_mask(0x0F);
+    b.map_mask(0x0F);
+
+    struct Step {
+        bool seq;
+        u8 index, value;
+    };
+    const Step steps[] = {
+        {false, gcr::mode, 3},           {false, gcr::set_reset, 0x0A},
+        {false, gcr::mode, 0},           {false, gcr::enable_set_reset, 0x03},
+        {false, gcr::bit_mask, 0x3C},    {false, gcr::rotate, 0x03},
+        {false, gcr::rotate, 0x0B},      {false, gcr::rotate, 0x18},
+        {true, vga::seq::map_mask, 0x06}, {false, gcr::mode, 1},
+        {false, gcr::mode, 2},           {false, gcr::mode, 3},
+        {false, gcr::bit_mask, 0xFF},    {false, gcr::rotate, 0},
+        {false, gcr::mode, 0},           {true, vga::seq::map_mask, 0x0F},
+        {false, gcr::enable_set_reset, 0}, {false, gcr::read_map, 2},
+        {false, gcr::mode, 0x09},        {false, gcr::color_dont_care, 0x05},
+        {false, gcr::misc, 0x0C}, // memory at B800h: the window is off
+    };
+    std::vector<u8> src(300);
+    for (u8& v : src) v = next();
+    int n = 0;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(testing::Message() << "after step " << n++);
+        for (Side* s : {&a, &b}) {
+            if (st.seq) s->m.ports().out16(vga::port::seq_index, u16(st.index | st.value << 8));
+            else s->gc(st.index, st.value);
+            (void)s->rd(u16(0x4000 + n)); // the latches of some other byte
+        }
+        const u8 v = next();
+        for (u32 k = 0; k < 200; ++k) a.wr(u16(0x100 + k), v);
+        b.m.memory().fill(base + 0x100, v, 200);
+        for (u32 k = 0; k < src.size(); ++k) a.wr(u16(0x500 + k), src[k]);
+        b.m.memory().write_block(base + 0x500, src.data(), u32(src.size()));
+        std::vector<u8> got_a(150), got_b(150);
+        for (u32 k = 0; k < 150; ++k) got_a[k] = a.rd(u16(0x900 + k));
+        b.m.memory().read_block(base + 0x900, got_b.data(), 150);
+        EXPECT_EQ(got_a, got_b);
+        // An exchange is a read and a write of one byte.
+        for (u32 k = 0; k < 50; ++k) {
+            const u8 before = a.rd(u16(0x1800 + k));
+            a.wr(u16(0x1800 + k), src[k]);
+            EXPECT_EQ(b.m.memory().exchange8(base + 0x1800 + k, src[k]), before);
+        }
+        // Moves: apart, overlapping downwards and overlapping upwards.
+        struct Move {
+            u16 dst, src, count;
+        };
+        for (const Move mv : {Move{0x2000, 0x3000, 100}, Move{0x1001, 0x1000, 120}, Move{0x1100, 0x1103, 90}}) {
+            const bool down = mv.dst > mv.src && mv.dst < mv.src + mv.count;
+            for (u32 i = 0; i < mv.count; ++i) {
+                const u32 k = down ? mv.count - 1 - i : i;
+                a.wr(u16(mv.dst + k), a.rd(u16(mv.src + k)));
+            }
+            b.m.memory().move(base + mv.dst, base + mv.src, mv.count);
+        }
+        for (int p = 0; p < 4; ++p) {
+            ASSERT_TRUE(std::equal(a.v.plane(p), a.v.plane(p) + 0x10000, b.v.plane(p))) << "plane " << p;
+            EXPECT_EQ(a.v.latch(p), b.v.latch(p)) << "latch " << p;
+        }
+    }
+}
+
+TEST(Memory, StringOperationsCrossTheEndOfTheVideoWindow) {
+    Machine m;
+    Regs r;
+    r.ax() = 0x12;
+    m.interrupt(0x10, r);
+    Memory& mem = m.memory();
+    // A linear run from the last 16 bytes of the window into the RAM above it.
+    mem.fill(vga::window_base + 0xFFF0, 0x5A, 32);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(m.vga()->plane(p)[0xFFF0], 0x5A);
+        EXPECT_EQ(m.vga()->plane(p)[0xFFFF], 0x5A);
+        EXPECT_EQ(m.vga()->plane(p)[0], 0);
+    }
+    EXPECT_EQ(*mem.ram(0xB0000), 0x5A);
+    EXPECT_EQ(*mem.ram(0xB000F), 0x5A);
+    EXPECT_EQ(*mem.ram(0xAFFFF), 0); // the RAM under the window is not written
+    // A move from the RAM above back into the window's first bytes.
+    mem.write8(0xB0010, 0x77);
+    mem.move(vga::window_base, 0xB0000, 17);
+    EXPECT_EQ(m.vga()->plane(3)[0], 0x5A);
+    EXPECT_EQ(m.vga()->plane(3)[16], 0x77);
+    // The top of memory wraps to the bottom.
+    mem.fill(0xFFFFE, 0x33, 4);
+    EXPECT_EQ(*mem.ram(0xFFFFF), 0x33);
+    EXPECT_EQ(*mem.ram(0x00001), 0x33);
 }
 
 TEST(Ports, UnclaimedPortsFloatHighAndTenBitsDecode) {

@@ -22,7 +22,9 @@ void Vga::gc_out(u16 port, u8 v) {
         gc_index_ = v & 0x0F;
         return;
     }
-    if (gc_index_ < gc::count) gc_[gc_index_] = v & gc_bits[gc_index_];
+    if (gc_index_ >= gc::count) return;
+    gc_[gc_index_] = v & gc_bits[gc_index_];
+    replan();
 }
 
 } // namespace pc

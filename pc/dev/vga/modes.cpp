@@ -80,7 +80,8 @@ bool Vga::load_mode(u8 mode, bool clear) {
     seq_index_ = gc_index_ = crtc_index_ = 0;
     pel_mask_ = 0xFF;
     reset_dac();
-    latch_.fill(0);
+    latch_ = 0;
+    replan();
     if (clear)
         for (auto& p : planes_) p.fill(0);
     return true;

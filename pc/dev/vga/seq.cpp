@@ -19,6 +19,7 @@ void Vga::seq_out(u16 port, u8 v) {
     if (seq_index_ >= seq::count) return;
     // Only the four plane bits of the map mask exist.
     seq_[seq_index_] = seq_index_ == seq::map_mask ? u8(v & 0x0F) : v;
+    replan();
 }
 
 } // namespace pc

@@ -29,13 +29,20 @@ class Vga final : public MemoryWindow, public PortDevice {
     // controller maps memory at A000h.
     u8 read(u32 offset) override;
     void write(u32 offset, u8 value) override;
+    // String operations on the window, each plane's part done at once where
+    // the registers let the latches out of it (planes.cpp).
+    u8 exchange(u32 offset, u8 value) override;
+    void fill(u32 offset, u8 value, u32 count) override;
+    void write_run(u32 offset, const u8* src, u32 count) override;
+    void read_run(u32 offset, u8* dst, u32 count) override;
+    void move(u32 dst, u32 src, u32 count) override;
     // Ports 3C0h-3DFh.
     u8 in(u16 port) override;
     void out(u16 port, u8 value) override;
 
     // Inspection for the BIOS, the front ends and tests.
     const u8* plane(int p) const { return planes_[p].data(); }
-    u8 latch(int p) const { return latch_[p]; }
+    u8 latch(int p) const { return u8(latch_ >> 8 * p); }
     u8 seq_reg(u8 i) const { return seq_[i]; }
     u8 gc_reg(u8 i) const { return gc_[i]; }
     u8 attr_reg(u8 i) const { return attr_[i]; }
@@ -51,7 +58,27 @@ class Vga final : public MemoryWindow, public PortDevice {
     void render(Picture& out) const;
 
   private:
+    // What a processor write does, worked out again whenever a sequencer or
+    // graphics controller register changes, so that a write only looks up
+    // the plan.
+    // Plane p's byte of a four-plane value is in bits 8p-8p+7.
+    struct WritePlan {
+        bool decodes = false;
+        u8 mode = 0, rotate = 0, function = 0, bit_mask = 0xFF, map = 0x0F;
+        u32 from_cpu = 0; // FFh in planes where write mode 0 takes the processor byte
+        u32 fixed = 0;    // the set/reset colour's bits in the others
+        bool colour_mask = false; // write mode 3, replace, all planes, read mode 0
+    };
+    void replan();
+    // The bytes the planes get from a write of `v`: with the latches held,
+    // they do not depend on the bytes they replace.
+    u32 compose(u8 v) const;
+    void store(u16 o, u32 bytes);
+    // A processor read: the latches load; the byte the read mode gives.
+    u8 latch_in(u16 o);
+
     u8 seq_in(u16 port);
+
     void seq_out(u16 port, u8 v);
     u8 gc_in(u16 port);
     void gc_out(u16 port, u8 v);
@@ -68,7 +95,7 @@ class Vga final : public MemoryWindow, public PortDevice {
     Memory& mem_;
     PortBus& bus_;
     std::array<std::array<u8, vga::plane_size>, 4> planes_{};
-    std::array<u8, 4> latch_{};
+    u32 latch_ = 0; // the four latches, plane p in bits 8p-8p+7
     std::array<u8, vga::seq::count> seq_{};
     std::array<u8, vga::gc::count> gc_{};
     std::array<u8, vga::attr::count> attr_{};
@@ -80,6 +107,7 @@ class Vga final : public MemoryWindow, public PortDevice {
     u8 dac_read_ = 0, dac_write_ = 0, dac_component_ = 0, dac_state_ = vga::dac::state_write;
     std::array<u8, 3> dac_pending_{};
     u8 status_phase_ = 0;
+    WritePlan plan_;
 };
 
 } // namespace pc
