@@ -100,7 +100,7 @@ std::string listing(const fs::path& dir, Content& c, bool with_bytes) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        c.files.emplace_back(fs::relative(it->path(), dir, ec).string(), it->file_size(ec));
+        c.files.emplace_back(it->path().lexically_relative(dir).string(), it->file_size(ec));
     }
     if (ec) return "cannot read " + dir.string() + ": " + ec.message();
     std::sort(c.files.begin(), c.files.end());
