@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -90,9 +91,18 @@ struct Content {
     std::uint64_t hash = 14695981039346656037ull;
     std::vector<std::pair<std::string, std::uintmax_t>> files;
 
+    // FNV-1a over 64-bit words (the tail byte by byte): the package is
+    // hashed at every start, so a word a step.
     void add(const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            hash = (hash ^ w) * 1099511628211ull;
+            hash ^= hash >> 29;
+        }
+        for (; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
     }
 };
 
