@@ -21,8 +21,6 @@
 namespace filemgr {
 
 namespace {
-constexpr int k_enter = 13, k_esc = 27, k_left = 75, k_right = 77;
-
 constexpr int box_at = 0x6F, title_at = 0xF0, same_at = 0x5F, same_hot_at = 0x5E, button_at = 0x07;
 constexpr int hot_colour = 14;
 constexpr u8 empty_ch = 176, empty_at = 0x07, full_ch = 219, full_at = 0x0E;
@@ -68,7 +66,7 @@ int quor::copy_cmd(int mode, const char*, int mfile_attr, i32, int file_no) {
     std::vector<char> screen(4000);
     gettext(1, 1, 80, 25, screen.data());
     const int drive = getdisk();
-    if (disk_chang() == k_esc) {
+    if (disk_chang() == ascii::esc) {
         puttext(1, 1, 80, 25, screen.data());
         return -1;
     }
@@ -389,17 +387,17 @@ int quor::ask_same(const char* file_name) {
             ext = true;
         }
         const int old = sel;
-        if (key == k_enter) {
+        if (key == ascii::enter) {
             answer = sel;
             break;
         }
-        if (key == k_esc) {
+        if (key == ascii::esc) {
             answer = 0;
             break;
         }
         if (ext) {
-            if (key == k_left) sel = sel == 1 ? 6 : sel - 1;
-            if (key == k_right) sel = sel == 6 ? 1 : sel + 1;
+            if (key == scan::left) sel = sel == 1 ? 6 : sel - 1;
+            if (key == scan::right) sel = sel == 6 ? 1 : sel + 1;
         } else {
             const char* hot = "oaksrn";
             if (const char* p = std::strchr(hot, std::tolower(key)); p && *p)

@@ -3,8 +3,9 @@
 // README.md there); all of them draw straight into the text page.
 #pragma once
 #include "common/drive.h"
-#include "pc/crt/runtime.h"
 #include "pc/crt/programs.h"
+#include "pc/crt/runtime.h"
+#include "pc/facts/scan.h"
 
 #include <array>
 #include <cstddef>
@@ -17,6 +18,8 @@ using pc::i32;
 using pc::u16;
 using pc::u32;
 using pc::u8;
+namespace ascii = pc::ascii;
+namespace scan = pc::scan;
 
 constexpr int max_entry = 600;
 

@@ -15,13 +15,6 @@
 namespace filemgr {
 
 namespace {
-constexpr int k_backspace = 8, k_enter = 13, k_esc = 27, k_space = 32, k_slash = 47;
-constexpr int k_f1 = 59, k_f2 = 60, k_f9 = 67, k_f10 = 68;
-constexpr int k_home = 71, k_up = 72, k_pgup = 73, k_left = 75, k_right = 77, k_down = 80,
-              k_pgdn = 81;
-constexpr int k_ctrl_left = 115, k_ctrl_right = 116;
-constexpr int k_ctrl_f2 = 95, k_ctrl_f9 = 102, k_alt_f2 = 105, k_alt_f9 = 112;
-
 constexpr int launched = 1, ended_by_esc = -1;
 
 bool is_program(const char* listed) {
@@ -223,7 +216,7 @@ int quor::enter_key(char* home_path) {
     const u8 a = mattrib[i];
     if (!(a & at_direc) && a != at_drive) {
         if (is_program(mname[i]))
-            return ulfa_exe(k_enter, p_path, mname[i], find_file, dstart, pos_x, pos_y, 1) == 1
+            return ulfa_exe(ascii::enter, p_path, mname[i], find_file, dstart, pos_x, pos_y, 1) == 1
                        ? launched
                        : 0;
         for (int k = 0; k <= cmp_num; ++k)
@@ -280,7 +273,7 @@ void quor::slide_down() {
 void quor::cursor_key(int code) {
     const int i = cur_index();
     switch (code) {
-    case k_up:
+    case scan::up:
         if (pos_y == grid_top && pos_x == col_first) {
             if (dstart > 0) {
                 dstart -= grid_rows;
@@ -296,14 +289,14 @@ void quor::cursor_key(int code) {
             --pos_y;
         }
         break;
-    case k_down:
+    case scan::down:
         if (pos_y == grid_bottom && pos_x == col_last) {
             if (dstart + page_entries != mtot) slide_down();
         } else {
             next_cell();
         }
         break;
-    case k_right:
+    case scan::right:
         if (dstart + dnum < mtot && pos_x == col_last) {
             dstart += grid_rows;
             idisp();
@@ -313,7 +306,7 @@ void quor::cursor_key(int code) {
             next_cell();
         }
         break;
-    case k_left:
+    case scan::left:
         if (pos_x > col_first) {
             pos_x -= col_step;
         } else if (dstart > 0) {
@@ -323,7 +316,7 @@ void quor::cursor_key(int code) {
             --pos_y;
         }
         break;
-    case k_pgup:
+    case scan::pgup:
         if (dstart >= grid_rows)
             dstart -= grid_rows;
         else
@@ -331,7 +324,7 @@ void quor::cursor_key(int code) {
         idisp();
         chang_path = 1;
         break;
-    case k_pgdn:
+    case scan::pgdn:
         if (dstart + dnum < mtot)
             dstart += grid_rows;
         else if (mtot > 0)
@@ -351,7 +344,7 @@ void quor::space_key() {
     if (pos_y == grid_bottom && pos_x == col_last)
         slide_down();
     else
-        cursor_key(k_down);
+        cursor_key(scan::down);
 }
 
 // F10: the directory-tree program leaves the chosen drive and directory
@@ -435,15 +428,15 @@ int quor::iact() {
                 go_home_cell();
                 chang_path = 1;
             } else if (alt_ctr_state & sh_ctrl) {
-                if (mkey == k_ctrl_left || mkey == k_ctrl_right) {
-                    if (mkey == k_ctrl_left)
+                if (mkey == scan::ctrl_left || mkey == scan::ctrl_right) {
+                    if (mkey == scan::ctrl_left)
                         back_ground = back_ground == 0 ? 0xF0 : back_ground - 16;
                     else
                         back_ground = back_ground == 0xF0 ? 0 : back_ground + 16;
                     idisp();
                     continue;
                 }
-                if (mkey >= k_ctrl_f2 && mkey <= k_ctrl_f9) {
+                if (mkey >= scan::ctrl_f2 && mkey <= scan::ctrl_f9) {
                     if (ulfa_exe(mkey, func_file[mkey - 79], mname[i], find_file, dstart, pos_x,
                                  pos_y, 1) == 1)
                         return launched;
@@ -451,7 +444,7 @@ int quor::iact() {
                 }
                 alt_ctr_resu = ctr_f(mkey, mname[i], mattrib[i], mfsize[i], i);
             } else {
-                if (mkey >= k_alt_f2 && mkey <= k_alt_f9) {
+                if (mkey >= scan::alt_f2 && mkey <= scan::alt_f9) {
                     if (ulfa_exe(mkey, func_file[mkey - 97], mname[i], find_file, dstart, pos_x,
                                  pos_y, 1) == 1)
                         return launched;
@@ -468,17 +461,17 @@ int quor::iact() {
         }
 
         switch (mkey) {
-        case k_backspace:
+        case ascii::backspace:
             parent_dir(home_path);
             list_dir(p_path);
             break;
-        case k_slash:
+        case '/':
             if (exe_edit(p_path, find_file, dstart, pos_x, pos_y) == 1) return launched;
             break;
-        case k_f1:
+        case scan::f1:
             help_box();
             break;
-        case k_home:
+        case scan::home:
             cho_all = 0;
             up_chang = 1;
             list_dir(home_path);
@@ -486,29 +479,29 @@ int quor::iact() {
         }
 
         switch (mkey) {
-        case k_enter:
+        case ascii::enter:
             if (enter_key(home_path) == launched) return launched;
             break;
-        case k_space:
+        case ' ':
             space_key();
             break;
-        case k_f10:
+        case scan::f10:
             if (wide_key) tree_key();
             break;
-        case k_up:
-        case k_down:
-        case k_left:
-        case k_right:
-        case k_pgup:
-        case k_pgdn:
+        case scan::up:
+        case scan::down:
+        case scan::left:
+        case scan::right:
+        case scan::pgup:
+        case scan::pgdn:
             if (wide_key) cursor_key(mkey);
             break;
         }
 
         // A launch whose batch file could not be written has said so; the
         // file manager then stays.
-        if (wide_key && mkey >= k_f2 && mkey <= k_f9 &&
-            ulfa_exe(mkey, func_file[mkey - k_f2], mname[cur_index()], find_file, dstart, pos_x,
+        if (wide_key && mkey >= scan::f2 && mkey <= scan::f9 &&
+            ulfa_exe(mkey, func_file[mkey - scan::f2], mname[cur_index()], find_file, dstart, pos_x,
                      pos_y, 1) == 1)
             return launched;
         if (cur_index() < 0) first_cell();
@@ -523,14 +516,14 @@ int quor::iact() {
         cho_screen();
         bool moved = chang_path == 1;
         switch (mkey) {
-        case k_enter:
-        case k_up:
-        case k_down:
-        case k_right:
-        case k_space:
-        case k_left:
-        case k_pgup:
-        case k_pgdn:
+        case ascii::enter:
+        case scan::up:
+        case scan::down:
+        case scan::right:
+        case ' ':
+        case scan::left:
+        case scan::pgup:
+        case scan::pgdn:
             moved = true;
             break;
         }
@@ -545,7 +538,7 @@ int quor::iact() {
         chang_path = 0;
         o_pos_x = pos_x;
         o_pos_y = pos_y;
-    } while (mkey != k_esc);
+    } while (mkey != ascii::esc);
     return ended_by_esc;
 }
 
@@ -614,14 +607,15 @@ constexpr int cols = 80, rows = 25, page_bytes = cols * rows * 2;
 constexpr char ch_square = char(254), ch_upper = char(223), ch_lower = char(220),
                ch_block = char(219), ch_line = char(196), ch_dot = char(249);
 constexpr int bright_at = 0x0F, grey_at = 0x07, dark_at = 0x08;
-constexpr int k_esc_key = 27, k_left_letter = 75;
 constexpr int block_colour[4] = {0, 7, 8, 15};
 
-// What the main loop reads as Up, Down, Right, Left; the Alt commands copy,
-// delete, rename, print, date, time and pattern selection; then the eight
-// animations.
-constexpr char key_list[19] = {72, 80, 77, 75, 46, 32, 19, 25, 30, 20, 21,
-                               1,  2,  3,  4,  5,  6,  7,  8};
+// What the main loop reads as Up, Down, Right, Left (put as the letters H,
+// P, M, K); the Alt commands copy, delete, rename, print, date, time and
+// pattern selection; then the eight animations.
+constexpr char key_list[19] = {scan::up, scan::down, scan::right, scan::left, scan::c,
+                               scan::d,  scan::r,    scan::p,     scan::a,    scan::t,
+                               scan::y,  1,          2,           3,          4,
+                               5,        6,          7,           8};
 constexpr int last_move = 3, last_dialog = 10;
 } // namespace
 
@@ -704,7 +698,7 @@ void quor::screen_saver() {
             // nothing stray goes on to the command interpreter.
             const bool ring_empty = peek(pc::bda::segment, pc::bda::kbd_head) ==
                                     peek(pc::bda::segment, pc::bda::kbd_tail);
-            if (ring_empty) common::PBuffer(*this, k_left_letter, 0);
+            if (ring_empty) common::PBuffer(*this, 'K', 0);
             ran_count = 0;
             return;
         }
@@ -717,7 +711,7 @@ void quor::screen_saver() {
         // no Enter is ever put, so it never carries out its command.
         for (int k = 0; k < 8; ++k)
             common::PBuffer(*this, u8(key_list[draw(4)]), 0);
-        common::PBuffer(*this, k_esc_key, 0);
+        common::PBuffer(*this, ascii::esc, 0);
         ran_count = 1;
     }
     old_ran = n;
