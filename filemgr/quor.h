@@ -204,7 +204,6 @@ class quor final : public pc::crt::runtime {
     void slide_down();
     void space_key();
     void tree_key();
-    void exit_show();
     int start_args(int pnum, char** pstr);
     void reset_idle();
 
@@ -222,7 +221,7 @@ class quor final : public pc::crt::runtime {
     int filter_f();
     int attr_f(const char* old_path, int attr, int file_no);
 
-    // The screen shows (ulfa.cpp).
+    // The screen shows (shows.cpp).
     int draw(int n);
     void set_cell(int row, int col, char c, int a);
     void blank_cell(int row, int col);
@@ -232,6 +231,7 @@ class quor final : public pc::crt::runtime {
     void all_attrs(int a);
     void shift_right(int row, int first, int last);
     void random_block();
+    void exit_show();
     void slide_rows(const char* save);
     void dissolve(const char* save);
     void drop_rows(const char* save);
