@@ -221,6 +221,17 @@ class quor final : public pc::crt::runtime {
     int filter_f();
     int attr_f(const char* old_path, int attr, int file_no);
 
+    // The copy engine (alt_copy.cpp): one file's blocks and the two bars of
+    // the progress box. The totals are the operation's bytes, all of them
+    // and those counted as done.
+    struct copy_totals {
+        i32 file_size_tot, copy_pro_tot;
+    };
+    enum class copied { whole, failed, full }; // how one file's copy ended
+    copied block_copy(int i, const char* src, const char* dst, bool replace, copy_totals& tot);
+    void fill_bar(int row, long long cells);
+    void total_bar(const copy_totals& tot);
+
     // The screen shows (shows.cpp).
     int draw(int n);
     void set_cell(int row, int col, char c, int a);
