@@ -1,6 +1,7 @@
 // The file manager quor: its globals and routines in one state object per
 // run. The routines are spread over the module files of filemgr/ (see
 // README.md there); all of them draw straight into the text page.
+// Public names are the course's own, typos kept (startting, disk_chang); private ones are ours.
 #pragma once
 #include "common/drive.h"
 #include "pc/crt/programs.h"
@@ -91,7 +92,7 @@ class quor final : public pc::crt::runtime {
     void icount(int fcnt, int dcnt, std::uint64_t tot_byte);
     void path_disp(const char* m_path, const char* mfind_file);
     void imem(int drive);
-    void disk_line(u32 total, u32 avail);
+    void disk_line(u32 total, u32 avail); // ours, public for the tests
     void pre_time_date();
     void cho_screen();
     int alt_ctr(int malt_ctr, char* bc, char* ba, char* tc, char* ta);
@@ -105,7 +106,7 @@ class quor final : public pc::crt::runtime {
     u8 delay_time = 1;
 
     void i_cfg();
-    void cfg_line(const char* mtemp);
+    void cfg_line(const char* mtemp); // ours, public for the tests
     void move_f(const char* mtemp, int mode);
 
     // --- start-up and main loop (ulfa.cpp) ---
@@ -123,7 +124,7 @@ class quor final : public pc::crt::runtime {
     int exe_edit(const char* old_path, const char* ffile, int start, int px, int py);
     int disk_state(int sdisk);
     int disk_chang();
-    void help_box();
+    void help_box(); // ours, public for the tests
     void screen_saver();
     void ititle();
     void ending();
@@ -144,19 +145,10 @@ class quor final : public pc::crt::runtime {
     void handler(int errval, int ax, int bp, int si);
     void error_win(int drive);
     void disk_try(int drive);
-    void yn_first();            // the Yes and No buttons, No chosen
-    void yn_buttons(bool yes);  // the choice moved
 
     // --- copy, move and delete (alt_copy.cpp) ---
     int same_state = 0;
     char rename_file[13] = {};
-    // Set by same_file_find: the copy of answer 1 takes the place of an
-    // existing target (which stays until the new copy is whole).
-    bool same_replace = false;
-    // Alt-C (mode 1), Alt-M (mode 2), Alt-D: the target choice or the
-    // question, the engine, and the marks cleared after.
-    int copy_cmd(int mode, const char* mfile_name, int mfile_attr, i32 msize, int file_no);
-    int del_cmd(const char* mfile_name, int mfile_attr, i32 msize, int file_no);
     void copy_f(const char* mtitle, int mode, const char* mfile_name, int mfile_attr, i32 msize,
                 int file_no, const char* old_path, const char* copy_path);
     void del_f(const char* mtitle, int mode, const char* mfile_name, int mfile_attr, i32 msize,
@@ -220,6 +212,18 @@ class quor final : public pc::crt::runtime {
     int saver_now();
     int filter_f();
     int attr_f(const char* old_path, int attr, int file_no);
+
+    // The Yes and No buttons of ask_yn and the not-ready box (dialog.cpp).
+    void yn_first();           // the Yes and No buttons, No chosen
+    void yn_buttons(bool yes); // the choice moved
+
+    // Alt-C (mode 1), Alt-M (mode 2), Alt-D (alt_copy.cpp): the target
+    // choice or the question, the engine, and the marks cleared after.
+    int copy_cmd(int mode, const char* mfile_name, int mfile_attr, i32 msize, int file_no);
+    int del_cmd(const char* mfile_name, int mfile_attr, i32 msize, int file_no);
+    // Set by same_file_find: the copy of answer 1 takes the place of an
+    // existing target (which stays until the new copy is whole).
+    bool same_replace = false;
 
     // The copy engine (alt_copy.cpp): one file's blocks and the two bars of
     // the progress box. The totals are the operation's bytes, all of them
