@@ -6,6 +6,7 @@
 #include "common/drive.h"
 #include "pc/crt/programs.h"
 #include "pc/crt/runtime.h"
+#include "pc/facts/bda.h"
 #include "pc/facts/scan.h"
 
 #include <array>
@@ -31,7 +32,8 @@ constexpr u8 at_rdonly = 0x01, at_hidden = 0x02, at_system = 0x04, at_label = 0x
 constexpr u8 at_drive = 0x44;
 
 // BIOS shift flags as the main loop tests them.
-constexpr int sh_lshift = 0x02, sh_ctrl = 0x04, sh_alt = 0x08;
+constexpr int sh_lshift = pc::bda::shift::left_shift, sh_ctrl = pc::bda::shift::ctrl,
+              sh_alt = pc::bda::shift::alt;
 
 // Results of the command dispatchers.
 constexpr int not_command = -2, need_redraw = -3;
@@ -98,7 +100,7 @@ class quor final : public pc::crt::runtime {
     int alt_ctr(int malt_ctr, char* bc, char* ba, char* tc, char* ta);
 
     // --- configuration (i_cfg.cpp) ---
-    char func_file[24][50] = {};
+    char func_file[24][50] = {}; // F2-F9, then with Alt, then with Ctrl
     int cmp_num = -1;
     char cmp_exe[100][3] = {};
     int cmp_color[100] = {};

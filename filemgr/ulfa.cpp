@@ -16,6 +16,8 @@ namespace filemgr {
 
 namespace {
 constexpr int launched = 1, ended_by_esc = -1;
+// Where the commands of Alt-F2 and Ctrl-F2 start in func_file (F2-F9 first).
+constexpr int alt_keys = 8, ctrl_keys = 16;
 
 bool is_program(const char* listed) {
     const char* e = listed + 9;
@@ -430,16 +432,16 @@ int quor::iact() {
                     continue;
                 }
                 if (mkey >= scan::ctrl_f2 && mkey <= scan::ctrl_f9) {
-                    if (ulfa_exe(mkey, func_file[mkey - 79], mname[i], find_file, dstart, pos_x,
-                                 pos_y, 1) == 1)
+                    if (ulfa_exe(mkey, func_file[ctrl_keys + mkey - scan::ctrl_f2], mname[i],
+                                 find_file, dstart, pos_x, pos_y, 1) == 1)
                         return launched;
                     continue;
                 }
                 alt_ctr_resu = ctr_f(mkey, mname[i], mattrib[i], mfsize[i], i);
             } else {
                 if (mkey >= scan::alt_f2 && mkey <= scan::alt_f9) {
-                    if (ulfa_exe(mkey, func_file[mkey - 97], mname[i], find_file, dstart, pos_x,
-                                 pos_y, 1) == 1)
+                    if (ulfa_exe(mkey, func_file[alt_keys + mkey - scan::alt_f2], mname[i],
+                                 find_file, dstart, pos_x, pos_y, 1) == 1)
                         return launched;
                     continue;
                 }
