@@ -21,8 +21,6 @@
 namespace filemgr {
 
 namespace {
-constexpr int k_enter = 13, k_esc = 27, k_left = 75, k_right = 77;
-
 constexpr int box_at = 0x6F, title_at = 0xF0, same_at = 0x5F, same_hot_at = 0x5E, button_at = 0x07;
 constexpr int hot_colour = 14;
 constexpr u8 empty_ch = 176, empty_at = 0x07, full_ch = 219, full_at = 0x0E;
@@ -54,9 +52,6 @@ bool join(char* out, const char* dir, const char* name) {
     const char* sep = n && dir[n - 1] == '\\' ? "" : "\\";
     return std::snprintf(out, 100, "%s%s%s", dir, sep, name) < 100;
 }
-
-// How one block copy ended.
-enum class copied { whole, failed, full };
 } // namespace
 
 // Alt-C and Alt-M. A cancel anywhere in the choice puts screen, drive and
@@ -68,7 +63,7 @@ int quor::copy_cmd(int mode, const char*, int mfile_attr, i32, int file_no) {
     std::vector<char> screen(4000);
     gettext(1, 1, 80, 25, screen.data());
     const int drive = getdisk();
-    if (disk_chang() == k_esc) {
+    if (disk_chang() == ascii::esc) {
         puttext(1, 1, 80, 25, screen.data());
         return -1;
     }
@@ -119,12 +114,6 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
             put_at(row, bar_col + c, empty_at);
         }
     };
-    auto bar_fill = [&](int row, long long cells) {
-        for (int c = 0; c < cells && c < bar_cells; ++c) {
-            put_ch(row, bar_col + c, char(full_ch));
-            put_at(row, bar_col + c, full_at);
-        }
-    };
     // A number behind ten blanks, written right to left from column 53,
     // with a comma before every fourth cell that takes a digit.
     auto number_field = [&](int row, i32 value) {
@@ -164,51 +153,9 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
         return;
     }
     number_field(15, file_size_tot);
-    i32 copy_pro_tot = 0;
+    copy_totals tot{file_size_tot, 0};
     int copy_cnt = 0;
-    auto total_bar = [&] {
-        bar_fill(16, 40LL * (copy_pro_tot + 1) / (static_cast<long long>(file_size_tot) + 1));
-    };
     auto close_box = [&] { puttext(17, 8, 64, 20, save.data()); };
-
-    // One file: the blocks, the stamp and the attributes, through the run
-    // time's safe copy: the new copy is written under a temporary name
-    // beside the target and takes the target's place only when it is whole,
-    // closed and as long as the source, so a full disk, a write fault or an
-    // interrupted run leave an existing target as it was. The bars follow
-    // the size the list recorded.
-    auto block_copy = [&](int i, const char* src, const char* dst, bool replace) {
-        const i32 size = mfsize[i];
-        int blocks = 0;
-        const u16 t = mftime[i], d = mfdate[i];
-        ftime stamp;
-        stamp.ft_tsec = t & 0x1F;
-        stamp.ft_min = (t >> 5) & 0x3F;
-        stamp.ft_hour = t >> 11;
-        stamp.ft_day = d & 0x1F;
-        stamp.ft_month = (d >> 5) & 0x0F;
-        stamp.ft_year = d >> 9;
-        copy_opts o;
-        o.replace = replace;
-        o.block = unsigned(transfer);
-        o.stamp = &stamp;
-        o.attrib = mattrib[i] & copied_attribs;
-        o.progress = [&](unsigned got) {
-            const i32 remaining = size - i32(transfer) * blocks;
-            if (remaining > i32(transfer)) {
-                copy_pro_tot += i32(transfer);
-                bar_fill(13, 40LL * (static_cast<long long>(transfer) * (blocks + 1) + 1) /
-                                 (static_cast<long long>(size) + 1));
-            } else {
-                copy_pro_tot += remaining > 0 ? remaining : 0;
-                bar_fill(13, bar_cells);
-            }
-            total_bar();
-            if (got == transfer) ++blocks;
-        };
-        if (copyfile(src, dst, o) == 0) return copied::whole;
-        return _doserrno == int(pc::dos::DosError::disk_full) ? copied::full : copied::failed;
-    };
 
     for (int i = mdcnt; i < mtot - drive_cnt; ++i) {
         if (mcho[i] != '1') continue;
@@ -253,7 +200,7 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
         }
         const bool replace = answer == 1 && same_replace;
         if ((mode == 1 || mode == 3) && answer == 1) {
-            const copied how = block_copy(i, src, dst, replace);
+            const copied how = block_copy(i, src, dst, replace, tot);
             if (how != copied::whole) {
                 message(how == copied::full ? disk_full : cannot_copy);
                 close_box();
@@ -264,15 +211,66 @@ void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_
             copy_opts o;
             o.replace = replace;
             movefile(src, dst, o);
-            copy_pro_tot += mfsize[i];
+            tot.copy_pro_tot += mfsize[i];
         }
-        bar_fill(13, bar_cells);
-        total_bar();
+        fill_bar(13, bar_cells);
+        total_bar(tot);
     }
-    bar_fill(16, bar_cells);
+    fill_bar(16, bar_cells);
     busy(end_count);
     busy(end_count);
     close_box();
+}
+
+void quor::fill_bar(int row, long long cells) {
+    for (int c = 0; c < cells && c < bar_cells; ++c) {
+        put_ch(row, bar_col + c, char(full_ch));
+        put_at(row, bar_col + c, full_at);
+    }
+}
+
+void quor::total_bar(const copy_totals& tot) {
+    fill_bar(16, 40LL * (tot.copy_pro_tot + 1) / (static_cast<long long>(tot.file_size_tot) + 1));
+}
+
+// One file: the blocks, the stamp and the attributes, through the run
+// time's safe copy: the new copy is written under a temporary name
+// beside the target and takes the target's place only when it is whole,
+// closed and as long as the source, so a full disk, a write fault or an
+// interrupted run leave an existing target as it was. The bars follow
+// the size the list recorded.
+quor::copied quor::block_copy(int i, const char* src, const char* dst, bool replace,
+                              copy_totals& tot) {
+    const i32 size = mfsize[i];
+    int blocks = 0;
+    const u16 t = mftime[i], d = mfdate[i];
+    ftime stamp;
+    stamp.ft_tsec = t & 0x1F;
+    stamp.ft_min = (t >> 5) & 0x3F;
+    stamp.ft_hour = t >> 11;
+    stamp.ft_day = d & 0x1F;
+    stamp.ft_month = (d >> 5) & 0x0F;
+    stamp.ft_year = d >> 9;
+    copy_opts o;
+    o.replace = replace;
+    o.block = unsigned(transfer);
+    o.stamp = &stamp;
+    o.attrib = mattrib[i] & copied_attribs;
+    o.progress = [&](unsigned got) {
+        const i32 remaining = size - i32(transfer) * blocks;
+        if (remaining > i32(transfer)) {
+            tot.copy_pro_tot += i32(transfer);
+            fill_bar(13, 40LL * (static_cast<long long>(transfer) * (blocks + 1) + 1) /
+                             (static_cast<long long>(size) + 1));
+        } else {
+            tot.copy_pro_tot += remaining > 0 ? remaining : 0;
+            fill_bar(13, bar_cells);
+        }
+        total_bar(tot);
+        if (got == transfer) ++blocks;
+    };
+    if (copyfile(src, dst, o) == 0) return copied::whole;
+    return _doserrno == int(pc::dos::DosError::disk_full) ? copied::full : copied::failed;
 }
 
 // The target's drive and directory are made current for the search and
@@ -389,17 +387,17 @@ int quor::ask_same(const char* file_name) {
             ext = true;
         }
         const int old = sel;
-        if (key == k_enter) {
+        if (key == ascii::enter) {
             answer = sel;
             break;
         }
-        if (key == k_esc) {
+        if (key == ascii::esc) {
             answer = 0;
             break;
         }
         if (ext) {
-            if (key == k_left) sel = sel == 1 ? 6 : sel - 1;
-            if (key == k_right) sel = sel == 6 ? 1 : sel + 1;
+            if (key == scan::left) sel = sel == 1 ? 6 : sel - 1;
+            if (key == scan::right) sel = sel == 6 ? 1 : sel + 1;
         } else {
             const char* hot = "oaksrn";
             if (const char* p = std::strchr(hot, std::tolower(key)); p && *p)

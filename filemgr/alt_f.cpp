@@ -12,9 +12,11 @@
 namespace filemgr {
 
 namespace {
-constexpr int a_rename = 19, a_time = 20, a_pattern = 21, a_tag = 22, a_print = 25, a_date = 30,
-              a_saver = 31, a_filter = 33, a_exe = 34, a_sort = 41, a_hidden = 44;
-constexpr int a_delete = 32, a_copy = 46, a_move = 50;
+// The commands by the scan code of the letter pressed with Alt.
+constexpr int a_rename = scan::r, a_time = scan::t, a_pattern = scan::y, a_tag = scan::u,
+              a_print = scan::p, a_date = scan::a, a_saver = scan::s, a_filter = scan::f,
+              a_exe = scan::g, a_sort = scan::grave, a_hidden = scan::z;
+constexpr int a_delete = scan::d, a_copy = scan::c, a_move = scan::m;
 
 // BIOS printer service on printer 0.
 constexpr int prn_write = 0, prn_init = 1, prn_status = 2, prn_port = 0;

@@ -8,8 +8,7 @@
 namespace filemgr {
 
 namespace {
-constexpr int c_last_screen = 20, c_attributes = 26;
-constexpr int k_enter = 13, k_esc = 27, k_all = 79; // 'O', the End key's scan code
+constexpr int c_last_screen = ascii::ctrl_t, c_attributes = ascii::ctrl_z;
 constexpr int check_col = 54, first_check_row = 11;
 // The attribute bits in the order of the editor's rows.
 constexpr u8 row_bit[4] = {at_arch, at_rdonly, at_hidden, at_system};
@@ -75,12 +74,12 @@ int quor::attr_f(const char* old_path, int attr, int file_no) {
             if (up == 'S') mattrib[i] ^= at_system;
             checks();
             char path[120];
-            if (key == k_enter) {
+            if (key == ascii::enter) {
                 file_path(path, sizeof path, old_path, i);
                 _chmod(path, 1, mattrib[i]);
                 break;
             }
-            if (key == k_all) {
+            if (key == scan::end) { // End, or the letter O: this file and every later marked one
                 for (int j = i; j < mtot - drive_cnt; ++j)
                     if (mcho[j] == '1') {
                         file_path(path, sizeof path, old_path, j);
@@ -89,7 +88,7 @@ int quor::attr_f(const char* old_path, int attr, int file_no) {
                 stop = true;
                 break;
             }
-            if (key == k_esc) {
+            if (key == ascii::esc) {
                 stop = true;
                 break;
             }

@@ -11,10 +11,6 @@
 namespace filemgr {
 
 namespace {
-constexpr int k_backspace = 8, k_enter = 13, k_esc = 27, k_space = 32;
-constexpr int k_home = 71, k_up = 72, k_left = 75, k_right = 77, k_end = 79, k_down = 80,
-              k_del = 83;
-
 constexpr char ch_vert = char(179), ch_horiz = char(196);
 constexpr char ch_ul = char(218), ch_ur = char(191), ch_ll = char(192), ch_lr = char(217);
 
@@ -141,15 +137,15 @@ int quor::ask_yn(const char* title) {
         bool ext;
         const int key = dialog_key(ext);
         demo_pause();
-        if (key == k_enter) break;
-        if (key == k_esc) {
+        if (key == ascii::enter) break;
+        if (key == ascii::esc) {
             answer = 0;
             break;
         }
-        if (key == k_up || key == k_left || key == 'Y' || key == 'y') {
+        if (key == scan::up || key == scan::left || key == 'Y' || key == 'y') {
             buttons(true);
             answer = 1;
-        } else if (key == k_right || key == k_down || key == 'N' || key == 'n') {
+        } else if (key == scan::right || key == scan::down || key == 'N' || key == 'n') {
             buttons(false);
             answer = 2;
         }
@@ -238,25 +234,25 @@ int quor::file_edit(char* resu, const char* file_name, const char* title) {
     for (;;) {
         bool ext;
         key = field_key(ext);
-        if (key == k_enter || key == k_esc) break;
-        if (key == k_backspace) {
+        if (key == ascii::enter || key == ascii::esc) break;
+        if (key == ascii::backspace) {
             if (pos > 0) {
                 --pos;
                 remove_after();
             }
-        } else if (key == k_space) {
+        } else if (key == ' ') {
             insert(' ');
         } else if (ext) {
-            if (key == k_home) pos = 0;
-            if (key == k_left && pos > 0) --pos;
-            if (key == k_right && pos < field_len - 1) ++pos;
-            if (key == k_end) {
+            if (key == scan::home) pos = 0;
+            if (key == scan::left && pos > 0) --pos;
+            if (key == scan::right && pos < field_len - 1) ++pos;
+            if (key == scan::end) {
                 int last = field_len - 1;
                 while (last >= 0 && resu[last] == ' ')
                     --last;
                 pos = last + 1 > field_len - 1 ? field_len - 1 : last + 1;
             }
-            if (key == k_del) remove_after();
+            if (key == scan::del) remove_after();
         } else if (key >= 33 && key <= 126) {
             insert(char(key >= 97 ? key - 32 : key));
         }
@@ -268,7 +264,7 @@ int quor::file_edit(char* resu, const char* file_name, const char* title) {
         --end;
     resu[end] = 0;
     puttext(30, 8, 51, 15, save.data());
-    return key == k_enter ? 1 : -1;
+    return key == ascii::enter ? 1 : -1;
 }
 
 // Overtype over YYYY-MM-DD (mode 1) or hh:mm:ss; the separators stay.
@@ -294,11 +290,11 @@ int quor::date_time_edit(char* resu, int mode) {
     for (;;) {
         bool ext;
         key = field_key(ext);
-        if (key == k_enter || key == k_esc) break;
+        if (key == ascii::enter || key == ascii::esc) break;
         // K and M move as Left and Right do, and as letters are then
         // written too.
-        if (key == k_left && pos > 0) --pos;
-        if (key == k_right && pos < last) ++pos;
+        if (key == scan::left && pos > 0) --pos;
+        if (key == scan::right && pos < last) ++pos;
         if (!ext && key >= 33 && key <= 126) {
             if (resu[pos] != '-' && resu[pos] != ':') resu[pos] = char(key);
             if (pos < last) ++pos;
@@ -306,7 +302,7 @@ int quor::date_time_edit(char* resu, int mode) {
         draw();
     }
     puttext(30, 8, 51, 15, save.data());
-    return key == k_enter ? 1 : -1;
+    return key == ascii::enter ? 1 : -1;
 }
 
 } // namespace filemgr

@@ -8,9 +8,6 @@
 namespace filemgr {
 
 namespace {
-constexpr int k_enter = 13, k_esc = 27;
-constexpr int k_up = 72, k_left = 75, k_right = 77, k_down = 80;
-
 constexpr int box_at = 0x6F, title_at = 0xF0, bar_at = 0x0E;
 constexpr int hot_colour = 14;
 constexpr u32 demo_count = 2'000'000;
@@ -59,15 +56,15 @@ void quor::disk_try(int drive) {
     for (;;) {
         int key = getch();
         if (key == 0) key = getch();
-        if (key == k_enter) break;
-        if (key == k_esc) {
+        if (key == ascii::enter) break;
+        if (key == ascii::esc) {
             mresu = 0;
             break;
         }
-        if (key == k_left || key == 'Y' || key == 'y') {
+        if (key == scan::left || key == 'Y' || key == 'y') {
             yn_buttons(true);
             mresu = 1;
-        } else if (key == k_right || key == 'N' || key == 'n') {
+        } else if (key == scan::right || key == 'N' || key == 'n') {
             yn_buttons(false);
             mresu = 0;
         }
@@ -87,7 +84,7 @@ int quor::disk_chang() {
     int n = 0;
     for (int k = 0; k < drive_tot && k < common::max_drives && n < max_listed; ++k)
         if (found[k].attrib & common::drive_present) disk_chr[n++] = char('A' + found[k].drive);
-    if (n == 0) return k_esc;
+    if (n == 0) return ascii::esc;
 
     std::vector<char> save(std::size_t((n + 6) * 36));
     gettext(32, 8, 49, n + 13, save.data());
@@ -105,18 +102,18 @@ int quor::disk_chang() {
         key = getch();
         if (key == 0) key = getch();
         if (old_ran > 3) busy(demo_count);
-        if (key == k_enter || key == k_esc) break;
+        if (key == ascii::enter || key == ascii::esc) break;
         const int old = pos;
-        if ((key == k_up || key == k_left) && pos > 0) --pos;
-        if ((key == k_right || key == k_down) && pos < n - 1) ++pos;
+        if ((key == scan::up || key == scan::left) && pos > 0) --pos;
+        if ((key == scan::right || key == scan::down) && pos < n - 1) ++pos;
         for (int c = 35; c <= 44; ++c)
             put_at(11 + old, c, box_at);
         for (int c = 35; c <= 44; ++c)
             put_at(11 + pos, c, bar_at);
     }
     puttext(32, 8, 49, n + 13, save.data());
-    if (key == k_esc) return k_esc;
-    return disk_state(disk_chr[pos] - 'A') == 0 ? k_esc : k_enter;
+    if (key == ascii::esc) return ascii::esc;
+    return disk_state(disk_chr[pos] - 'A') == 0 ? ascii::esc : ascii::enter;
 }
 
 } // namespace filemgr

@@ -20,8 +20,6 @@
 namespace filemgr {
 
 namespace {
-constexpr int k_backspace = 8, k_enter = 13, k_esc = 27, k_space = 32;
-constexpr int k_home = 71, k_left = 75, k_right = 77, k_end = 79, k_ins = 82, k_del = 83;
 constexpr int program_form = 13;
 
 constexpr int bottom_row = 24, last_col = 78;
@@ -141,7 +139,7 @@ int quor::ulfa_exe(int mkey, char* exe_path, const char* exe_file, const char* f
     common::clsbuffer(*this);
     for (int i = 0; bat[i]; ++i)
         common::PBuffer(*this, u8(bat[i]), 0);
-    return common::PBuffer(*this, k_enter, 0);
+    return common::PBuffer(*this, ascii::enter, 0);
 }
 
 // The command line on the bottom row, after the current path and '>' like a
@@ -189,25 +187,25 @@ int quor::exe_edit(const char* old_path, const char* ffile, int start, int px, i
     for (;;) {
         bool ext;
         key = dialog_key(ext);
-        if (key == k_enter || key == k_esc) break;
+        if (key == ascii::enter || key == ascii::esc) break;
         if (ext) {
-            if (key == k_home) pos = path_len;
-            if (key == k_left && pos > path_len) --pos;
-            if (key == k_right && pos < last_col) ++pos;
-            if (key == k_end) {
+            if (key == scan::home) pos = path_len;
+            if (key == scan::left && pos > path_len) --pos;
+            if (key == scan::right && pos < last_col) ++pos;
+            if (key == scan::end) {
                 int c = last_col;
                 while (c > path_len && resu[c] == ' ')
                     --c;
                 pos = c > path_len ? c : path_len;
             }
-            if (key == k_ins) ins_sw = !ins_sw;
-            if (key == k_del) del();
-        } else if (key == k_backspace) {
+            if (key == scan::ins) ins_sw = !ins_sw;
+            if (key == scan::del) del();
+        } else if (key == ascii::backspace) {
             if (pos != path_len) {
                 --pos;
                 del();
             }
-        } else if (key == k_space) {
+        } else if (key == ' ') {
             put(' ');
         } else if (key >= 33 && key <= 126) {
             put(char(key));
@@ -222,7 +220,7 @@ int quor::exe_edit(const char* old_path, const char* ffile, int start, int px, i
         --end;
     command[end] = 0;
     puttext(1, 25, 80, 25, save);
-    if (key != k_enter) return 0;
+    if (key != ascii::enter) return 0;
     return ulfa_exe(1, command, command, ffile, start, px, py, 2) == 1 ? 1 : 0;
 }
 

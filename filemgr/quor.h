@@ -1,10 +1,13 @@
 // The file manager quor: its globals and routines in one state object per
 // run. The routines are spread over the module files of filemgr/ (see
 // README.md there); all of them draw straight into the text page.
+// Public names are the course's own, typos kept (startting, disk_chang); private ones are ours.
 #pragma once
 #include "common/drive.h"
-#include "pc/crt/runtime.h"
 #include "pc/crt/programs.h"
+#include "pc/crt/runtime.h"
+#include "pc/facts/bda.h"
+#include "pc/facts/scan.h"
 
 #include <array>
 #include <cstddef>
@@ -17,6 +20,8 @@ using pc::i32;
 using pc::u16;
 using pc::u32;
 using pc::u8;
+namespace ascii = pc::ascii;
+namespace scan = pc::scan;
 
 constexpr int max_entry = 600;
 
@@ -27,7 +32,8 @@ constexpr u8 at_rdonly = 0x01, at_hidden = 0x02, at_system = 0x04, at_label = 0x
 constexpr u8 at_drive = 0x44;
 
 // BIOS shift flags as the main loop tests them.
-constexpr int sh_lshift = 0x02, sh_ctrl = 0x04, sh_alt = 0x08;
+constexpr int sh_lshift = pc::bda::shift::left_shift, sh_ctrl = pc::bda::shift::ctrl,
+              sh_alt = pc::bda::shift::alt;
 
 // Results of the command dispatchers.
 constexpr int not_command = -2, need_redraw = -3;
@@ -88,13 +94,13 @@ class quor final : public pc::crt::runtime {
     void icount(int fcnt, int dcnt, std::uint64_t tot_byte);
     void path_disp(const char* m_path, const char* mfind_file);
     void imem(int drive);
-    void disk_line(u32 total, u32 avail);
+    void disk_line(u32 total, u32 avail); // ours, public for the tests
     void pre_time_date();
     void cho_screen();
     int alt_ctr(int malt_ctr, char* bc, char* ba, char* tc, char* ta);
 
     // --- configuration (i_cfg.cpp) ---
-    char func_file[24][50] = {};
+    char func_file[24][50] = {}; // F2-F9, then with Alt, then with Ctrl
     int cmp_num = -1;
     char cmp_exe[100][3] = {};
     int cmp_color[100] = {};
@@ -102,7 +108,7 @@ class quor final : public pc::crt::runtime {
     u8 delay_time = 1;
 
     void i_cfg();
-    void cfg_line(const char* mtemp);
+    void cfg_line(const char* mtemp); // ours, public for the tests
     void move_f(const char* mtemp, int mode);
 
     // --- start-up and main loop (ulfa.cpp) ---
@@ -120,7 +126,7 @@ class quor final : public pc::crt::runtime {
     int exe_edit(const char* old_path, const char* ffile, int start, int px, int py);
     int disk_state(int sdisk);
     int disk_chang();
-    void help_box();
+    void help_box(); // ours, public for the tests
     void screen_saver();
     void ititle();
     void ending();
@@ -141,19 +147,10 @@ class quor final : public pc::crt::runtime {
     void handler(int errval, int ax, int bp, int si);
     void error_win(int drive);
     void disk_try(int drive);
-    void yn_first();            // the Yes and No buttons, No chosen
-    void yn_buttons(bool yes);  // the choice moved
 
     // --- copy, move and delete (alt_copy.cpp) ---
     int same_state = 0;
     char rename_file[13] = {};
-    // Set by same_file_find: the copy of answer 1 takes the place of an
-    // existing target (which stays until the new copy is whole).
-    bool same_replace = false;
-    // Alt-C (mode 1), Alt-M (mode 2), Alt-D: the target choice or the
-    // question, the engine, and the marks cleared after.
-    int copy_cmd(int mode, const char* mfile_name, int mfile_attr, i32 msize, int file_no);
-    int del_cmd(const char* mfile_name, int mfile_attr, i32 msize, int file_no);
     void copy_f(const char* mtitle, int mode, const char* mfile_name, int mfile_attr, i32 msize,
                 int file_no, const char* old_path, const char* copy_path);
     void del_f(const char* mtitle, int mode, const char* mfile_name, int mfile_attr, i32 msize,
@@ -201,7 +198,6 @@ class quor final : public pc::crt::runtime {
     void slide_down();
     void space_key();
     void tree_key();
-    void exit_show();
     int start_args(int pnum, char** pstr);
     void reset_idle();
 
@@ -219,7 +215,30 @@ class quor final : public pc::crt::runtime {
     int filter_f();
     int attr_f(const char* old_path, int attr, int file_no);
 
-    // The screen shows (ulfa.cpp).
+    // The Yes and No buttons of ask_yn and the not-ready box (dialog.cpp).
+    void yn_first();           // the Yes and No buttons, No chosen
+    void yn_buttons(bool yes); // the choice moved
+
+    // Alt-C (mode 1), Alt-M (mode 2), Alt-D (alt_copy.cpp): the target
+    // choice or the question, the engine, and the marks cleared after.
+    int copy_cmd(int mode, const char* mfile_name, int mfile_attr, i32 msize, int file_no);
+    int del_cmd(const char* mfile_name, int mfile_attr, i32 msize, int file_no);
+    // Set by same_file_find: the copy of answer 1 takes the place of an
+    // existing target (which stays until the new copy is whole).
+    bool same_replace = false;
+
+    // The copy engine (alt_copy.cpp): one file's blocks and the two bars of
+    // the progress box. The totals are the operation's bytes, all of them
+    // and those counted as done.
+    struct copy_totals {
+        i32 file_size_tot, copy_pro_tot;
+    };
+    enum class copied { whole, failed, full }; // how one file's copy ended
+    copied block_copy(int i, const char* src, const char* dst, bool replace, copy_totals& tot);
+    void fill_bar(int row, long long cells);
+    void total_bar(const copy_totals& tot);
+
+    // The screen shows (shows.cpp).
     int draw(int n);
     void set_cell(int row, int col, char c, int a);
     void blank_cell(int row, int col);
@@ -229,6 +248,7 @@ class quor final : public pc::crt::runtime {
     void all_attrs(int a);
     void shift_right(int row, int first, int last);
     void random_block();
+    void exit_show();
     void slide_rows(const char* save);
     void dissolve(const char* save);
     void drop_rows(const char* save);

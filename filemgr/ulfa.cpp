@@ -1,12 +1,12 @@
 // The program entry and the main loop: start-up with its three command-line
 // forms, the idle loop with the clock, the modifier bars and the saver, the
 // key dispatch, cursor movement and paging, directory and drive changes, and
-// the two ways the program ends.
+// the two ways the program ends; the help box of F1. The screen shows are in
+// shows.cpp.
 #include "filemgr/quor.h"
 
 #include "common/blink.h"
 #include "common/kbuffer.h"
-#include "pc/facts/bda.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,14 +15,9 @@
 namespace filemgr {
 
 namespace {
-constexpr int k_backspace = 8, k_enter = 13, k_esc = 27, k_space = 32, k_slash = 47;
-constexpr int k_f1 = 59, k_f2 = 60, k_f9 = 67, k_f10 = 68;
-constexpr int k_home = 71, k_up = 72, k_pgup = 73, k_left = 75, k_right = 77, k_down = 80,
-              k_pgdn = 81;
-constexpr int k_ctrl_left = 115, k_ctrl_right = 116;
-constexpr int k_ctrl_f2 = 95, k_ctrl_f9 = 102, k_alt_f2 = 105, k_alt_f9 = 112;
-
 constexpr int launched = 1, ended_by_esc = -1;
+// Where the commands of Alt-F2 and Ctrl-F2 start in func_file (F2-F9 first).
+constexpr int alt_keys = 8, ctrl_keys = 16;
 
 bool is_program(const char* listed) {
     const char* e = listed + 9;
@@ -111,13 +106,6 @@ int quor::start_args(int pnum, char** pstr) {
     o_pos_x = pos_x;
     o_pos_y = pos_y;
     return 0;
-}
-
-// The random blocks of the exit: until a key is waiting (it stays for the
-// command interpreter), at most 5000 steps.
-void quor::exit_show() {
-    for (int n = 0; n < 5000 && !kbhit(); ++n)
-        random_block();
 }
 
 void quor::reset_idle() {
@@ -223,7 +211,7 @@ int quor::enter_key(char* home_path) {
     const u8 a = mattrib[i];
     if (!(a & at_direc) && a != at_drive) {
         if (is_program(mname[i]))
-            return ulfa_exe(k_enter, p_path, mname[i], find_file, dstart, pos_x, pos_y, 1) == 1
+            return ulfa_exe(ascii::enter, p_path, mname[i], find_file, dstart, pos_x, pos_y, 1) == 1
                        ? launched
                        : 0;
         for (int k = 0; k <= cmp_num; ++k)
@@ -280,7 +268,7 @@ void quor::slide_down() {
 void quor::cursor_key(int code) {
     const int i = cur_index();
     switch (code) {
-    case k_up:
+    case scan::up:
         if (pos_y == grid_top && pos_x == col_first) {
             if (dstart > 0) {
                 dstart -= grid_rows;
@@ -296,14 +284,14 @@ void quor::cursor_key(int code) {
             --pos_y;
         }
         break;
-    case k_down:
+    case scan::down:
         if (pos_y == grid_bottom && pos_x == col_last) {
             if (dstart + page_entries != mtot) slide_down();
         } else {
             next_cell();
         }
         break;
-    case k_right:
+    case scan::right:
         if (dstart + dnum < mtot && pos_x == col_last) {
             dstart += grid_rows;
             idisp();
@@ -313,7 +301,7 @@ void quor::cursor_key(int code) {
             next_cell();
         }
         break;
-    case k_left:
+    case scan::left:
         if (pos_x > col_first) {
             pos_x -= col_step;
         } else if (dstart > 0) {
@@ -323,7 +311,7 @@ void quor::cursor_key(int code) {
             --pos_y;
         }
         break;
-    case k_pgup:
+    case scan::pgup:
         if (dstart >= grid_rows)
             dstart -= grid_rows;
         else
@@ -331,7 +319,7 @@ void quor::cursor_key(int code) {
         idisp();
         chang_path = 1;
         break;
-    case k_pgdn:
+    case scan::pgdn:
         if (dstart + dnum < mtot)
             dstart += grid_rows;
         else if (mtot > 0)
@@ -351,7 +339,7 @@ void quor::space_key() {
     if (pos_y == grid_bottom && pos_x == col_last)
         slide_down();
     else
-        cursor_key(k_down);
+        cursor_key(scan::down);
 }
 
 // F10: the directory-tree program leaves the chosen drive and directory
@@ -435,25 +423,25 @@ int quor::iact() {
                 go_home_cell();
                 chang_path = 1;
             } else if (alt_ctr_state & sh_ctrl) {
-                if (mkey == k_ctrl_left || mkey == k_ctrl_right) {
-                    if (mkey == k_ctrl_left)
+                if (mkey == scan::ctrl_left || mkey == scan::ctrl_right) {
+                    if (mkey == scan::ctrl_left)
                         back_ground = back_ground == 0 ? 0xF0 : back_ground - 16;
                     else
                         back_ground = back_ground == 0xF0 ? 0 : back_ground + 16;
                     idisp();
                     continue;
                 }
-                if (mkey >= k_ctrl_f2 && mkey <= k_ctrl_f9) {
-                    if (ulfa_exe(mkey, func_file[mkey - 79], mname[i], find_file, dstart, pos_x,
-                                 pos_y, 1) == 1)
+                if (mkey >= scan::ctrl_f2 && mkey <= scan::ctrl_f9) {
+                    if (ulfa_exe(mkey, func_file[ctrl_keys + mkey - scan::ctrl_f2], mname[i],
+                                 find_file, dstart, pos_x, pos_y, 1) == 1)
                         return launched;
                     continue;
                 }
                 alt_ctr_resu = ctr_f(mkey, mname[i], mattrib[i], mfsize[i], i);
             } else {
-                if (mkey >= k_alt_f2 && mkey <= k_alt_f9) {
-                    if (ulfa_exe(mkey, func_file[mkey - 97], mname[i], find_file, dstart, pos_x,
-                                 pos_y, 1) == 1)
+                if (mkey >= scan::alt_f2 && mkey <= scan::alt_f9) {
+                    if (ulfa_exe(mkey, func_file[alt_keys + mkey - scan::alt_f2], mname[i],
+                                 find_file, dstart, pos_x, pos_y, 1) == 1)
                         return launched;
                     continue;
                 }
@@ -468,17 +456,17 @@ int quor::iact() {
         }
 
         switch (mkey) {
-        case k_backspace:
+        case ascii::backspace:
             parent_dir(home_path);
             list_dir(p_path);
             break;
-        case k_slash:
+        case '/':
             if (exe_edit(p_path, find_file, dstart, pos_x, pos_y) == 1) return launched;
             break;
-        case k_f1:
+        case scan::f1:
             help_box();
             break;
-        case k_home:
+        case scan::home:
             cho_all = 0;
             up_chang = 1;
             list_dir(home_path);
@@ -486,29 +474,29 @@ int quor::iact() {
         }
 
         switch (mkey) {
-        case k_enter:
+        case ascii::enter:
             if (enter_key(home_path) == launched) return launched;
             break;
-        case k_space:
+        case ' ':
             space_key();
             break;
-        case k_f10:
+        case scan::f10:
             if (wide_key) tree_key();
             break;
-        case k_up:
-        case k_down:
-        case k_left:
-        case k_right:
-        case k_pgup:
-        case k_pgdn:
+        case scan::up:
+        case scan::down:
+        case scan::left:
+        case scan::right:
+        case scan::pgup:
+        case scan::pgdn:
             if (wide_key) cursor_key(mkey);
             break;
         }
 
         // A launch whose batch file could not be written has said so; the
         // file manager then stays.
-        if (wide_key && mkey >= k_f2 && mkey <= k_f9 &&
-            ulfa_exe(mkey, func_file[mkey - k_f2], mname[cur_index()], find_file, dstart, pos_x,
+        if (wide_key && mkey >= scan::f2 && mkey <= scan::f9 &&
+            ulfa_exe(mkey, func_file[mkey - scan::f2], mname[cur_index()], find_file, dstart, pos_x,
                      pos_y, 1) == 1)
             return launched;
         if (cur_index() < 0) first_cell();
@@ -523,14 +511,14 @@ int quor::iact() {
         cho_screen();
         bool moved = chang_path == 1;
         switch (mkey) {
-        case k_enter:
-        case k_up:
-        case k_down:
-        case k_right:
-        case k_space:
-        case k_left:
-        case k_pgup:
-        case k_pgdn:
+        case ascii::enter:
+        case scan::up:
+        case scan::down:
+        case scan::right:
+        case ' ':
+        case scan::left:
+        case scan::pgup:
+        case scan::pgdn:
             moved = true;
             break;
         }
@@ -545,11 +533,9 @@ int quor::iact() {
         chang_path = 0;
         o_pos_x = pos_x;
         o_pos_y = pos_y;
-    } while (mkey != k_esc);
+    } while (mkey != ascii::esc);
     return ended_by_esc;
 }
-
-// --- routines that come with the help box and the screen effects ---
 
 // The help box: the lines of C:\PEMO.EXP that begin with '*', on green, with
 // the letters under the masks' '1' in yellow. The file is read without text
@@ -601,408 +587,6 @@ void quor::help_box() {
     }
     if (key) getch();
     puttext(9, 1, 72, 24, save.data());
-}
-
-// --- the screen shows: saver, demonstration, collapse, re-open, title ---
-//
-// Every pause is a busy count, so the shows run at the processor's pace.
-// "While no key" loops test kbhit at each step; a waiting key stays in the
-// BIOS ring for the main loop.
-
-namespace {
-constexpr int cols = 80, rows = 25, page_bytes = cols * rows * 2;
-constexpr char ch_square = char(254), ch_upper = char(223), ch_lower = char(220),
-               ch_block = char(219), ch_line = char(196), ch_dot = char(249);
-constexpr int bright_at = 0x0F, grey_at = 0x07, dark_at = 0x08;
-constexpr int k_esc_key = 27, k_left_letter = 75;
-constexpr int block_colour[4] = {0, 7, 8, 15};
-
-// What the main loop reads as Up, Down, Right, Left; the Alt commands copy,
-// delete, rename, print, date, time and pattern selection; then the eight
-// animations.
-constexpr char key_list[19] = {72, 80, 77, 75, 46, 32, 19, 25, 30, 20, 21,
-                               1,  2,  3,  4,  5,  6,  7,  8};
-constexpr int last_move = 3, last_dialog = 10;
-} // namespace
-
-int quor::draw(int n) {
-    return int(i32(rand()) * n / 32768);
-}
-
-void quor::set_cell(int row, int col, char c, int a) {
-    put_ch(row, col, c);
-    put_at(row, col, a);
-}
-
-void quor::blank_cell(int row, int col) {
-    set_cell(row, col, ' ', 0);
-}
-
-// Row `to` takes row `from` of the page (characters and attributes).
-void quor::copy_row(int to, int from) {
-    for (int c = 0; c < cols * 2; ++c)
-        vbuffer[to * 160 + c] = vbuffer[from * 160 + c];
-}
-
-void quor::blank_row(int row) {
-    for (int c = 0; c < cols; ++c)
-        blank_cell(row, c);
-}
-
-// Row `row` of the page takes row `from` of a saved page.
-void quor::row_from(int row, const char* save, int from) {
-    for (int c = 0; c < cols * 2; ++c)
-        vbuffer[row * 160 + c] = save[from * 160 + c];
-}
-
-void quor::all_attrs(int a) {
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            put_at(r, c, a);
-}
-
-// Cells of `row` from `first` to `last` move one to the right; the cell at
-// `first` is left for the caller.
-void quor::shift_right(int row, int first, int last) {
-    for (int c = last; c > first; --c) {
-        vbuffer[row * 160 + c * 2] = vbuffer[row * 160 + (c - 1) * 2];
-        vbuffer[row * 160 + c * 2 + 1] = vbuffer[row * 160 + (c - 1) * 2 + 1];
-    }
-}
-
-// Six stores, each at its own random cell (row drawn before column): the
-// three block characters, each followed by an attribute of black, grey,
-// dark grey or white on the same.
-void quor::random_block() {
-    auto cell = [&] {
-        const int row = draw(rows);
-        const int col = draw(cols);
-        return row * 160 + col * 2;
-    };
-    for (char c : {ch_square, ch_upper, ch_lower}) {
-        vbuffer[cell()] = c;
-        const int at = cell() + 1;
-        const int a = draw(4);
-        const int b = draw(4);
-        vbuffer[at] = char(block_colour[a] * 16 + block_colour[b]);
-    }
-}
-
-void quor::screen_saver() {
-    int n;
-    if (ran_count != 0) {
-        n = old_ran;
-    } else {
-        const int r = draw(9);
-        n = r <= 3 ? draw(4) : r <= 6 ? draw(11) : draw(19);
-        if (n > last_dialog) {
-            saver2(key_list[n]);
-            // Read by the main loop as Left (as an Alt key that is no
-            // command while a dialog step is the last one). A key that
-            // ended the animation is left alone: it is the key the main
-            // loop reads, so Esc ends the program with its exit show and
-            // nothing stray goes on to the command interpreter.
-            const bool ring_empty = peek(pc::bda::segment, pc::bda::kbd_head) ==
-                                    peek(pc::bda::segment, pc::bda::kbd_tail);
-            if (ring_empty) common::PBuffer(*this, k_left_letter, 0);
-            ran_count = 0;
-            return;
-        }
-        ran_count = draw(10) + 1;
-    }
-    busy(700'000);
-    common::PBuffer(*this, u8(key_list[n]), 0);
-    if (n > last_move) {
-        // The dialog reads eight cursor letters and is closed by the Esc;
-        // no Enter is ever put, so it never carries out its command.
-        for (int k = 0; k < 8; ++k)
-            common::PBuffer(*this, u8(key_list[draw(4)]), 0);
-        common::PBuffer(*this, k_esc_key, 0);
-        ran_count = 1;
-    }
-    old_ran = n;
-    --ran_count;
-}
-
-void quor::saver2(int mode) {
-    std::vector<char> save(page_bytes);
-    gettext(1, 1, cols, rows, save.data());
-    switch (mode) {
-    case 1: slide_rows(save.data()); break;
-    case 2: dissolve(save.data()); break;
-    case 3: climb_rows(save.data()); break;
-    case 4: turn_rows(); break;
-    case 5: sink_rows(save.data()); break;
-    case 6: blocks_show(save.data()); break;
-    case 7: fade_page(save.data()); break;
-    case 8: slide_strips(save.data()); break;
-    default: break;
-    }
-    puttext(1, 1, cols, rows, save.data());
-    if (kbhit()) {
-        reset_idle();
-        old_ran = 0;
-    }
-}
-
-// Animation 1: every row slides out to the right, then back in.
-void quor::slide_rows(const char* save) {
-    bool key = false;
-    for (int r = 0; r < rows && !key; ++r) {
-        pre_time_date();
-        if (kbhit()) break;
-        for (int s = 0; s < cols && !(key = kbhit()); ++s) {
-            busy(50'000);
-            shift_right(r, 0, cols - 1);
-            blank_cell(r, 0);
-        }
-    }
-    for (int r = 0; r < rows; ++r) {
-        pre_time_date();
-        if (kbhit()) return;
-        for (int j = 0; j < cols && !kbhit(); ++j) {
-            busy(1'000);
-            shift_right(r, 0, cols - 1);
-            const char* from = save + r * 160 + (cols - 1 - j) * 2;
-            set_cell(r, 0, from[0], u8(from[1]));
-        }
-    }
-}
-
-// Animation 2: random cells go black ever faster, then the page is dark and
-// comes back cell by cell.
-void quor::dissolve(const char* save) {
-    for (int j = 1; j <= 9999 && !kbhit(); ++j) {
-        if (10000 - 2 * j > 0) busy(u32(10000 - 2 * j));
-        const int r = draw(rows);
-        const int c = draw(cols);
-        put_at(r, c, 0);
-    }
-    all_attrs(0);
-    for (int pass = 0; pass < 15'001 && !kbhit(); ++pass) {
-        if (pass < 10'000) continue;
-        busy(10'000);
-        box_rest(save, 1, 1, cols, rows);
-    }
-}
-
-// The saved rows fall from the top to their places, the bottom row first.
-void quor::drop_rows(const char* save) {
-    for (int i = rows - 1; i >= 1 && !kbhit(); --i) {
-        row_from(0, save, i);
-        for (int j = 0; j < i && !kbhit(); ++j) {
-            busy(u32(10'000 + 100 * (30 - i)));
-            copy_row(j + 1, j);
-            blank_row(j);
-        }
-        blank_row(0);
-    }
-    row_from(0, save, 0);
-}
-
-// Animation 3: each row climbs to the top and vanishes, then they drop back.
-void quor::climb_rows(const char* save) {
-    for (int i = 1; i < rows && !kbhit(); ++i) {
-        for (int j = i; j >= 1 && !kbhit(); --j) {
-            busy(u32(100'000 - 3'000 * i));
-            copy_row(j - 1, j);
-            blank_row(j);
-        }
-        blank_row(0);
-    }
-    if (kbhit()) return;
-    drop_rows(save);
-}
-
-// Animation 4: random rows turn once round, left or right.
-void quor::turn_rows() {
-    for (int t = 0; t < 11 && !kbhit(); ++t) {
-        pre_time_date();
-        const int r = draw(rows);
-        const int right = draw(2);
-        for (int s = 0; s < cols && !kbhit(); ++s) {
-            busy(100'000);
-            const int o = r * 160;
-            if (right) {
-                const char c = vbuffer[o + 158], a = vbuffer[o + 159];
-                shift_right(r, 0, cols - 1);
-                vbuffer[o] = c;
-                vbuffer[o + 1] = a;
-            } else {
-                const char c = vbuffer[o], a = vbuffer[o + 1];
-                for (int k = 0; k < (cols - 1) * 2; ++k)
-                    vbuffer[o + k] = vbuffer[o + k + 2];
-                vbuffer[o + 158] = c;
-                vbuffer[o + 159] = a;
-            }
-        }
-    }
-}
-
-// Animation 5: the bottom row slides out and the screen sinks a row, until
-// the page is empty; then the rows drop back.
-void quor::sink_rows(const char* save) {
-    for (int t = 0; t < rows - 1 && !kbhit(); ++t) {
-        for (int s = 0; s < cols && !kbhit(); ++s) {
-            busy(100'000);
-            shift_right(rows - 1, 0, cols - 1);
-            blank_cell(rows - 1, 0);
-        }
-        for (int r = rows - 2; r >= 0; --r)
-            copy_row(r + 1, r);
-        blank_row(0);
-    }
-    if (kbhit()) return;
-    drop_rows(save);
-}
-
-// Animation 6: random blocks, then the collapse and the re-open.
-void quor::blocks_show(const char* save) {
-    for (int n = 0; n < 10'000 && !kbhit(); ++n)
-        random_block();
-    if (!kbhit()) ending();
-    if (!kbhit()) busy(10'000'000);
-    if (!kbhit()) startting(save);
-    if (!kbhit()) busy(100'000);
-}
-
-// Animation 7: the page fades out through the shades and back, three times.
-void quor::fade_page(const char* save) {
-    static constexpr struct {
-        int attr;
-        u32 pause;
-    } shade[] = {{bright_at, 5'000'000}, {grey_at, 5'000'000},  {dark_at, 5'000'000},
-                 {0x00, 10'000'000},     {dark_at, 5'000'000},  {grey_at, 5'000'000},
-                 {bright_at, 5'000'000}};
-    busy(10'000'000);
-    for (int cycle = 0; cycle < 3 && !kbhit(); ++cycle) {
-        for (const auto& s : shade) {
-            all_attrs(s.attr);
-            busy(s.pause);
-        }
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                put_at(r, c, u8(save[r * 160 + c * 2 + 1]));
-        busy(10'000'000);
-    }
-    puttext(1, 1, cols, rows, save);
-    if (!kbhit()) busy(100'000);
-}
-
-// Animation 8: strips of four columns slide down out of the page, left to
-// right, then come back down into place.
-void quor::slide_strips(const char* save) {
-    auto down = [&](int c0) {
-        for (int r = rows - 2; r >= 0; --r)
-            for (int k = 0; k < 8; ++k)
-                vbuffer[(r + 1) * 160 + c0 * 2 + k] = vbuffer[r * 160 + c0 * 2 + k];
-    };
-    bool key = false;
-    for (int c0 = 0; c0 < cols && !key; c0 += 4) {
-        pre_time_date();
-        if (kbhit()) break;
-        for (int s = 0; s < rows && !(key = kbhit()); ++s) {
-            busy(300'000);
-            down(c0);
-            for (int k = 0; k < 4; ++k)
-                blank_cell(0, c0 + k);
-        }
-    }
-    for (int c0 = 0; c0 < cols; c0 += 4) {
-        pre_time_date();
-        if (kbhit()) return;
-        for (int j = rows - 1; j >= 0 && !kbhit(); --j) {
-            busy(300'000);
-            down(c0);
-            for (int k = 0; k < 8; ++k)
-                vbuffer[c0 * 2 + k] = save[j * 160 + c0 * 2 + k];
-        }
-    }
-}
-
-// Two white bars close in from the top and the bottom, the line they leave
-// shrinks to a dot in the middle, and the dot fades out.
-void quor::ending() {
-    for (int i = 0; i < 12; ++i) {
-        busy(100'000);
-        for (int c = 0; c < cols; ++c) {
-            put_at(i, c, 0);
-            set_cell(i + 1, c, ch_block, bright_at);
-            put_at(24 - i, c, 0);
-            set_cell(23 - i, c, ch_block, bright_at);
-        }
-    }
-    for (int c = 0; c < cols; ++c)
-        set_cell(12, c, ch_line, bright_at);
-    put_at(12, 79, 0);
-    for (int i = 0; i < 39; ++i) {
-        busy(50'000);
-        put_at(12, i, 0);
-        set_cell(12, i + 1, ch_line, bright_at);
-        put_at(12, 78 - i, 0);
-        set_cell(12, 77 - i, ch_line, bright_at);
-    }
-    set_cell(12, 39, ch_dot, bright_at);
-    for (int a : {grey_at, dark_at, 0}) {
-        busy(1'000'000);
-        put_at(12, 39, a);
-    }
-    for (int c = 0; c < cols; ++c)
-        set_cell(24, c, ' ', grey_at);
-}
-
-// A line grows from the middle, becomes a bar, and two bars move apart
-// uncovering the page `msave` (4000 bytes) row by row.
-void quor::startting(const char* msave) {
-    for (int i = 0; i < 40; ++i) {
-        busy(50'000);
-        set_cell(12, 40 + i, ch_line, bright_at);
-        set_cell(12, 40 - i, ch_line, bright_at);
-    }
-    set_cell(12, 0, ch_line, bright_at);
-    for (int c = 0; c < cols; ++c)
-        set_cell(12, c, ch_block, bright_at);
-    for (int i = 1; i <= 12; ++i) {
-        busy(100'000);
-        row_from(11 + i, msave, 11 + i);
-        row_from(13 - i, msave, 13 - i);
-        for (int c = 0; c < cols; ++c) {
-            set_cell(12 + i, c, ch_block, bright_at);
-            set_cell(12 - i, c, ch_block, bright_at);
-        }
-    }
-    row_from(24, msave, 24);
-    row_from(0, msave, 0);
-}
-
-// The title box of a fresh start: it dissolves by itself unless a key
-// closes it first; that key is consumed.
-void quor::ititle() {
-    static constexpr char title[] = "        Quor  Opral  Sample  Program         ";
-    static constexpr char author[] = "           Written by  Kim Chul Soo          ";
-    static constexpr char author_mask[] = "                       1   1    1            ";
-    static constexpr char contact[] = "        Contact  MIRTEL KCS95                ";
-    static constexpr char contact_mask[] = "                        11111                ";
-    constexpr i32 watch_polls = 50'000, all_polls = 52'001;
-
-    std::vector<char> save(std::size_t(50 * 8 * 2));
-    gettext(16, 8, 65, 15, save.data());
-    box_disp(8, 16, 14, 64, title, 0x6F, 0xF0);
-    str_disp(17, 11, author, author_mask, 14);
-    str_disp(17, 12, contact, contact_mask, 14);
-    bool key = false;
-    for (i32 pass = 1; pass <= all_polls; ++pass) {
-        if (kbhit()) {
-            key = true;
-            break;
-        }
-        if (pass > watch_polls) {
-            busy(10'000);
-            box_rest(save.data(), 16, 8, 65, 15);
-        }
-    }
-    if (key) getch();
-    puttext(16, 8, 65, 15, save.data());
 }
 
 const pc::ProgramInfo program{"quor", "the file manager", pc::make_program<quor>};

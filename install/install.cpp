@@ -29,6 +29,7 @@
 
 #include "common/kbuffer.h"
 #include "install/autoexec.h"
+#include "pc/facts/scan.h"
 
 #include <cctype>
 #include <cstdio>
@@ -42,7 +43,6 @@ namespace {
 
 using pc::crt::FA_DIREC, pc::crt::FA_HIDDEN, pc::crt::FA_RDONLY, pc::crt::FA_SYSTEM;
 
-constexpr unsigned char k_enter = 13;
 constexpr std::size_t chunk = 512;
 
 struct transfer {
@@ -273,10 +273,10 @@ class install final : public pc::crt::runtime {
         common::clsbuffer(*this);
         std::strcpy(exe_file, "auto.bat");
         for (const char* p = exe_file; *p; ++p) common::PBuffer(*this, static_cast<unsigned char>(*p), 0);
-        common::PBuffer(*this, k_enter, 0);
+        common::PBuffer(*this, pc::ascii::enter, 0);
         std::strcpy(exe_file, "q.exe");
         for (const char* p = exe_file; *p; ++p) common::PBuffer(*this, static_cast<unsigned char>(*p), 0);
-        common::PBuffer(*this, k_enter, 0);
+        common::PBuffer(*this, pc::ascii::enter, 0);
     }
 
     char p_path[100] = {};

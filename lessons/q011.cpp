@@ -2,6 +2,7 @@
 // A path with a drive letter changes that drive's directory, not the
 // current drive, so "C:DOS" is DOS below C:'s own current directory.
 #include "lessons/lessons.h"
+#include "pc/facts/scan.h"
 
 #include <cstring>
 
@@ -34,7 +35,7 @@ class program final : public pc::crt::runtime {
         chdir(save_path);
         getcwd(new_path, 100);
         printf("\n\n  Start  Path : %s", new_path);
-        while (getch() != 27) {
+        while (getch() != pc::ascii::esc) {
         }
         return 0;
     }

@@ -1,6 +1,7 @@
 // Lesson 1.2: up to the parent directory by cutting the path at its last
 // backslash, and back down into the directory the program started in.
 #include "lessons/lessons.h"
+#include "pc/facts/scan.h"
 
 #include <cstring>
 
@@ -33,7 +34,7 @@ class program final : public pc::crt::runtime {
         chdir(new_path);
         getcwd(new_path, 100);
         printf("\n\n  Now   Path  : %s", new_path);
-        while (getch() != 27) {
+        while (getch() != pc::ascii::esc) {
         }
         return 0;
     }

@@ -4,8 +4,9 @@
 #include "common/blink.h"
 #include "common/date_time.h"
 #include "lessons/kit/lesson.h"
-#include "lessons/lessons.h"
 #include "lessons/kit/screen.h"
+#include "lessons/lessons.h"
+#include "pc/facts/scan.h"
 
 #include <cstring>
 
@@ -17,9 +18,8 @@ constexpr char hot_attr = char(0x9E);    // yellow on blue: the key names
 constexpr char bar_attr = char(0x90);    // black on blue: the separators
 constexpr char separator = char(179);    // the box-drawing vertical bar
 
-// Keys as getch gives them; F2 and F3 arrive as 0 and their scan code, and
-// the scan code is compared like a character, so '<' and '=' do the same.
-constexpr int key_esc = 27, key_f2 = 60, key_f3 = 61;
+namespace ascii = pc::ascii;
+namespace scan = pc::scan;
 
 class program final : public lesson {
   public:
@@ -31,14 +31,16 @@ class program final : public lesson {
         blink_remove();
         status_row();
         viewer::bar_disp(*this, 24, status);
-        while (mkey != key_esc) {
+        while (mkey != ascii::esc) {
             while (!kbhit()) clock_step();
+            // F2 and F3 arrive as 0 and their scan code, and the scan code is
+            // compared like a character, so '<' and '=' do the same.
             mkey = getch();
             if (mkey == 0) mkey = getch();
-            if (mkey == key_f2) {
+            if (mkey == scan::f2) {
                 ask("\n  New  Time Input (ex : 12:30:00) : ", vtime, 8);
                 gtime_f(vtime);
-            } else if (mkey == key_f3) {
+            } else if (mkey == scan::f3) {
                 ask("\n  New  Date  Input (ex : 1997-12-25) : ", vdate, 10);
                 gdate_f(vdate);
             }

@@ -2,8 +2,9 @@
 // status row's clock; while Ctrl or Alt is held its command bar stands in
 // the bottom row.
 #include "lessons/kit/lesson.h"
-#include "lessons/lessons.h"
 #include "lessons/kit/screen.h"
+#include "lessons/lessons.h"
+#include "pc/facts/scan.h"
 
 namespace lessons {
 namespace {
@@ -37,7 +38,7 @@ class program final : public lesson {
         printf("\n          Insert      : Off");
         bar_disp(*this, 24, char_disp);
 
-        while (mkey != 27) {
+        while (mkey != pc::ascii::esc) {
             while (!kbhit()) {
                 if (!(state & (ctrl_key | alt_key))) time_date();
                 state = key_state(*this);

@@ -1,8 +1,9 @@
 // Lesson 4.2: the directory viewer's screen frame and an empty bar moved
 // over its four columns of nineteen rows.
 #include "lessons/kit/lesson.h"
-#include "lessons/lessons.h"
 #include "lessons/kit/screen.h"
+#include "lessons/lessons.h"
+#include "pc/facts/scan.h"
 
 namespace lessons {
 namespace {
@@ -24,7 +25,7 @@ class program final : public lesson {
         viewer::screen_disp(*this);
         bar_attr(1, 1, bar_on);
 
-        while (mkey != 27) {
+        while (mkey != pc::ascii::esc) {
             mkey = getch();
             if (mkey == 0) mkey = getch();
             move(mkey, pos_x, pos_y);
@@ -41,23 +42,31 @@ class program final : public lesson {
     // The codes match as scan codes and as the characters of the same value.
     static void move(int mkey, int& pos_x, int& pos_y) {
         switch (mkey) {
-        case 71: pos_x = 1; break;  // Home
-        case 79: pos_x = 4; break;  // End
-        case 73: pos_y = 1; break;  // PgUp
-        case 81: pos_y = 19; break; // PgDn
-        case 72:                    // Up
+        case pc::scan::home:
+            pos_x = 1;
+            break;
+        case pc::scan::end:
+            pos_x = 4;
+            break;
+        case pc::scan::pgup:
+            pos_y = 1;
+            break;
+        case pc::scan::pgdn:
+            pos_y = 19;
+            break;
+        case pc::scan::up:
             if (pos_y > 1) --pos_y;
             else if (pos_x > 1) --pos_x, pos_y = 19;
             break;
-        case 80: // Down
+        case pc::scan::down:
             if (pos_y < 19) ++pos_y;
             else if (pos_x < 4) ++pos_x, pos_y = 1;
             break;
-        case 75: // Left
+        case pc::scan::left:
             if (pos_x > 1) --pos_x;
             else if (pos_y > 1) --pos_y;
             break;
-        case 77: // Right
+        case pc::scan::right:
             if (pos_x < 4) ++pos_x;
             else if (pos_y < 19) ++pos_y;
             break;

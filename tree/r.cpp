@@ -10,6 +10,7 @@
 #include "tree/tree.h"
 
 #include "common/kbuffer.h"
+#include "pc/facts/scan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +22,8 @@ namespace tree {
 namespace {
 
 using pc::crt::FA_DIREC, pc::crt::FA_HIDDEN, pc::crt::FA_SYSTEM;
+namespace ascii = pc::ascii;
+namespace scan = pc::scan;
 
 constexpr int top = 2, rows = 20;           // the list: screen rows 2 to 21
 constexpr int left = 3, width = 74;         // inside the frame
@@ -31,10 +34,6 @@ constexpr unsigned char a_frame = 0x1B, a_list = 0x1F, a_bar = 0x3F, a_title = 0
 constexpr unsigned char box_tl = 201, box_tr = 187, box_bl = 200, box_br = 188, box_h = 205,
                         box_v = 186, rule_left = 199, rule_right = 182, tee = 195, corner = 192,
                         line_h = 196, line_v = 179;
-constexpr int k_esc = 27, k_enter = 13;
-constexpr int k_home = 71, k_up = 72, k_pgup = 73, k_left = 75, k_right = 77, k_end = 79,
-              k_down = 80, k_pgdn = 81;
-constexpr unsigned char esc_ascii = 0x1B, esc_scan = 0x01;
 constexpr unsigned short hidden_cursor = 0x2000; // start line bit 5: no cursor
 
 struct node {
@@ -61,7 +60,7 @@ class program final : public pc::crt::runtime {
         if (chosen) chdir(dirs[std::size_t(cho)].path.c_str());
         // The ring is emptied either way; a cancel in "1" mode leaves Esc.
         common::clsbuffer(*this);
-        if (!chosen && one) common::PBuffer(*this, esc_ascii, esc_scan);
+        if (!chosen && one) common::PBuffer(*this, ascii::esc, scan::esc);
         return chosen ? 0 : 1;
     }
 
@@ -150,22 +149,34 @@ class program final : public pc::crt::runtime {
             if (wide) key = getch();
             const int n = int(dirs.size());
             if (!wide) {
-                if (key == k_enter) return true;
-                if (key == k_esc) return false;
+                if (key == ascii::enter) return true;
+                if (key == ascii::esc) return false;
                 if (std::isalnum(key) || key == '_' || key == '$') jump(char(key));
                 continue;
             }
             switch (key) {
-            case k_up: cho = cho > 0 ? cho - 1 : 0; break;
-            case k_down: cho = cho + 1 < n ? cho + 1 : cho; break;
-            case k_pgup: cho = cho > rows ? cho - rows : 0; break;
-            case k_pgdn: cho = cho + rows < n ? cho + rows : n - 1; break;
-            case k_home: cho = 0; break;
-            case k_end: cho = n - 1; break;
-            case k_left:
+            case scan::up:
+                cho = cho > 0 ? cho - 1 : 0;
+                break;
+            case scan::down:
+                cho = cho + 1 < n ? cho + 1 : cho;
+                break;
+            case scan::pgup:
+                cho = cho > rows ? cho - rows : 0;
+                break;
+            case scan::pgdn:
+                cho = cho + rows < n ? cho + rows : n - 1;
+                break;
+            case scan::home:
+                cho = 0;
+                break;
+            case scan::end:
+                cho = n - 1;
+                break;
+            case scan::left:
                 if (dirs[std::size_t(cho)].parent >= 0) cho = dirs[std::size_t(cho)].parent;
                 break;
-            case k_right:
+            case scan::right:
                 if (cho + 1 < n && dirs[std::size_t(cho) + 1].parent == cho) ++cho;
                 break;
             default: break;

@@ -1,11 +1,12 @@
 #include "lessons/kit/lesson.h"
+#include "pc/facts/scan.h"
 
 #include <cstring>
 
 namespace lessons {
 
 void read_until_esc(pc::crt::runtime& rt) {
-    while (rt.getch() != 27) {
+    while (rt.getch() != pc::ascii::esc) {
     }
 }
 

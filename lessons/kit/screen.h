@@ -5,12 +5,13 @@
 // offset r*160 + 2c, character then attribute.
 #pragma once
 #include "pc/crt/runtime.h"
+#include "pc/facts/bda.h"
 
 namespace lessons::viewer {
 
 // Shift-flag bits of the BIOS keyboard service (INT 16h AH=02h).
-constexpr int ctrl_key = 0x04;
-constexpr int alt_key = 0x08;
+constexpr int ctrl_key = pc::bda::shift::ctrl;
+constexpr int alt_key = pc::bda::shift::alt;
 
 // One bar of a screen row: 80 characters and 80 attribute bytes, each
 // followed by a NUL.

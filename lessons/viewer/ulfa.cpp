@@ -5,8 +5,9 @@
 #include "common/blink.h"
 #include "common/drive.h"
 #include "lessons/kit/lesson.h"
-#include "lessons/lessons.h"
 #include "lessons/kit/screen.h"
+#include "lessons/lessons.h"
+#include "pc/facts/scan.h"
 
 #include <cstring>
 
@@ -49,7 +50,7 @@ class program final : public lesson {
         revers_disp(1, 1, 1, 1, 0);
         file_form(0);
 
-        while (mkey != 27) {
+        while (mkey != pc::ascii::esc) {
             while (!kbhit()) {
                 if (!(state & (ctrl_key | alt_key))) time_date_disp(*this);
                 state = key_state(*this);
@@ -81,23 +82,31 @@ class program final : public lesson {
     // The codes match as scan codes and as the characters of the same value.
     static void move(int mkey, int& pos_x, int& pos_y, int mtot) {
         switch (mkey) {
-        case 71: pos_x = 1; break;  // Home
-        case 79: pos_x = 61; break; // End
-        case 73: pos_y = 1; break;  // PgUp
-        case 81: pos_y = 19; break; // PgDn
-        case 72:                    // Up
+        case pc::scan::home:
+            pos_x = 1;
+            break;
+        case pc::scan::end:
+            pos_x = 61;
+            break;
+        case pc::scan::pgup:
+            pos_y = 1;
+            break;
+        case pc::scan::pgdn:
+            pos_y = 19;
+            break;
+        case pc::scan::up:
             if (pos_y > 1) --pos_y;
             else if (pos_x > 1) pos_x -= 20, pos_y = 19;
             break;
-        case 80: // Down
+        case pc::scan::down:
             if (pos_y < 19) ++pos_y;
             else if (pos_x < 61) pos_x += 20, pos_y = 1;
             break;
-        case 75: // Left
+        case pc::scan::left:
             if (pos_x > 1) pos_x -= 20;
             else if (pos_y > 1) --pos_y;
             break;
-        case 77: // Right: down the column when nothing stands to the right
+        case pc::scan::right: // down the column when nothing stands to the right
             if (pos_x == 61 || (pos_x == 41 && 56 + pos_y > mtot)) {
                 if (pos_y < 19) ++pos_y;
                 else if (pos_x == 41) pos_x = 61, pos_y = 1;

@@ -2,6 +2,7 @@
 // lines they print and the current directories they leave behind.
 #include "pc/dos/dos.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/setup.h"
 #include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,8 @@
 namespace {
 
 using e2e::run_program;
+using testing_support::drives;
 using testing_support::Tree;
-
-pc::dos::DosSettings drives(const Tree& c, const std::string& cwd, char current = 'C',
-                            const Tree* a = nullptr, const std::string& a_cwd = "\\") {
-    pc::dos::DosSettings s;
-    s.mounts.push_back({'C', c.root(), cwd});
-    if (a) s.mounts.push_back({'A', a->root(), a_cwd});
-    s.current = current;
-    return s;
-}
 
 std::vector<std::string> lines(e2e::Run& r) { return r.lines(); }
 
@@ -50,7 +43,7 @@ TEST(Lesson11, StartedOnAnotherDriveOnlyDriveCMoves) {
     Tree c, a;
     c.dir("dos");
     a.dir("games");
-    auto r = run_program("q011", "xxx<Esc>", drives(c, "\\", 'A', &a, "\\GAMES"));
+    auto r = run_program("q011", "xxx<Esc>", drives(c, "\\", &a, "\\GAMES", 'A'));
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(lines(r),
               (std::vector<std::string>{"  Now  Path : A:\\GAMES", "  Chang  Path : A:\\GAMES",

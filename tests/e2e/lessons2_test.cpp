@@ -4,27 +4,21 @@
 #include "pc/dos/dos.h"
 #include "pc/dos/stamp.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/setup.h"
 #include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
 using e2e::run_program;
+using testing_support::drives;
+using testing_support::set_mtime;
 using testing_support::Tree;
-
-pc::dos::DosSettings drive_c(const Tree& c, const std::string& cwd) {
-    pc::dos::DosSettings s;
-    s.mounts.push_back({'C', c.root(), cwd});
-    s.current = 'C';
-    return s;
-}
 
 // DOS attributes on a fixture file: read-only through the host's write bits,
 // the rest in the extended attribute.
@@ -45,8 +39,7 @@ void set_stamp(Tree& t, const std::string& rel, int y, int mo, int d, int h, int
     const pc::dos::Stamp s{std::uint16_t((y - 1980) << 9 | mo << 5 | d),
                            std::uint16_t(h << 11 | mi << 5)};
     const time_t secs = time_t(pc::dos::host_from_stamp(s));
-    const timespec ts[2] = {{secs, 0}, {secs, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, t.path(rel).c_str(), ts, 0), 0) << rel;
+    ASSERT_TRUE(set_mtime(t.path(rel), secs)) << rel;
 }
 
 // The screen line that ends with `name` and a blank, as lines() gives it
@@ -72,7 +65,7 @@ TEST(Lesson21, RawFieldsWithTheAttributeByteAsACharacter) {
     set_attr(c, "e.txt", 0x07);
     set_stamp(c, "a.txt", 1997, 12, 25, 9, 5);
     // An extended key is two characters and lets two lines go by.
-    auto r = run_program("q021", "<F1>xxx<Esc>", drive_c(c, "\\"));
+    auto r = run_program("q021", "<F1>xxx<Esc>", drives(c, "\\"));
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.text(0, 0, 61), "    attr        time        date        size       file name ");
     EXPECT_EQ(r.lines()[1], std::string("      ") + " " + "   " + "     18592" + "  " +
@@ -132,7 +125,7 @@ const std::string enough_keys = std::string(16, 'x') + "<Esc>";
 TEST(Lesson22, FormatsMasksTimesDatesAndSizes) {
     Tree c;
     listing_tree(c, "work");
-    auto r = run_program("q022", enough_keys, drive_c(c, "\\WORK"));
+    auto r = run_program("q022", enough_keys, drives(c, "\\WORK"));
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.lines().front(), "    attr        time        date          size       file name");
     for (const auto& e : entries)
@@ -149,7 +142,7 @@ TEST(Lesson23, ListsTheFirstSubdirectoryWithDirectorySizes) {
     Tree c;
     c.dir("work/alpha").dir("work/beta");
     listing_tree(c, "work/alpha");
-    auto r = run_program("q023", enough_keys, drive_c(c, "\\WORK"));
+    auto r = run_program("q023", enough_keys, drives(c, "\\WORK"));
     ASSERT_TRUE(r.ended);
     for (const auto& e : entries)
         EXPECT_EQ(line_of(r, e.name), std::string("    ") + e.mask + "       " + e.time + "       " +
@@ -164,7 +157,7 @@ TEST(Lesson23, ListsTheFirstSubdirectoryWithDirectorySizes) {
 TEST(Lesson23, AtTheRootThePathHasTwoBackslashes) {
     Tree c;
     c.file("top.txt", "1").file("sub/inner.txt", "22");
-    auto r = run_program("q023", enough_keys, drive_c(c, "\\"));
+    auto r = run_program("q023", enough_keys, drives(c, "\\"));
     ASSERT_TRUE(r.ended);
     // DOS takes the doubled backslash, so the listing is SUB's.
     EXPECT_EQ(line_of(r, "INNER.TXT").substr(0, 8), "    A...");
@@ -176,7 +169,7 @@ TEST(Lesson23, AtTheRootThePathHasTwoBackslashes) {
 TEST(Lesson23, WithoutASubdirectoryThePathEndsInABackslash) {
     Tree c;
     c.file("work/only.txt", "1");
-    auto r = run_program("q023", enough_keys, drive_c(c, "\\WORK"));
+    auto r = run_program("q023", enough_keys, drives(c, "\\WORK"));
     ASSERT_TRUE(r.ended);
     // The change to "C:\WORK\" stays where it is: WORK is listed.
     EXPECT_EQ(line_of(r, "ONLY.TXT").substr(0, 8), "    A...");

@@ -1,8 +1,9 @@
 // The file manager's Alt and Ctrl commands end to end: keys typed over a
 // fixture tree, then the screen, the files and the DOS state.
-#include "pc/dos/dos.h"
 #include "pc/dev/faultfs.h"
+#include "pc/dos/dos.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/setup.h"
 #include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 namespace {
 
+using testing_support::drives;
 using testing_support::Tree;
 
 // A fresh start shows the title box until a key, which it takes.
@@ -22,9 +24,7 @@ const std::string close_title = "x";
 
 e2e::Run quor(const Tree& c, const std::string& keys,
               const std::function<void(pc::Machine&)>& setup = {}) {
-    pc::dos::DosSettings s;
-    s.mounts.push_back({'C', c.root(), "\\"});
-    return e2e::run_program("quor", close_title + keys, s, {}, setup);
+    return e2e::run_program("quor", close_title + keys, drives(c), {}, setup);
 }
 
 // The names shown with the mark between name and extension.
@@ -92,8 +92,7 @@ TEST(QuorAlt, RenameTakesOneNameInTheFilesOwnDirectory) {
                               "*.TXT", "LONGERNAME.T", "X.LONG", ".TXT", ""}) {
         Tree t;
         t.file("w/a.txt", "A").dir("w/sub");
-        pc::dos::DosSettings s;
-        s.mounts.push_back({'C', t.root(), "\\"});
+        auto s = drives(t);
         // "..", SUB, A.TXT: two down to the file.
         auto r = e2e::run_program("quor", close_title + "<Down><Down><Alt+r><Del><Del><Del><Del><Del>" +
                                               typed + "<Enter>",
@@ -106,8 +105,7 @@ TEST(QuorAlt, RenameTakesOneNameInTheFilesOwnDirectory) {
 
 TEST(QuorAlt, ADeleteThatFailsSaysSoAndGoesOn) {
     auto run = [](const Tree& t, const std::string& keys, bool read_only) {
-        pc::dos::DosSettings s;
-        s.mounts.push_back({'C', t.root(), "\\"});
+        auto s = drives(t);
         s.mounts[0].read_only = read_only;
         auto fs = std::make_shared<pc::dos::FaultFs>();
         fs->fail(pc::dos::FaultFs::Op::unlink, EACCES, "a.txt");

@@ -1,8 +1,9 @@
 // The file manager end to end: fixture trees as drives, scripted keys, then
 // the screen bytes and the DOS state it leaves.
-#include "pc/dos/dos.h"
 #include "pc/crt/program_file.h"
+#include "pc/dos/dos.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/setup.h"
 #include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
@@ -16,29 +17,17 @@ namespace {
 // A fresh start shows the title box until a key, which it takes.
 const std::string close_title = "x";
 
+using testing_support::drives;
+using testing_support::files;
 using testing_support::Tree;
-
-pc::dos::DosSettings drives(const Tree& c, const std::string& cwd = "\\", const Tree* a = nullptr) {
-    pc::dos::DosSettings s;
-    s.mounts.push_back({'C', c.root(), cwd});
-    if (a) s.mounts.push_back({'A', a->root(), "\\"});
-    return s;
-}
 
 e2e::Run quor(const Tree& c, std::string_view keys, std::vector<std::string> args = {},
               const std::function<void(pc::Machine&)>& setup = {}) {
     return e2e::run_program("quor", close_title + std::string(keys), drives(c), std::move(args), setup);
 }
 
-// n files F000, F001, ... of 0, 1, ... bytes below `dir`; with the drive
-// entry [-C-] the list has n + 1 entries (n + 2 with "..").
-void files(Tree& t, int n, const std::string& dir = "") {
-    char name[16];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(name, sizeof name, "f%03d", i);
-        t.file(dir + name, std::string(std::size_t(i), 'x'));
-    }
-}
+// files(t, n): F000, F001, ... of 0, 1, ... bytes; with the drive entry
+// [-C-] the list has n + 1 entries (n + 2 with "..").
 
 // Where the cursor bar is (all 19 cells of one colour with a background),
 // and the name of the first entry shown.

@@ -1,9 +1,10 @@
 // The command interpreter end to end: stuffed keystrokes, batch files, the
 // file commands over fixture trees, program lookup, system() and r.exe.
 #include "common/kbuffer.h"
-#include "pc/dos/dos.h"
 #include "pc/crt/program_file.h"
+#include "pc/dos/dos.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/setup.h"
 #include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 namespace {
 
 using e2e::Boot;
+using testing_support::drives;
 using testing_support::Tree;
 
 // --- programs the tests run beside the built-in ones ---
@@ -140,15 +142,9 @@ const std::vector<pc::ProgramInfo> test_programs = {
 
 // --- helpers ---
 
-pc::dos::DosSettings on(const Tree& c, const std::string& cwd = "\\") {
-    pc::dos::DosSettings s;
-    s.mounts.push_back({'C', c.root(), cwd});
-    return s;
-}
-
 Boot boot_on(const Tree& c, std::string first, std::string keys = "") {
     Boot b;
-    b.drives = on(c);
+    b.drives = drives(c);
     b.first = std::move(first);
     b.keys = std::move(keys);
     b.extra = test_programs;
@@ -518,7 +514,7 @@ TEST(Interpreter, BatchLinesLeaveTheseHostTrees) {
         t.file("w/s2", "s2").file("w/sub/s1.txt", "s11").file("w/sub/s3", "s333");
         t.file("t.bat", std::string("@echo off\r\n") + row.line + "\r\necho done\r\n");
         Boot b = boot_on(t, "c:\\t", row.keys);
-        b.drives = on(t, "\\W");
+        b.drives = drives(t, "\\W");
         auto r = e2e::boot(b);
         EXPECT_TRUE(shows(r, "done\n")) << row.line << "\n" << screen(r);
         if (*row.shown) {

@@ -3,46 +3,22 @@
 // and Alt bars, checked by the bytes in video memory.
 #include "pc/dos/dos.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/setup.h"
 #include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace {
 
 using e2e::run_program;
+using testing_support::drives;
+using testing_support::files;
+using testing_support::local;
+using testing_support::set_mtime;
 using testing_support::Tree;
 
-pc::dos::DosSettings on_c(const Tree& c, const std::string& cwd = "\\") {
-    pc::dos::DosSettings s;
-    s.mounts.push_back({'C', c.root(), cwd});
-    return s;
-}
-
-void set_mtime(const std::string& path, int y, int mo, int d, int h, int mi) {
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_isdst = -1;
-    const std::time_t s = std::mktime(&t);
-    const timespec ts[2] = {{s, 0}, {s, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), ts, 0);
-}
-
-// Names f00.txt, f01.txt ... in a root of their own.
-void files(Tree& c, int n) {
-    for (int i = 0; i < n; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "f%02d.txt", i);
-        c.file(name, "x");
-    }
-}
+// Names f00.txt, f01.txt ... of one byte each, in a root of their own.
+const testing_support::FileSet txt_files{.name = "f%02d.txt", .bytes = 1};
 
 // The bar: the one field in the list whose first cell has a background.
 std::pair<int, int> bar_at(e2e::Run& r) {
@@ -63,7 +39,7 @@ TEST(Viewer, ScreenOfASubdirectory) {
     c.dir("work/sub").file("work/prog.exe", std::string(1234567, 'x'));
     c.file("work/run.bat", "12").file("work/notes.txt", "abc").file("work/readme", "");
     c.file("work/big.zip", std::string(12345678, 'z'));
-    auto r = run_program("q000", "", on_c(c, "\\WORK"));
+    auto r = run_program("q000", "", drives(c, "\\WORK"));
 
     // Key row: "F2" and its label, then a separator and a digit per slot.
     EXPECT_EQ(r.text(0, 0, 2), "F2");
@@ -105,7 +81,7 @@ TEST(Viewer, ScreenOfASubdirectory) {
 TEST(Viewer, RootHasNoParentAndDrivesAreListed) {
     Tree c, a, n;
     c.dir("dos").file("a.com", "1");
-    pc::dos::DosSettings s = on_c(c);
+    pc::dos::DosSettings s = drives(c);
     s.mounts.push_back({'A', a.root()});
     pc::dos::Mount net{'E', n.root()};
     net.network = true;
@@ -131,8 +107,8 @@ TEST(Viewer, StatusFieldsOfFilesAndDirectories) {
     Tree c;
     c.dir("games").file("old.txt", "hello").file("sys.dat", "").file("plain.doc", "");
     c.dosattrib("old.txt", "0x21").dosattrib("sys.dat", "0x06").dosattrib("plain.doc", "0x00");
-    set_mtime(c.path("games"), 1999, 12, 31, 23, 59);
-    set_mtime(c.path("old.txt"), 2003, 7, 4, 13, 45);
+    set_mtime(c.path("games"), local(1999, 12, 31, 23, 59, 0));
+    set_mtime(c.path("old.txt"), local(2003, 7, 4, 13, 45, 0));
     struct Case {
         const char* keys;
         const char* fields; // columns 0-28
@@ -143,12 +119,12 @@ TEST(Viewer, StatusFieldsOfFilesAndDirectories) {
         {"<Down><Down>", "        0\xB3"},
     };
     for (const Case& k : cases) {
-        auto r = run_program("q000", k.keys, on_c(c));
+        auto r = run_program("q000", k.keys, drives(c));
         EXPECT_EQ(r.text(24, 0, int(std::strlen(k.fields))), k.fields) << k.keys;
     }
-    auto plain = run_program("q000", "<Down><Down>", on_c(c));
+    auto plain = run_program("q000", "<Down><Down>", drives(c));
     EXPECT_EQ(plain.text(24, 25, 4), "....");
-    auto sys = run_program("q000", "<Down><Down><Down>", on_c(c)); // hidden and system
+    auto sys = run_program("q000", "<Down><Down><Down>", drives(c)); // hidden and system
     EXPECT_EQ(sys.text(24, 25, 4), ".S..");
     // The status row's attributes stay as drawn.
     EXPECT_EQ(sys.attrs(24, 0, 10), attrs_of({{9, 0x9F}, {1, 0x90}}));
@@ -158,7 +134,7 @@ TEST(Viewer, SizeOfTenDigitsReadsInKilobytes) {
     Tree c;
     c.file("huge.dat");
     std::filesystem::resize_file(c.path("huge.dat"), 1'500'000'000); // sparse on the host
-    auto r = run_program("q000", "", on_c(c));
+    auto r = run_program("q000", "", drives(c));
     EXPECT_EQ(r.text(3, 1, 19), "HUGE     1500000000");
     EXPECT_EQ(r.text(24, 0, 10), " 1464843K\xB3");
     EXPECT_EQ(r.text(23, 19, 14), "1,500,000,000 ");
@@ -168,7 +144,7 @@ TEST(Viewer, EmptyTableUnderDos2) {
     // Before DOS 3 the drive table cannot be read: an empty root lists
     // nothing, the bar finds no entry and the status fields stay blank.
     Tree c;
-    pc::dos::DosSettings s = on_c(c);
+    pc::dos::DosSettings s = drives(c);
     s.version = {2, 11};
     auto r = run_program("q000", "<Down><Right>", s);
     EXPECT_EQ(r.text(3, 1, 19), std::string(19, ' '));
@@ -180,7 +156,7 @@ TEST(Viewer, CursorMovesOverAPartlyFilledList) {
     // 60 files and drive C: make entries 0 to 60: the third column is full,
     // the fourth holds four entries.
     Tree c;
-    files(c, 60);
+    files(c, 60, "", txt_files);
     struct Case {
         const char* keys;
         std::pair<int, int> at;
@@ -206,7 +182,7 @@ TEST(Viewer, CursorMovesOverAPartlyFilledList) {
         {"xyz<F1>", {1, 1}},
     };
     for (const Case& k : cases) {
-        auto r = run_program("q000", k.keys, on_c(c));
+        auto r = run_program("q000", k.keys, drives(c));
         EXPECT_EQ(bar_at(r), k.at) << k.keys;
     }
 }
@@ -214,18 +190,18 @@ TEST(Viewer, CursorMovesOverAPartlyFilledList) {
 TEST(Viewer, BarLeavesTheListColoursBehind) {
     Tree c;
     c.dir("bin").file("go.bat", "1");
-    auto r = run_program("q000", "<Down><Down><Up><Up>", on_c(c));
+    auto r = run_program("q000", "<Down><Down><Up><Up>", drives(c));
     EXPECT_EQ(r.attrs(3, 1, 19), std::vector<unsigned>(19, 0x40));
     EXPECT_EQ(r.attrs(4, 1, 19), attrs_of({{13, 0x0E}, {6, 0x07}}));
     EXPECT_EQ(r.attrs(5, 1, 19), std::vector<unsigned>(19, 0x04));
-    auto on_file = run_program("q000", "<Down>", on_c(c));
+    auto on_file = run_program("q000", "<Down>", drives(c));
     EXPECT_EQ(on_file.attrs(4, 1, 19), std::vector<unsigned>(19, 0xE0));
 }
 
 TEST(Viewer, MoreThanAPageShowsTheFirst76AndCountsAll) {
     Tree c;
-    files(c, 90);
-    auto r = run_program("q000", "<End><PgDn><Right><Down>", on_c(c));
+    files(c, 90, "", txt_files);
+    auto r = run_program("q000", "<End><PgDn><Right><Down>", drives(c));
     EXPECT_EQ(bar_at(r), (std::pair{61, 19}));
     EXPECT_EQ(r.text(21, 61, 12), "F75      TXT");
     EXPECT_EQ(r.text(23, 0, 5), "   90");
@@ -234,12 +210,12 @@ TEST(Viewer, MoreThanAPageShowsTheFirst76AndCountsAll) {
 
 TEST(Viewer, EscAndScanCode27End) {
     Tree c;
-    auto r = run_program("q000", "<Esc>", on_c(c), {},
+    auto r = run_program("q000", "<Esc>", drives(c), {},
                          [](pc::Machine& m) { m.video().set_blink(true); });
     EXPECT_TRUE(r.ended);
     EXPECT_TRUE(r.video().blink());
-    EXPECT_TRUE(run_program("q000", "<Alt+]>", on_c(c)).ended);
-    EXPECT_FALSE(run_program("q000", "<Alt+[>", on_c(c)).ended);
+    EXPECT_TRUE(run_program("q000", "<Alt+]>", drives(c)).ended);
+    EXPECT_FALSE(run_program("q000", "<Alt+[>", drives(c)).ended);
 }
 
 TEST(Viewer, ClockOnTheStatusRow) {
@@ -253,7 +229,7 @@ TEST(Viewer, ClockOnTheStatusRow) {
     };
     Tree c;
     for (const Case& k : cases) {
-        auto r = run_program("q000", "<wait 0>", on_c(c), {}, [&](pc::Machine& m) {
+        auto r = run_program("q000", "<wait 0>", drives(c), {}, [&](pc::Machine& m) {
             m.clock().set_date(k.y, k.mo, k.d);
             m.clock().set_time(k.h, k.mi, k.s, 0);
         });
@@ -268,11 +244,11 @@ TEST(Viewer, ClockOnTheStatusRow) {
 TEST(Viewer, CtrlAndAltBars) {
     Tree c;
     c.file("a.txt", "abc");
-    auto first = run_program("q000", "<+Ctrl>", on_c(c));
+    auto first = run_program("q000", "<+Ctrl>", drives(c));
     EXPECT_EQ(first.text(0, 2, 8), "Tree    ");
     EXPECT_EQ(first.text(24, 0, 9), "         "); // the normal row, fields blank
 
-    auto ctrl = run_program("q000", "<+Ctrl><wait 0>", on_c(c));
+    auto ctrl = run_program("q000", "<+Ctrl><wait 0>", drives(c));
     EXPECT_EQ(ctrl.text(0, 0, 12), "F2Setup   \xB3" "3");
     EXPECT_EQ(ctrl.text(24, 0, 80),
               " Z-change attr\xB3" "Add(Move)/eXtract\xB3Park\xB3T-last screen\xB3"
@@ -280,7 +256,7 @@ TEST(Viewer, CtrlAndAltBars) {
     EXPECT_EQ(ctrl.attrs(24, 14, 6), attrs_of({{1, 0x90}, {1, 0x9E}, {3, 0x9F}, {1, 0x9E}}));
     EXPECT_EQ(ctrl.attrs(24, 66, 6), attrs_of({{5, 0x9E}, {1, 0x9F}}));
 
-    auto alt = run_program("q000", "<+Alt><wait 0><wait 0>", on_c(c));
+    auto alt = run_program("q000", "<+Alt><wait 0><wait 0>", drives(c));
     EXPECT_EQ(alt.text(0, 0, 10), "F2Compress");
     EXPECT_EQ(alt.text(24, 0, 80),
               "Copy\xB3Move\xB3" "Del\xB3Rename\xB3View\xB3Print\xB3mKdir \xB3" "Attrib\xB3"
@@ -288,15 +264,15 @@ TEST(Viewer, CtrlAndAltBars) {
     EXPECT_EQ(alt.attrs(24, 31, 4), attrs_of({{1, 0x90}, {1, 0x9F}, {1, 0x9E}, {1, 0x9F}}));
 
     // Both held: the normal rows.
-    auto both = run_program("q000", "<+Ctrl><+Alt><wait 0><wait 0>", on_c(c));
+    auto both = run_program("q000", "<+Ctrl><+Alt><wait 0><wait 0>", drives(c));
     EXPECT_EQ(both.text(24, 56, 7), "F1=Help");
     EXPECT_EQ(both.text(0, 2, 4), "Tree");
 
     // Released: the entry's fields come back at once, the clock a poll later.
-    auto back = run_program("q000", "<+Ctrl><wait 0><-Ctrl>", on_c(c));
+    auto back = run_program("q000", "<+Ctrl><wait 0><-Ctrl>", drives(c));
     EXPECT_EQ(back.text(24, 0, 9), "        3");
     EXPECT_EQ(back.text(24, 31, 8), "        ");
-    auto later = run_program("q000", "<+Ctrl><wait 0><-Ctrl><wait 0>", on_c(c));
+    auto later = run_program("q000", "<+Ctrl><wait 0><-Ctrl><wait 0>", drives(c));
     EXPECT_NE(later.text(24, 31, 8), "        ");
 }
 

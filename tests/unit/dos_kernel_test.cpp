@@ -5,6 +5,7 @@
 
 #include "pc/dos/attrib.h"
 #include "pc/dos/names.h"
+#include "tests/support/setup.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,24 +23,9 @@ namespace {
 
 using dos_test::DosTest;
 using pc::crt::ffblk;
+using testing_support::local;
+using testing_support::set_mtime;
 namespace attr = pc::dos::attrib;
-
-std::time_t local(int y, int mo, int d, int h, int mi, int s) {
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-
-void set_mtime(const std::string& path, std::time_t t) {
-    const timespec ts[2] = {{t, 0}, {t, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), ts, AT_SYMLINK_NOFOLLOW);
-}
 
 std::time_t mtime_of(const std::string& path) {
     struct stat st;
