@@ -423,7 +423,7 @@ TEST_P(FontScreen, SyllablesAndLettersReachTheScreen) {
             ASSERT_EQ(screen.pixel(24 + x, 32 + y), (g[2 * y + x / 8] >> (7 - x % 8)) & 1 ? 15 : 0)
                 << x << "," << y;
         for (int x = 0; x < 8; ++x)
-            ASSERT_EQ(screen.pixel(40 + x, 32 + y), (pc::font8x16['A'][y] >> (7 - x)) & 1 ? 15 : 0);
+            ASSERT_EQ(screen.pixel(40 + x, 32 + y), (pc::font8x16[u8('A')][y] >> (7 - x)) & 1 ? 15 : 0);
     }
 }
 
