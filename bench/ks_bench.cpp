@@ -74,4 +74,6 @@ void ks_both_ways(benchmark::State& st) {
 
 BENCHMARK(ks_both_ways)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) { return bench::run(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::run(argc, argv);
+}
