@@ -51,7 +51,8 @@ struct Bench {
     std::size_t dos_find() {
         pc::crt::ffblk f;
         std::size_t n = 0;
-        for (int r = rt->findfirst("C:\\*.*", &f, 0x17); r == 0; r = rt->findnext(&f)) ++n;
+        for (int r = rt->findfirst("C:\\*.*", &f, 0x17); r == 0; r = rt->findnext(&f))
+            ++n;
         return n;
     }
     // Each entry's status and its DOS attribute, as any lister of a DOS
@@ -77,14 +78,17 @@ void find_600(benchmark::State& st) {
     Bench b;
     for (int i = 0; i < 600; ++i) {
         char name[64];
-        if (i % 10 == 0) std::snprintf(name, sizeof name, "A long document name %d.text", i);
-        else std::snprintf(name, sizeof name, "f%05d.txt", i);
+        if (i % 10 == 0)
+            std::snprintf(name, sizeof name, "A long document name %d.text", i);
+        else
+            std::snprintf(name, sizeof name, "f%05d.txt", i);
         b.c.file(name, "x");
     }
     b.boot();
     std::size_t found = 0;
     bench::paired(
-        st, "dos find 600", 1.5, [&] { found = b.dos_find(); }, [&] { benchmark::DoNotOptimize(b.host_find()); });
+        st, "dos find 600", 1.5, [&] { found = b.dos_find(); },
+        [&] { benchmark::DoNotOptimize(b.host_find()); });
     if (found != 600) st.SkipWithError("wrong count");
 }
 
@@ -99,7 +103,8 @@ void find_600_changed(benchmark::State& st) {
     }
     b.boot();
     auto touch = [&] {
-        for (const std::string& p : paths) ::chmod(p.c_str(), 0644);
+        for (const std::string& p : paths)
+            ::chmod(p.c_str(), 0644);
     };
     bench::paired(
         st, "dos find 600 changed", 1.5,
@@ -141,13 +146,15 @@ void copy(benchmark::State& st) {
         // The source written in pieces, so that 1 GB needs no 1 GB string.
         std::FILE* f = std::fopen(b.c.path("source.bin").c_str(), "wb");
         std::vector<char> piece(1 << 20, 'c');
-        for (std::size_t done = 0; done < copy_bytes; done += piece.size()) std::fwrite(piece.data(), 1, piece.size(), f);
+        for (std::size_t done = 0; done < copy_bytes; done += piece.size())
+            std::fwrite(piece.data(), 1, piece.size(), f);
         std::fclose(f);
     }
     b.boot();
     // Goal: at least 97% of the host loop's throughput.
-    bench::paired(st, copy_bytes > (std::size_t(512) << 20) ? "copy 1 GB" : "copy 64 MiB", 1 / 0.97,
-                  [&] { stdio_copy(b); }, [&] { host_copy(b); });
+    bench::paired(
+        st, copy_bytes > (std::size_t(512) << 20) ? "copy 1 GB" : "copy 64 MiB", 1 / 0.97,
+        [&] { stdio_copy(b); }, [&] { host_copy(b); });
     st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(copy_bytes));
 }
 
@@ -161,8 +168,10 @@ int main(int argc, char** argv) {
     // --big: the copy moves 1 GB (1,000,000,000 bytes rounded to whole MiB).
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--big") == 0) copy_bytes = std::size_t(954) << 20;
-        else argv[kept++] = argv[i];
+        if (std::strcmp(argv[i], "--big") == 0)
+            copy_bytes = std::size_t(954) << 20;
+        else
+            argv[kept++] = argv[i];
     }
     return bench::run(kept, argv);
 }

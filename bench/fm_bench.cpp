@@ -72,6 +72,9 @@ void reread(benchmark::State& st) {
 
 } // namespace
 
-BENCHMARK(reread)->Arg(600)->Arg(6'000)->Arg(60'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(reread)->Arg(600)->Arg(6'000)->Arg(60'000)->UseManualTime()->Unit(
+    benchmark::kMicrosecond);
 
-int main(int argc, char** argv) { return bench::run(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::run(argc, argv);
+}

@@ -77,7 +77,8 @@ void idle_quor(benchmark::State& st) {
             q.iact();
         } catch (const pc::stop_run&) {
         }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         share = (thread_cpu() - cpu0) / wall * 100;
         st.SetIterationTime(wall);
         if (!err.empty()) st.SkipWithError(err.c_str());
@@ -91,8 +92,9 @@ void idle_quor(benchmark::State& st) {
         const auto t0 = std::chrono::steady_clock::now();
         pollfd p{saved_in, 0, 0};
         ::poll(&p, 1, int(std::chrono::milliseconds(run_time).count()));
-        floor_share =
-            (thread_cpu() - c0) / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 100;
+        floor_share = (thread_cpu() - c0) /
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() *
+                      100;
     });
     prompt.join();
     st.counters["cpu_percent"] = share;
@@ -105,4 +107,6 @@ void idle_quor(benchmark::State& st) {
 
 BENCHMARK(idle_quor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return bench::run(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::run(argc, argv);
+}

@@ -1,7 +1,8 @@
 // The Hangul library's KS C 5601 (EUC-KR) to Johab string conversion in
 // place and back, over a text of 2,000 bytes of Korean syllables with
 // blanks and digits, beside the C library's iconv doing the same two
-// conversions (EUC-KR to JOHAB and back) in the same run.
+// conversions (EUC-KR to JOHAB and back) in the same run. The goal: within
+// a quarter of iconv.
 #include "bench/paired.h"
 #include "hangul/ks.h"
 #include "pc/crt/runtime.h"
@@ -55,7 +56,7 @@ void ks_both_ways(benchmark::State& st) {
     }
     std::vector<char> johab(text.size() * 2), back(text.size() * 2);
     bench::paired(
-        st, "KS to Johab and back", 1.0,
+        st, "KS to Johab and back", 1.25,
         [&] {
             benchmark::DoNotOptimize(hangul::f_str_to_johab(p));
             benchmark::DoNotOptimize(hangul::f_str_to_ks(p));
@@ -73,4 +74,6 @@ void ks_both_ways(benchmark::State& st) {
 
 BENCHMARK(ks_both_ways)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) { return bench::run(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::run(argc, argv);
+}

@@ -74,8 +74,9 @@ inline int run(int argc, char** argv) {
     benchmark::Shutdown();
     bool ok = true;
     for (const auto& [name, v] : verdicts()) {
-        std::printf("%-28s %12.1f %s  anchor %12.1f %s  ratio %6.2f  goal <= %.2f  %s\n", name.c_str(),
-                    v.subject, v.unit, v.anchor, v.unit, v.ratio, v.goal, v.met() ? "ok" : "MISSED");
+        std::printf("%-28s %12.1f %s  anchor %12.1f %s  ratio %6.2f  goal <= %.2f  %s\n",
+                    name.c_str(), v.subject, v.unit, v.anchor, v.unit, v.ratio, v.goal,
+                    v.met() ? "ok" : "MISSED");
         ok = ok && v.met();
     }
     return ok ? 0 : 1;

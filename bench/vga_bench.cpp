@@ -50,11 +50,14 @@ struct Floor {
     std::array<std::vector<u8>, 4> planes;
     std::array<u8, 32> glyph;
     Floor() {
-        for (auto& p : planes) p.assign(0x10000, 0);
-        for (int k = 0; k < 32; ++k) glyph[std::size_t(k)] = u8(k * 37 + 11);
+        for (auto& p : planes)
+            p.assign(0x10000, 0);
+        for (int k = 0; k < 32; ++k)
+            glyph[std::size_t(k)] = u8(k * 37 + 11);
     }
     void clear(u8 colour) {
-        for (int p = 0; p < 4; ++p) std::memset(planes[p].data(), (colour >> p) & 1 ? 0xFF : 0, plane_bytes);
+        for (int p = 0; p < 4; ++p)
+            std::memset(planes[p].data(), (colour >> p) & 1 ? 0xFF : 0, plane_bytes);
         benchmark::ClobberMemory();
     }
     // Each byte the glyph covers: the planes keep their pixels outside the
@@ -97,7 +100,8 @@ void vga_fill(benchmark::State& s) {
     Floor floor;
     u8 c = 0, f = 0;
     bench::paired(
-        s, "vga full-screen fill", 3.0, [&] { h_fill_rect(rig.h, 0, 0, width - 1, height - 1, c++ & 15); },
+        s, "vga full-screen fill", 3.0,
+        [&] { h_fill_rect(rig.h, 0, 0, width - 1, height - 1, c++ & 15); },
         [&] { floor.clear(f++ & 15); });
 }
 
@@ -119,4 +123,6 @@ BENCHMARK(vga_clear)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(vga_fill)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(vga_glyphs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) { return bench::run(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::run(argc, argv);
+}

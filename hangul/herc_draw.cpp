@@ -49,7 +49,8 @@ void fill_part(hlib& h, i16 b, i16 count, i16 y1, i16 y2, u8 colour, u8 mask) {
             if (count > 0) h.dos._fmemset(m + off, v, unsigned(count));
             continue;
         }
-        for (int k = 0; k < count; ++k) masked(m, u16(off + k), v, mask);
+        for (int k = 0; k < count; ++k)
+            masked(m, u16(off + k), v, mask);
     }
 }
 
@@ -117,7 +118,9 @@ void h_herc_fill_rect(hlib& h, i16 left, i16 y1, i16 right, i16 y2, u16 colour) 
 
 void h_herc_hfill_bytes(hlib& h, i16 b1, i16 b2, i16 y, u8 colour) {
     auto m = h_herc_mem(h);
-    if (b2 >= b1) h.dos._fmemset(m + u16(h_herc_row_off(y) + b1), h.st.hline_pat[colour & 15], unsigned(b2 - b1 + 1));
+    if (b2 >= b1)
+        h.dos._fmemset(m + u16(h_herc_row_off(y) + b1), h.st.hline_pat[colour & 15],
+                       unsigned(b2 - b1 + 1));
 }
 
 void h_herc_hedge(hlib& h, i16 b, i16 y, u8 colour, u8 mask) {

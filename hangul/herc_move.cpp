@@ -74,14 +74,16 @@ void h_herc_shift_left(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
     auto m = h_herc_mem(h);
     u16 line = herc_cell_rows.at[r];
     for (int k = 0; k < rows * cell_lines; ++k, line = h_herc_next_line(line))
-        if (width > 1) h.dos._fmemmove(m + u16(line + c), m + u16(line + c + 1), unsigned(width - 1));
+        if (width > 1)
+            h.dos._fmemmove(m + u16(line + c), m + u16(line + c + 1), unsigned(width - 1));
 }
 
 void h_herc_shift_right(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
     auto m = h_herc_mem(h);
     u16 line = herc_cell_rows.at[r];
     for (int k = 0; k < rows * cell_lines; ++k, line = h_herc_next_line(line))
-        if (width > 1) h.dos._fmemmove(m + u16(line + c + 1), m + u16(line + c), unsigned(width - 1));
+        if (width > 1)
+            h.dos._fmemmove(m + u16(line + c + 1), m + u16(line + c), unsigned(width - 1));
 }
 
 void h_herc_cscroll_left(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour) {

@@ -30,7 +30,9 @@ u16 offset(hlib& h, i16 b, i16 y) { return u16(y * h.st.line_bytes + b); }
 
 // Read (to load the latches), then write, in one exchange: the bit mask
 // decides what changes.
-void touch(far_ptr<u8> m, u16 off, u8 v) { (void)m[off].exchange(v); }
+void touch(far_ptr<u8> m, u16 off, u8 v) {
+    (void)m[off].exchange(v);
+}
 } // namespace
 
 void h_vga_hfill_bytes(hlib& h, i16 b1, i16 b2, i16 y, u8 colour) {
@@ -50,13 +52,15 @@ void h_vga_vline_bit(hlib& h, i16 b, i16 y1, i16 y2, u8 colour, u8 mask) {
     h_vga_gc(h, gc::mode, write_mode_2);
     h_vga_gc(h, gc::bit_mask, mask);
     u16 off = offset(h, b, y1);
-    for (int y = y1; y <= y2; ++y, off = u16(off + h.st.line_bytes)) touch(m, off, colour);
+    for (int y = y1; y <= y2; ++y, off = u16(off + h.st.line_bytes))
+        touch(m, off, colour);
     h_vga_gc(h, gc::bit_mask, 0xFF);
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
 void h_vga_fill_cols(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, u8 colour) {
-    for (int y = y1; y <= y2; ++y) h_vga_hfill_bytes(h, b1, b2, y, colour);
+    for (int y = y1; y <= y2; ++y)
+        h_vga_hfill_bytes(h, b1, b2, y, colour);
 }
 
 void h_vga_fill_screen(hlib& h, u8 colour) {
@@ -80,7 +84,8 @@ void h_vga_fill_rect(hlib& h, i16 left, i16 y1, i16 right, i16 y2, u16 colour) {
         x1 = (x1 | 7) + 1;
         if (x2 < x1) mask &= h_mask_right(i16(x2));
         h_vga_gc(h, gc::bit_mask, mask);
-        for (int y = y1; y <= y2; ++y) touch(m, offset(h, col, y), 0xFF);
+        for (int y = y1; y <= y2; ++y)
+            touch(m, offset(h, col, y), 0xFF);
         ++col;
     }
     if (x2 >= x1) {
@@ -90,15 +95,18 @@ void h_vga_fill_rect(hlib& h, i16 left, i16 y1, i16 right, i16 y2, u16 colour) {
             if (count / 8 == h.st.line_bytes) {
                 // Whole lines lie end to end: one run for all of them.
                 if (y2 >= y1)
-                    h.dos._fmemset(m + offset(h, col, y1), 0xFF, unsigned(y2 - y1 + 1) * unsigned(count / 8));
+                    h.dos._fmemset(m + offset(h, col, y1), 0xFF,
+                                   unsigned(y2 - y1 + 1) * unsigned(count / 8));
             } else {
-                for (int y = y1; y <= y2; ++y) h.dos._fmemset(m + offset(h, col, y), 0xFF, unsigned(count / 8));
+                for (int y = y1; y <= y2; ++y)
+                    h.dos._fmemset(m + offset(h, col, y), 0xFF, unsigned(count / 8));
             }
             col += count / 8;
         }
         if ((x2 + 1) & 7) {
             h_vga_gc(h, gc::bit_mask, h_mask_right(i16(x2)));
-            for (int y = y1; y <= y2; ++y) touch(m, offset(h, col, y), 0xFF);
+            for (int y = y1; y <= y2; ++y)
+                touch(m, offset(h, col, y), 0xFF);
         }
     }
     h_vga_gc(h, gc::enable_set_reset, 0);

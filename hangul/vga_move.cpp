@@ -51,14 +51,16 @@ void copy_edge(hlib& h, i16 b, i16 dst_y, i16 src_y) {
 void h_vga_copy_up(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
     auto m = h_vga_mem(h);
     h_vga_gc(h, gc::mode, write_mode_1);
-    for (int y = y1; y <= y2 - n; ++y) copy_line(h, m, offset(h, b1, y), offset(h, b1, i16(y + n)), b2 - b1 + 1);
+    for (int y = y1; y <= y2 - n; ++y)
+        copy_line(h, m, offset(h, b1, y), offset(h, b1, i16(y + n)), b2 - b1 + 1);
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
 void h_vga_copy_down(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
     auto m = h_vga_mem(h);
     h_vga_gc(h, gc::mode, write_mode_1);
-    for (int y = y2; y >= y1 + n; --y) copy_line(h, m, offset(h, b1, y), offset(h, b1, i16(y - n)), b2 - b1 + 1);
+    for (int y = y2; y >= y1 + n; --y)
+        copy_line(h, m, offset(h, b1, y), offset(h, b1, i16(y - n)), b2 - b1 + 1);
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
@@ -66,7 +68,8 @@ void h_vga_copy_up_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask) {
     h_vga_gc(h, gc::mode, write_mode_0);
     h_vga_gc(h, gc::set_reset, 0);
     h_vga_gc(h, gc::bit_mask, mask);
-    for (int y = y1; y <= y2 - n; ++y) copy_edge(h, b, y, i16(y + n));
+    for (int y = y1; y <= y2 - n; ++y)
+        copy_edge(h, b, y, i16(y + n));
     h_vga_map_mask(h, 0xFF);
     h_vga_gc(h, gc::bit_mask, 0xFF);
     h_vga_gc(h, gc::read_map, 0xFF);
@@ -76,7 +79,8 @@ void h_vga_copy_down_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask) {
     h_vga_gc(h, gc::mode, write_mode_0);
     h_vga_gc(h, gc::set_reset, 0);
     h_vga_gc(h, gc::bit_mask, mask);
-    for (int y = y2; y >= y1 + n; --y) copy_edge(h, b, y, i16(y - n));
+    for (int y = y2; y >= y1 + n; --y)
+        copy_edge(h, b, y, i16(y - n));
     h_vga_map_mask(h, 0xFF);
     h_vga_gc(h, gc::bit_mask, 0xFF);
     h_vga_gc(h, gc::read_map, 0xFF);

@@ -20,20 +20,24 @@ void xor_pixel(hlib& h, i16 x, i16 y, u8 colour) {
 }
 
 void bar(hlib& h, i16 x, i16 x2, i16 y, u8 colour) {
-    for (int r = bar_top; r <= bar_bottom; ++r) h_xor_hline(h, x, x2, i16(y + r), colour);
+    for (int r = bar_top; r <= bar_bottom; ++r)
+        h_xor_hline(h, x, x2, i16(y + r), colour);
 }
 } // namespace
 
 void h_xor_hline(hlib& h, i16 x1, i16 x2, i16 y, u8 colour) {
-    for (int x = x1; x <= x2; ++x) xor_pixel(h, x, y, colour);
+    for (int x = x1; x <= x2; ++x)
+        xor_pixel(h, x, y, colour);
 }
 
 void h_xor_vline(hlib& h, i16 x, i16 y1, i16 y2, u8 colour) {
-    for (int y = y1; y <= y2; ++y) xor_pixel(h, x, y, colour);
+    for (int y = y1; y <= y2; ++y)
+        xor_pixel(h, x, y, colour);
 }
 
 void h_xor_cell(hlib& h, i16 x, i16 y, u8 colour) {
-    for (int r = 0; r < 16; ++r) h_xor_hline(h, x, i16(x + 7), i16(y + r), colour);
+    for (int r = 0; r < 16; ++r)
+        h_xor_hline(h, x, i16(x + 7), i16(y + r), colour);
 }
 
 void H_XORBOX(hlib& h) {

@@ -26,8 +26,10 @@ void Memory::fill(u32 a, u8 v, u32 count) {
         a &= size - 1;
         bool win;
         const u32 n = piece(a, count, win);
-        if (win) window_->fill(a - window_base_, v, n);
-        else std::memset(&ram_[a], v, n);
+        if (win)
+            window_->fill(a - window_base_, v, n);
+        else
+            std::memset(&ram_[a], v, n);
         a += n;
         count -= n;
     }
@@ -38,8 +40,10 @@ void Memory::write_block(u32 a, const u8* src, u32 count) {
         a &= size - 1;
         bool win;
         const u32 n = piece(a, count, win);
-        if (win) window_->write_run(a - window_base_, src, n);
-        else std::memmove(&ram_[a], src, n);
+        if (win)
+            window_->write_run(a - window_base_, src, n);
+        else
+            std::memmove(&ram_[a], src, n);
         a += n;
         src += n;
         count -= n;
@@ -51,8 +55,10 @@ void Memory::read_block(u32 a, u8* dst, u32 count) {
         a &= size - 1;
         bool win;
         const u32 n = piece(a, count, win);
-        if (win) window_->read_run(a - window_base_, dst, n);
-        else std::memmove(dst, &ram_[a], n);
+        if (win)
+            window_->read_run(a - window_base_, dst, n);
+        else
+            std::memmove(dst, &ram_[a], n);
         a += n;
         dst += n;
         count -= n;
@@ -73,9 +79,11 @@ void Memory::move(u32 dst, u32 src, u32 count) {
     }
     // A run across a boundary: byte by byte, in memmove's direction.
     if (dst > src && dst < src + count)
-        for (u32 k = count; k-- > 0;) write8(dst + k, read8(src + k));
+        for (u32 k = count; k-- > 0;)
+            write8(dst + k, read8(src + k));
     else
-        for (u32 k = 0; k < count; ++k) write8(dst + k, read8(src + k));
+        for (u32 k = 0; k < count; ++k)
+            write8(dst + k, read8(src + k));
 }
 
 } // namespace pc

@@ -31,21 +31,26 @@ class MemoryWindow {
         return old;
     }
     virtual void fill(u32 offset, u8 value, u32 count) {
-        for (u32 k = 0; k < count; ++k) write(offset + k, value);
+        for (u32 k = 0; k < count; ++k)
+            write(offset + k, value);
     }
     virtual void write_run(u32 offset, const u8* src, u32 count) {
-        for (u32 k = 0; k < count; ++k) write(offset + k, src[k]);
+        for (u32 k = 0; k < count; ++k)
+            write(offset + k, src[k]);
     }
     virtual void read_run(u32 offset, u8* dst, u32 count) {
-        for (u32 k = 0; k < count; ++k) dst[k] = read(offset + k);
+        for (u32 k = 0; k < count; ++k)
+            dst[k] = read(offset + k);
     }
     // A move inside the window with memmove's result: descending (as after
     // STD) when the target starts inside the source, else ascending.
     virtual void move(u32 dst, u32 src, u32 count) {
         if (dst > src && dst < src + count)
-            for (u32 k = count; k-- > 0;) write(dst + k, read(src + k));
+            for (u32 k = count; k-- > 0;)
+                write(dst + k, read(src + k));
         else
-            for (u32 k = 0; k < count; ++k) write(dst + k, read(src + k));
+            for (u32 k = 0; k < count; ++k)
+                write(dst + k, read(src + k));
     }
 };
 
@@ -74,7 +79,8 @@ class Memory final {
     }
     u8 exchange8(u32 a, u8 v) {
         a &= size - 1;
-        if (window_ && a - window_base_ < window_size_) return window_->exchange(a - window_base_, v);
+        if (window_ && a - window_base_ < window_size_)
+            return window_->exchange(a - window_base_, v);
         const u8 old = ram_[a];
         ram_[a] = v;
         return old;
@@ -138,9 +144,7 @@ template <class T> class mem_ref {
     }
     mem_ref& operator=(const mem_ref& o) { return *this = T(o); }
     // XCHG with memory: the byte is read, then `v` written in its place.
-    T exchange(T v)
-        requires(sizeof(T) == 1)
-    {
+    T exchange(T v) requires(sizeof(T) == 1) {
         return T(m_->exchange8(Memory::linear(seg_, off_), u8(v)));
     }
     mem_ref& operator|=(T v) { return *this = T(T(*this) | v); }

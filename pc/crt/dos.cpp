@@ -95,9 +95,11 @@ void runtime::_fmemmove(far_ptr<u8> dst, far_ptr<u8> src, unsigned n) {
     // memmove would go.
     const u32 d = dst.linear(), s = src.linear();
     if (d > s && d < s + n)
-        for (unsigned k = n; k-- > 0;) dst[long(k)] = u8(src[long(k)]);
+        for (unsigned k = n; k-- > 0;)
+            dst[long(k)] = u8(src[long(k)]);
     else
-        for (unsigned k = 0; k < n; ++k) dst[long(k)] = u8(src[long(k)]);
+        for (unsigned k = 0; k < n; ++k)
+            dst[long(k)] = u8(src[long(k)]);
 }
 
 unsigned char runtime::inportb(int port) { return m_.ports().in(u16(port)); }

@@ -65,8 +65,9 @@ Clock::centis Clock::host_centis() const {
         std::tm lt{};
         localtime_r(&secs, &lt);
         cached_second_ = secs;
-        cached_local_ = days_from_date(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday) * centis_per_day +
-                        ((lt.tm_hour * 60 + lt.tm_min) * 60 + lt.tm_sec) * 100;
+        cached_local_ =
+            days_from_date(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday) * centis_per_day +
+            ((lt.tm_hour * 60 + lt.tm_min) * 60 + lt.tm_sec) * 100;
     }
     const auto sub = duration_cast<milliseconds>(t.time_since_epoch()).count() % 1000;
     return cached_local_ + sub / 10;

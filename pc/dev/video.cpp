@@ -78,7 +78,8 @@ void Video::scroll(int top, int left, int bottom, int right, int lines, u8 attr,
             const int r = up ? top + i : bottom - i;
             const int from = up ? r + lines : r - lines;
             const bool kept = up ? from <= bottom : from >= top;
-            for (int c = left; c <= right; ++c) put(r, c, kept ? cell(from, c) : Cell{' ', attr});
+            for (int c = left; c <= right; ++c)
+                put(r, c, kept ? cell(from, c) : Cell{' ', attr});
         }
         return;
     }
@@ -88,11 +89,14 @@ void Video::scroll(int top, int left, int bottom, int right, int lines, u8 attr,
     const int kept = height - lines;
     const int dst = up ? top : top + lines, src = up ? top + lines : top;
     if (kept > 0) {
-        if (width == std::size_t(columns) * 2) std::memmove(at(dst), at(src), width * std::size_t(kept));
+        if (width == std::size_t(columns) * 2)
+            std::memmove(at(dst), at(src), width * std::size_t(kept));
         else if (up)
-            for (int i = 0; i < kept; ++i) std::memmove(at(dst + i), at(src + i), width);
+            for (int i = 0; i < kept; ++i)
+                std::memmove(at(dst + i), at(src + i), width);
         else
-            for (int i = kept - 1; i >= 0; --i) std::memmove(at(dst + i), at(src + i), width);
+            for (int i = kept - 1; i >= 0; --i)
+                std::memmove(at(dst + i), at(src + i), width);
     }
     const int blank = up ? bottom - lines + 1 : top;
     for (int i = 0; i < lines; ++i) {

@@ -17,7 +17,6 @@ namespace {
 constexpr std::chrono::nanoseconds clock_read_time{100'000};
 } // namespace
 
-
 namespace {
 
 constexpr std::size_t max_string = 128;

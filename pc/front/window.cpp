@@ -230,7 +230,8 @@ std::chrono::nanoseconds Window::idle(Machine& m, std::chrono::nanoseconds t) {
     const SdlLibrary& s = sdl();
     const auto start = steady_clock::now();
     SDL_Event e;
-    if (s.SDL_WaitEventTimeout(&e, int(std::max<std::int64_t>(1, duration_cast<milliseconds>(t).count())))) {
+    if (s.SDL_WaitEventTimeout(
+            &e, int(std::max<std::int64_t>(1, duration_cast<milliseconds>(t).count())))) {
         p_->handle(m, e);
         const auto waited = steady_clock::now() - start;
         return waited >= t ? nanoseconds(0) : duration_cast<nanoseconds>(t - waited);

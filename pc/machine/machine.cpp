@@ -116,8 +116,10 @@ void Machine::step_script() {
 void Machine::settle() {
     const auto owed = clock_.due(idle_slice);
     if (!owed.count()) return;
-    if (front_) clock_.owe(front_->idle(*this, owed));
-    else std::this_thread::sleep_for(owed);
+    if (front_)
+        clock_.owe(front_->idle(*this, owed));
+    else
+        std::this_thread::sleep_for(owed);
 }
 
 void Machine::busy(u32 counts) {

@@ -186,7 +186,8 @@ TEST_F(Crt, FarMemoryRoutinesWrapTheirOffsetInsideTheSegment) {
     EXPECT_EQ(*m.memory().ram(0xB0000), 0); // not the next segment's bytes
     // A move whose source wraps: ascending, then an overlapping one upwards.
     auto ram = rt.MK_FP<pc::u8>(0x2000, 0xFFFE);
-    for (int k = 0; k < 4; ++k) ram[k] = pc::u8(k + 1);
+    for (int k = 0; k < 4; ++k)
+        ram[k] = pc::u8(k + 1);
     rt._fmemmove(rt.MK_FP<pc::u8>(0x3000, 0), ram, 4);
     EXPECT_EQ(m.memory().read8(0x30003), 4);
     EXPECT_EQ(m.memory().read8(0x20001), 4);

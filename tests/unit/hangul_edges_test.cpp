@@ -15,7 +15,9 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 
-Param V(Item i) { return {std::move(i)}; }
+Param V(Item i) {
+    return {std::move(i)};
+}
 
 constexpr i16 lo = -32768, hi = 32767;
 
@@ -23,8 +25,8 @@ struct Range {
     i16 a, b;
 };
 // The ends of the type, a span across zero and ranges that meet at an end.
-const Range ranges[] = {{hi, hi}, {lo, lo}, {0, hi}, {lo, 0}, {hi - 3, hi}, {lo, lo + 3},
-                        {hi, lo}, {lo, hi}};
+const Range ranges[] = {{hi, hi},     {lo, lo},     {0, hi},  {lo, 0},
+                        {hi - 3, hi}, {lo, lo + 3}, {hi, lo}, {lo, hi}};
 // A short span for the other axis, so that each case stays quick.
 constexpr i16 s1 = 3, s2 = 12;
 
@@ -68,8 +70,10 @@ TEST_P(Edges, EveryCoordinateRangeEnds) {
 TEST_P(Edges, BoxReachingTheLastCoordinateIsGoneWhenDrawnTwice) {
     const pc::u8* before = nullptr;
     std::vector<pc::u8> saved;
-    if (GetParam() == pc::Adapter::vga) before = l.m.vga()->plane(0);
-    else before = l.m.memory().ram(pc::Memory::linear(0xB000, 0));
+    if (GetParam() == pc::Adapter::vga)
+        before = l.m.vga()->plane(0);
+    else
+        before = l.m.memory().ram(pc::Memory::linear(0xB000, 0));
     saved.assign(before, before + 0x10000);
     l.call("H_XORBOX", {V(0), V(0), V(10), V(hi)});
     l.call("H_XORBOX", {V(0), V(0), V(10), V(hi)});

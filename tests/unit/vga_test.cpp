@@ -238,35 +238,51 @@ TEST(VgaStrings, MatchByteByByteAfterEveryRegisterChange) {
         u8 index, value;
     };
     const Step steps[] = {
-        {false, gcr::mode, 3},           {false, gcr::set_reset, 0x0A},
-        {false, gcr::mode, 0},           {false, gcr::enable_set_reset, 0x03},
-        {false, gcr::bit_mask, 0x3C},    {false, gcr::rotate, 0x03},
-        {false, gcr::rotate, 0x0B},      {false, gcr::rotate, 0x18},
-        {true, vga::seq::map_mask, 0x06}, {false, gcr::mode, 1},
-        {false, gcr::mode, 2},           {false, gcr::mode, 3},
-        {false, gcr::bit_mask, 0xFF},    {false, gcr::rotate, 0},
-        {false, gcr::mode, 0},           {true, vga::seq::map_mask, 0x0F},
-        {false, gcr::enable_set_reset, 0}, {false, gcr::read_map, 2},
-        {false, gcr::mode, 0x09},        {false, gcr::color_dont_care, 0x05},
+        {false, gcr::mode, 3},
+        {false, gcr::set_reset, 0x0A},
+        {false, gcr::mode, 0},
+        {false, gcr::enable_set_reset, 0x03},
+        {false, gcr::bit_mask, 0x3C},
+        {false, gcr::rotate, 0x03},
+        {false, gcr::rotate, 0x0B},
+        {false, gcr::rotate, 0x18},
+        {true, vga::seq::map_mask, 0x06},
+        {false, gcr::mode, 1},
+        {false, gcr::mode, 2},
+        {false, gcr::mode, 3},
+        {false, gcr::bit_mask, 0xFF},
+        {false, gcr::rotate, 0},
+        {false, gcr::mode, 0},
+        {true, vga::seq::map_mask, 0x0F},
+        {false, gcr::enable_set_reset, 0},
+        {false, gcr::read_map, 2},
+        {false, gcr::mode, 0x09},
+        {false, gcr::color_dont_care, 0x05},
         {false, gcr::misc, 0x0C}, // memory at B800h: the window is off
     };
     std::vector<u8> src(300);
-    for (u8& v : src) v = next();
+    for (u8& v : src)
+        v = next();
     int n = 0;
     for (const Step& st : steps) {
         SCOPED_TRACE(testing::Message() << "after step " << n++);
         for (Side* s : {&a, &b}) {
-            if (st.seq) s->m.ports().out16(vga::port::seq_index, u16(st.index | st.value << 8));
-            else s->gc(st.index, st.value);
+            if (st.seq)
+                s->m.ports().out16(vga::port::seq_index, u16(st.index | st.value << 8));
+            else
+                s->gc(st.index, st.value);
             (void)s->rd(u16(0x4000 + n)); // the latches of some other byte
         }
         const u8 v = next();
-        for (u32 k = 0; k < 200; ++k) a.wr(u16(0x100 + k), v);
+        for (u32 k = 0; k < 200; ++k)
+            a.wr(u16(0x100 + k), v);
         b.m.memory().fill(base + 0x100, v, 200);
-        for (u32 k = 0; k < src.size(); ++k) a.wr(u16(0x500 + k), src[k]);
+        for (u32 k = 0; k < src.size(); ++k)
+            a.wr(u16(0x500 + k), src[k]);
         b.m.memory().write_block(base + 0x500, src.data(), u32(src.size()));
         std::vector<u8> got_a(150), got_b(150);
-        for (u32 k = 0; k < 150; ++k) got_a[k] = a.rd(u16(0x900 + k));
+        for (u32 k = 0; k < 150; ++k)
+            got_a[k] = a.rd(u16(0x900 + k));
         b.m.memory().read_block(base + 0x900, got_b.data(), 150);
         EXPECT_EQ(got_a, got_b);
         // An exchange is a read and a write of one byte.
@@ -279,7 +295,8 @@ TEST(VgaStrings, MatchByteByByteAfterEveryRegisterChange) {
         struct Move {
             u16 dst, src, count;
         };
-        for (const Move mv : {Move{0x2000, 0x3000, 100}, Move{0x1001, 0x1000, 120}, Move{0x1100, 0x1103, 90}}) {
+        for (const Move mv :
+             {Move{0x2000, 0x3000, 100}, Move{0x1001, 0x1000, 120}, Move{0x1100, 0x1103, 90}}) {
             const bool down = mv.dst > mv.src && mv.dst < mv.src + mv.count;
             for (u32 i = 0; i < mv.count; ++i) {
                 const u32 k = down ? mv.count - 1 - i : i;
@@ -288,7 +305,8 @@ TEST(VgaStrings, MatchByteByByteAfterEveryRegisterChange) {
             b.m.memory().move(base + mv.dst, base + mv.src, mv.count);
         }
         for (int p = 0; p < 4; ++p) {
-            ASSERT_TRUE(std::equal(a.v.plane(p), a.v.plane(p) + 0x10000, b.v.plane(p))) << "plane " << p;
+            ASSERT_TRUE(std::equal(a.v.plane(p), a.v.plane(p) + 0x10000, b.v.plane(p)))
+                << "plane " << p;
             EXPECT_EQ(a.v.latch(p), b.v.latch(p)) << "latch " << p;
         }
     }

@@ -30,16 +30,20 @@ namespace {
 constexpr u8 ror(u8 v, unsigned n) { return n ? u8(v >> n | v << (8 - n)) : v; }
 constexpr u8 spread(u8 colour, int p) { return (colour >> p) & 1 ? u8(0xFF) : u8(0); }
 // A byte in all four planes.
-constexpr u32 lanes(u8 v) { return v * 0x01010101u; }
+constexpr u32 lanes(u8 v) {
+    return v * 0x01010101u;
+}
 // FFh in plane p where bit p of the colour is set.
 constexpr u32 colour_lanes(u8 colour) {
     u32 r = 0;
-    for (int p = 0; p < 4; ++p) r |= u32(spread(colour, p)) << 8 * p;
+    for (int p = 0; p < 4; ++p)
+        r |= u32(spread(colour, p)) << 8 * p;
     return r;
 }
 constexpr auto colour_table = [] {
     std::array<u32, 16> t{};
-    for (int c = 0; c < 16; ++c) t[std::size_t(c)] = colour_lanes(u8(c));
+    for (int c = 0; c < 16; ++c)
+        t[std::size_t(c)] = colour_lanes(u8(c));
     return t;
 }();
 } // namespace
@@ -67,19 +71,31 @@ inline u32 Vga::compose(u8 v) const {
     u8 mask = w.bit_mask;
     u32 src;
     switch (w.mode) {
-    case 0: src = (lanes(ror(v, w.rotate)) & w.from_cpu) | w.fixed; break;
-    case 1: return latch_;
-    case 2: src = colour_table[v & 15]; break;
+    case 0:
+        src = (lanes(ror(v, w.rotate)) & w.from_cpu) | w.fixed;
+        break;
+    case 1:
+        return latch_;
+    case 2:
+        src = colour_table[v & 15];
+        break;
     default:
         mask &= ror(v, w.rotate);
         src = w.fixed;
         break;
     }
     switch (w.function) {
-    case gc::and_latch: src &= latch_; break;
-    case gc::or_latch: src |= latch_; break;
-    case gc::xor_latch: src ^= latch_; break;
-    default: break;
+    case gc::and_latch:
+        src &= latch_;
+        break;
+    case gc::or_latch:
+        src |= latch_;
+        break;
+    case gc::xor_latch:
+        src ^= latch_;
+        break;
+    default:
+        break;
     }
     const u32 m = lanes(mask);
     return (src & m) | (latch_ & ~m);
@@ -113,7 +129,9 @@ inline u8 Vga::latch_in(u16 o) {
     return r;
 }
 
-u8 Vga::read(u32 offset) { return plan_.decodes ? latch_in(u16(offset)) : u8(0xFF); }
+u8 Vga::read(u32 offset) {
+    return plan_.decodes ? latch_in(u16(offset)) : u8(0xFF);
+}
 
 void Vga::write(u32 offset, u8 v) {
     if (!plan_.decodes) return;
@@ -152,17 +170,22 @@ void Vga::fill(u32 offset, u8 v, u32 count) {
 void Vga::write_run(u32 offset, const u8* src, u32 count) {
     if (!plan_.decodes || !count) return;
     const WritePlan& w = plan_;
-    const bool plain = w.mode == 0 && w.rotate == 0 && w.function == gc::replace && w.bit_mask == 0xFF;
+    const bool plain =
+        w.mode == 0 && w.rotate == 0 && w.function == gc::replace && w.bit_mask == 0xFF;
     if (w.mode == 1 || plain) {
         for (int p = 0; p < 4; ++p) {
             if (!((w.map >> p) & 1)) continue;
-            if (w.mode == 1) std::memset(&planes_[p][offset], latch(p), count);
-            else if ((w.from_cpu >> 8 * p) & 1) std::memcpy(&planes_[p][offset], src, count);
-            else std::memset(&planes_[p][offset], u8(w.fixed >> 8 * p), count);
+            if (w.mode == 1)
+                std::memset(&planes_[p][offset], latch(p), count);
+            else if ((w.from_cpu >> 8 * p) & 1)
+                std::memcpy(&planes_[p][offset], src, count);
+            else
+                std::memset(&planes_[p][offset], u8(w.fixed >> 8 * p), count);
         }
         return;
     }
-    for (u32 k = 0; k < count; ++k) store(u16(offset + k), compose(src[k]));
+    for (u32 k = 0; k < count; ++k)
+        store(u16(offset + k), compose(src[k]));
 }
 
 void Vga::read_run(u32 offset, u8* dst, u32 count) {
@@ -172,7 +195,8 @@ void Vga::read_run(u32 offset, u8* dst, u32 count) {
         return;
     }
     if (gc_[gc::mode] & gc::read_mode_bit) {
-        for (u32 k = 0; k < count; ++k) dst[k] = read(offset + k);
+        for (u32 k = 0; k < count; ++k)
+            dst[k] = read(offset + k);
         return;
     }
     std::memcpy(dst, &planes_[gc_[gc::read_map] & 3][offset], count);

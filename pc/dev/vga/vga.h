@@ -65,8 +65,8 @@ class Vga final : public MemoryWindow, public PortDevice {
     struct WritePlan {
         bool decodes = false;
         u8 mode = 0, rotate = 0, function = 0, bit_mask = 0xFF, map = 0x0F;
-        u32 from_cpu = 0; // FFh in planes where write mode 0 takes the processor byte
-        u32 fixed = 0;    // the set/reset colour's bits in the others
+        u32 from_cpu = 0;         // FFh in planes where write mode 0 takes the processor byte
+        u32 fixed = 0;            // the set/reset colour's bits in the others
         bool colour_mask = false; // write mode 3, replace, all planes, read mode 0
     };
     void replan();
