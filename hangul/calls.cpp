@@ -3,6 +3,7 @@
 #include "hangul/font.h"
 #include "hangul/hin.h"
 #include "hangul/image.h"
+#include "hangul/key.h"
 #include "hangul/mouse.h"
 #include "hangul/save.h"
 #include "hangul/video.h"
@@ -122,6 +123,14 @@ void h_define_calls(hlib& h) {
         {"M_GETPOS", M_GETPOS},
         {"M_SETLIMIT", M_SETLIMIT},
         {"M_MOTION", M_MOTION},
+        {"_H_GETKEY", _H_GETKEY},
+        {"H_INITCODE", H_INITCODE},
+        {"H_PUTKEY", H_PUTKEY},
+        {"H_SHIFT", H_SHIFT},
+        {"H_KEYSTEP", H_KEYSTEP},
+        {"H_INCOLOR", H_INCOLOR},
+        {"H_GETINCOL", H_GETINCOL},
+        {"H_INATTR", H_INATTR},
     };
     for (const Entry& e : table) h.rt.define(e.name, [&h, f = e.f] { f(h); });
 }
