@@ -6,7 +6,8 @@
 #include "hangul/key.h"
 #include "hangul/ks.h"
 #include "hangul/mouse.h"
-#include "hangul/text_shim.h"
+#include "hangul/effects.h"
+#include "hangul/render.h"
 #include "hangul/video.h"
 #include "hangul/xor.h"
 
