@@ -6,6 +6,7 @@
 #include "hangul/key.h"
 #include "hangul/mouse.h"
 #include "hangul/save.h"
+#include "hangul/terminal.h"
 #include "hangul/text_calls.h"
 #include "hangul/video.h"
 #include "hangul/xor.h"
@@ -132,6 +133,7 @@ void h_define_calls(hlib& h) {
         {"H_INCOLOR", H_INCOLOR},
         {"H_GETINCOL", H_GETINCOL},
         {"H_INATTR", H_INATTR},
+        {"H_SETGTXY", H_SETGTXY},
         {"_H_SAY", _H_SAY},
         {"_H_SAYPUTX", _H_SAYPUTX},
         {"H_SCROLL", H_SCROLL},
@@ -155,6 +157,7 @@ void h_define_calls(hlib& h) {
         {"H_SETSIZE", H_SETSIZE},
     };
     for (const Entry& e : table) h.rt.define(e.name, [&h, f = e.f] { f(h); });
+    h_gt_install(h);
 }
 
 } // namespace hangul
