@@ -339,6 +339,15 @@ TEST_F(Key, GetKeyHandsOverEachSyllableAsItCompletes) {
     g = getkey();
     EXPECT_EQ(g.key, 13);
     EXPECT_EQ(g.b1 << 8 | g.b2, 0x9061); // 나
+    // In the KS code mode the syllable comes in KS C 5601, and the mode
+    // stays on.
+    l.h.st.ks_mode = 1;
+    for (char c : std::string("gk")) t.key(word_of(c));
+    t.key(enter);
+    g = getkey();
+    EXPECT_EQ(g.b1 << 8 | g.b2, f_johab_to_ks(0xD061));
+    EXPECT_EQ(l.h.st.ks_mode, 1);
+    l.h.st.ks_mode = 0;
     // Nothing composed: the key alone.
     t.key(0x3B00);
     g = getkey();
@@ -514,6 +523,49 @@ TEST_P(Display, CompositionAndCursorShowAtTheTextPosition) {
         }
     EXPECT_GT(on, 10);
     EXPECT_EQ(l.h.text.text_x, x + 16); // the renderer moved it; the next call starts anew
+}
+
+TEST_P(Display, CursorSitsOnTheLastRowOfATallCell) {
+    mode(2);
+    const int x = 40, y = 100;
+    for (int height : {1, 2, 3}) {
+        l.call("H_SETSIZE", {Param{Item(1)}, Param{Item(height)}});
+        l.call("SCROLL");
+        l.h.text.text_x = x;
+        l.h.text.text_y = y;
+        int top = -1;
+        t.on_ask = [&] {
+            if (top >= 0) return;
+            for (int yy = y; yy < y + 64 && top < 0; ++yy)
+                if (screen.pixel(x, yy) != 15) top = yy;
+        };
+        t.key(0x1C0D);
+        EXPECT_EQ(getkey().key, 13);
+        EXPECT_EQ(top, y + 16 * (height - 1)) << height;
+        // Nothing of the cursor stays.
+        for (int yy = y; yy < y + 64; ++yy) ASSERT_EQ(screen.pixel(x, yy), 15);
+    }
+}
+
+TEST_P(Display, CompositionAttributeAppliesAndIsPutBack) {
+    mode(2);
+    l.call("H_INATTR", {Param{Item(2)}}); // REVERSE
+    const int x = 160, y = 64;
+    l.h.text.text_x = x;
+    l.h.text.text_y = y;
+    t.key(word_of('g'));
+    EXPECT_THROW(getkey(), pc::stop_run);
+    const far_ptr<u8> glyph = l.r.rt_mem_alloc(32);
+    f_compose(l.h, 0xD041, glyph);
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c) {
+            const bool set = glyph[r * 2 + c / 8] >> (7 - c % 8) & 1;
+            ASSERT_EQ(screen.pixel(x + c, y + r), set ? 0 : 15) << c << "," << r;
+        }
+    EXPECT_EQ(l.h.fx.attr_narrow, 1);
+    EXPECT_EQ(l.h.fx.attr_wide, 1);
+    EXPECT_EQ(l.h.text_fg, 0);
+    EXPECT_EQ(l.h.text_bg, 15);
 }
 
 TEST_P(Display, EndedCompositionLeavesTwoBlankCells) {
