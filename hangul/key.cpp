@@ -113,20 +113,17 @@ i16 hin_space_chord(hlib& h, i16 key) {
 
 namespace {
 // The title box's press: the pressed image while the button is held, then
-// the box at rest. The driver reports the release at the machine's pump
+// the box at rest. The mouse cursor is hidden around each and shown again
+// only if it was shown. The driver reports the release at the machine's pump
 // points, so the wait polls the keyboard (a BIOS call) as it goes.
 void press_box(hlib& h, i16 x, i16 y, void (*pressed)(hlib&, i16, i16),
                void (*rest)(hlib&, i16, i16)) {
-    m_cursor_off(h);
-    pressed(h, x, y);
-    m_cursor_on(h);
+    m_while_hidden(h, [&] { pressed(h, x, y); });
     while (m_left_down(h)) {
         hin_idle(h);
         hin_bioskey(h, svc::test);
     }
-    m_cursor_off(h);
-    rest(h, x, y);
-    m_cursor_on(h);
+    m_while_hidden(h, [&] { rest(h, x, y); });
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 // KS C 5601 syllable on both keyboards), Backspace inside a composition,
 // the step read, and the composition and input cursor in video memory.
 #include "hangul/font.h"
+#include "hangul/image.h"
 #include "hangul/key.h"
 #include "hangul/ks.h"
 #include "hangul_pixels.h"
@@ -582,6 +583,40 @@ TEST_P(Display, EndedCompositionLeavesTwoBlankCells) {
         for (int c = 0; c < 16; ++c) ASSERT_EQ(screen.pixel(x + c, y + r), 0);
     EXPECT_EQ(l.h.text.text_x, x);
     EXPECT_EQ(l.h.text.text_y, y);
+}
+
+TEST_P(Display, TitleBoxShowsPressedWhileTheButtonIsHeld) {
+    l.call("M_INIT");
+    l.call("M_OFF");
+    l.call("H_MARKINIT");
+    const i16 x1 = 200, y1 = 150, x2 = 400, y2 = 300;
+    auto area = [&](int x, int y) {
+        std::vector<int> px;
+        for (int r = 0; r < 21; ++r)
+            for (int c = 0; c < 17; ++c) px.push_back(screen.pixel(x + c, y + r));
+        return px;
+    };
+    for (int box : {1, 2}) {
+        const int bx = box == 1 ? x1 + 8 : x2 - 24, by = y1 + 8;
+        box == 1 ? h_draw_mark2(l.h, i16(bx), i16(by)) : h_draw_mark4(l.h, i16(bx), i16(by));
+        const auto pressed = area(bx, by);
+        box == 1 ? h_draw_mark1(l.h, i16(bx), i16(by)) : h_draw_mark3(l.h, i16(bx), i16(by));
+        const auto rest = area(bx, by);
+        ASSERT_NE(pressed, rest);
+        const int hx = l.h.mouse.hot_x, hy = l.h.mouse.hot_y;
+        l.m.mouse().report(bx + 4 - hx, by + 4 - hy, pc::Mouse::left);
+        l.m.pump();
+        std::vector<int> held;
+        t.on_ask = [&] {
+            if (held.empty()) held = area(bx, by);
+        };
+        t.mouse(bx + 4 - hx, by + 4 - hy, 0);
+        EXPECT_EQ(hin_key_or_box(l.h, x1, y1, x2, y2), box == 1 ? 403 : 404);
+        EXPECT_EQ(held, pressed);
+        EXPECT_EQ(area(bx, by), rest);
+        EXPECT_FALSE(*l.call("M_CURSOR")->flag());
+        t.on_ask = nullptr;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Display,
