@@ -2,11 +2,11 @@
 // composed drawn at the text position in the composition colours, the input
 // cursor on the first key, and the functions the shell reads Hangul text
 // with, one character at a time.
+#include "hangul/effects.h"
 #include "hangul/hin.h"
 #include "hangul/key.h"
 #include "hangul/ks.h"
 #include "hangul/mouse.h"
-#include "hangul/effects.h"
 #include "hangul/render.h"
 #include "hangul/video.h"
 #include "hangul/xor.h"
@@ -49,8 +49,12 @@ template <class F> void with_text(hlib& h, u8 b0, u8 b1, F f) {
 void show_bytes(hlib& h, i16 x, i16 y, u8 b0, u8 b1) {
     with_text(h, b0, b1, [&](far_ptr<char> t) { hin_show_composing(h, x, y, t); });
 }
-void show_code(hlib& h, i16 x, i16 y, u16 code) { show_bytes(h, x, y, u8(code >> 8), u8(code)); }
-void show_blank(hlib& h, i16 x, i16 y) { show_bytes(h, x, y, ' ', ' '); }
+void show_code(hlib& h, i16 x, i16 y, u16 code) {
+    show_bytes(h, x, y, u8(code >> 8), u8(code));
+}
+void show_blank(hlib& h, i16 x, i16 y) {
+    show_bytes(h, x, y, ' ', ' ');
+}
 
 // The completed bytes in KS C 5601, when the shell works in that code.
 void done_to_ks(hlib& h) {
@@ -79,7 +83,9 @@ struct KsOff {
 };
 } // namespace
 
-void hin_clear_cur(hlib& h) { h.key.cur[0] = h.key.cur[1] = h.key.cur[2] = 0; }
+void hin_clear_cur(hlib& h) {
+    h.key.cur[0] = h.key.cur[1] = h.key.cur[2] = 0;
+}
 void hin_clear_buf(hlib& h) {
     h.key.done[0] = h.key.done[1] = h.key.done[2] = 0;
     h.key.done_count = 0;
@@ -152,7 +158,8 @@ void _H_GETKEY(hlib& h) {
     i16 key = keycode::none;
     for (;;) {
         if (cursor) xor_cursor(h, x, y);
-        do key = hin_get_key(h, true);
+        do
+            key = hin_get_key(h, true);
         while (key == keycode::none);
         if (cursor) {
             xor_cursor(h, x, y);

@@ -21,9 +21,13 @@ constexpr u8 space_scan = 0x39;
 // Keypad 0-9, *, -, + and the decimal point.
 constexpr u8 keypad_scans[14] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73, 55, 74, 78, 83};
 
-bool shifted(u8 flags) { return flags & (shift::left_shift | shift::right_shift); }
+bool shifted(u8 flags) {
+    return flags & (shift::left_shift | shift::right_shift);
+}
 
-i16 jamo_key(u16 n) { return i16(keycode::jamo + n); }
+i16 jamo_key(u16 n) {
+    return i16(keycode::jamo + n);
+}
 
 // The 3-set word for a key, or the key's own character where the tables
 // have nothing to say: past scan code 53 (the table's end) and where the
@@ -37,7 +41,9 @@ i16 kbd3_key(u8 scan, u8 ch, bool shift_down) {
 } // namespace
 
 void hin_no_idle(hlib&) {}
-void hin_idle(hlib& h) { h.key.idle(h); }
+void hin_idle(hlib& h) {
+    h.key.idle(h);
+}
 
 int hin_bioskey(hlib& h, u8 service) {
     pc::crt::REGS r{};
@@ -71,7 +77,8 @@ i16 hin_read_key(hlib& h) {
     if (h.hin.han_mode == 1) {
         if (h.hin.kbd_type == 2) {
             const u8 up = u8(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
-            if (up >= 'A' && up <= 'Z') return jamo_key(kbd2_letters[up - 'A'][shifted(flags) ? 1 : 0]);
+            if (up >= 'A' && up <= 'Z')
+                return jamo_key(kbd2_letters[up - 'A'][shifted(flags) ? 1 : 0]);
         } else if (h.hin.kbd_type == 3) {
             if (hin_is_keypad(scan)) return ch;
             return kbd3_key(scan, ch, shifted(flags));
@@ -91,7 +98,8 @@ i16 hin_mouse_key(hlib& h) {
 i16 hin_get_key(hlib& h, bool poll) {
     hin_idle(h);
     if (!poll) {
-        while (!hin_bioskey(h, svc::test)) hin_idle(h);
+        while (!hin_bioskey(h, svc::test))
+            hin_idle(h);
         return hin_read_key(h);
     }
     if (h.key.mouse_keys) {
@@ -144,8 +152,10 @@ i16 hin_key_or_box(hlib& h, i16 x1, i16 y1, i16 x2, i16 /*y2*/) {
         }
     }
     const i16 k = hin_get_key(h, true);
-    if (shown) m_cursor_on(h);
-    else m_cursor_off(h);
+    if (shown)
+        m_cursor_on(h);
+    else
+        m_cursor_off(h);
     return k;
 }
 
@@ -157,6 +167,8 @@ void H_PUTKEY(hlib& h) {
     h.dos.int86(bios_keyboard, &r, &r);
 }
 
-void H_SHIFT(hlib& h) { h.rt.rt_ret_bool(shifted(u8(hin_bioskey(h, svc::flags)))); }
+void H_SHIFT(hlib& h) {
+    h.rt.rt_ret_bool(shifted(u8(hin_bioskey(h, svc::flags))));
+}
 
 } // namespace hangul

@@ -45,10 +45,18 @@ bool hin_is_keypad(u8 scan);
 i16 hin_space_chord(hlib& h, i16 key);
 
 void hin_idle(hlib& h);
-inline void hin_set_idle(hlib& h, routine_fn f) { h.key.idle = f ? f : hin_no_idle; }
-inline void hin_reset_idle(hlib& h) { h.key.idle = hin_no_idle; }
-inline void hin_mouse_keys_on(hlib& h) { h.key.mouse_keys = 1; }
-inline void hin_mouse_keys_off(hlib& h) { h.key.mouse_keys = 0; }
+inline void hin_set_idle(hlib& h, routine_fn f) {
+    h.key.idle = f ? f : hin_no_idle;
+}
+inline void hin_reset_idle(hlib& h) {
+    h.key.idle = hin_no_idle;
+}
+inline void hin_mouse_keys_on(hlib& h) {
+    h.key.mouse_keys = 1;
+}
+inline void hin_mouse_keys_off(hlib& h) {
+    h.key.mouse_keys = 0;
+}
 
 // The composed input's pieces, at the text position (x, y).
 void hin_show_composing(hlib& h, i16 x, i16 y, far_ptr<char> text);

@@ -8,11 +8,18 @@ namespace hangul {
 
 namespace {
 constexpr u16 J = keycode::jamo;
-constexpr u16 ini(u16 c) { return u16(J + c); }
-constexpr u16 med(u16 c) { return u16(J + 100 + c); }
-constexpr u16 fin(u16 c) { return u16(J + 200 + c); }
+constexpr u16 ini(u16 c) {
+    return u16(J + c);
+}
+constexpr u16 med(u16 c) {
+    return u16(J + 100 + c);
+}
+constexpr u16 fin(u16 c) {
+    return u16(J + 200 + c);
+}
 } // namespace
 
+// clang-format off
 const u8 kbd2_letters[26][2] = {
     {8, 8},     {126, 126}, {16, 16},   {13, 13},   {5, 6},     {7, 7},     {20, 20},
     {113, 113}, {105, 105}, {107, 107}, {103, 103}, {129, 129}, {127, 127}, {120, 120},
@@ -39,5 +46,6 @@ const u16 kbd3_shift[kbd3_scans] = {
     '"',     '~',     0,       '|',     fin(25), fin(20), fin(11), fin(16), // 40-47
     '!',     '0',     '1',     '2',     '3',     '?',                       // 48-53
 };
+// clang-format on
 
 } // namespace hangul

@@ -11,7 +11,9 @@ namespace {
 constexpr u16 text_max = gt_buffer_size - 1;
 constexpr u8 blue_fg = 2; // the foreground's blue byte in the run time's colour record
 
-bool pixel_mode(hlib& h) { return h.gt_pixel != 0; }
+bool pixel_mode(hlib& h) {
+    return h.gt_pixel != 0;
+}
 
 // Where the run time's (row, col) is on the screen.
 void place(hlib& h, i16 row, i16 col, i16& x, i16& y) {
@@ -69,8 +71,12 @@ void write_here(hlib& h, i16 x, i16 y, far_ptr<char> s, u16 length) {
 }
 
 // The last row and column of cells on the screen.
-i16 last_row(hlib& h) { return i16((h.st.scr_y2 + 1) / 16 - 1); }
-i16 last_col(hlib& h) { return i16((h.st.scr_x2 + 1) / 8 - 1); }
+i16 last_row(hlib& h) {
+    return i16((h.st.scr_y2 + 1) / 16 - 1);
+}
+i16 last_col(hlib& h) {
+    return i16((h.st.scr_x2 + 1) / 8 - 1);
+}
 
 // A cell rectangle kept on the screen; false when nothing of it is.
 bool clip_cells(hlib& h, i16& top, i16& left, i16& bottom, i16& right) {
@@ -89,10 +95,16 @@ void outline(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, u16 colour) {
 }
 } // namespace
 
-i16 gt_is_color(hlib& h) { return i16(h_is_vga(h)); }
+i16 gt_is_color(hlib& h) {
+    return i16(h_is_vga(h));
+}
 
-i16 gt_max_row(hlib& h) { return pixel_mode(h) ? h.st.scr_y2 : i16((h.st.scr_y2 + 1) / 16); }
-i16 gt_max_col(hlib& h) { return pixel_mode(h) ? h.st.scr_x2 : i16((h.st.scr_x2 + 1) / 8); }
+i16 gt_max_row(hlib& h) {
+    return pixel_mode(h) ? h.st.scr_y2 : i16((h.st.scr_y2 + 1) / 16);
+}
+i16 gt_max_col(hlib& h) {
+    return pixel_mode(h) ? h.st.scr_x2 : i16((h.st.scr_x2 + 1) / 8);
+}
 
 void gt_set_pos(hlib& h, i16 row, i16 col) {
     i16 x = 0, y = 0;
@@ -132,7 +144,8 @@ void gt_rep_char(hlib& h, i16 row, i16 col, u8 ch, u16 count) {
     place(h, row, col, x, y);
     with_buffer(h, [&](far_ptr<char> buf) {
         const u16 n = std::min(count, text_max);
-        for (u16 k = 0; k < n; ++k) buf[k] = char(ch);
+        for (u16 k = 0; k < n; ++k)
+            buf[k] = char(ch);
         buf[n] = 0;
         h_text_draw(h, x, y, buf);
     });
@@ -145,8 +158,10 @@ void gt_scroll(hlib& h, i16 top, i16 left, i16 bottom, i16 right, i16 n) {
     if (!clip_cells(h, top, left, bottom, right)) return;
     const i16 rows = i16(bottom - top + 1);
     if (n >= rows || n <= -rows) n = 0;
-    if (n > 0) h_scroll_up_cells(h, left, top, right, bottom, n, h.text_bg);
-    else if (n < 0) h_scroll_down_cells(h, left, top, right, bottom, i16(-n), h.text_bg);
+    if (n > 0)
+        h_scroll_up_cells(h, left, top, right, bottom, n, h.text_bg);
+    else if (n < 0)
+        h_scroll_down_cells(h, left, top, right, bottom, i16(-n), h.text_bg);
     else
         h_fill_rect(h, i16(left * 8), i16(top * 16), i16(right * 8 + 7), i16(bottom * 16 + 15),
                     h.text_bg);
@@ -164,7 +179,9 @@ void gt_box_plain(hlib& h, i16 top, i16 left, i16 bottom, i16 right) {
     outline(h, x1, y1, x2, y2, h.text_fg);
 }
 
-void gt_get_cursor(hlib&, far_ptr<u16> shape) { shape[0] = 0; }
+void gt_get_cursor(hlib&, far_ptr<u16> shape) {
+    shape[0] = 0;
+}
 
 void h_gt_install(hlib& h) {
     rt::Terminal& t = h.rt.gt;

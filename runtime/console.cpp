@@ -31,8 +31,10 @@ std::string text_of(const Item& i) {
     if (const auto* s = i.str()) return *s;
     if (const auto* n = i.num()) {
         char buf[40];
-        if (std::floor(*n) == *n && std::fabs(*n) < 1e15) std::snprintf(buf, sizeof buf, "%10.0f", *n);
-        else std::snprintf(buf, sizeof buf, "%10g", *n);
+        if (std::floor(*n) == *n && std::fabs(*n) < 1e15)
+            std::snprintf(buf, sizeof buf, "%10.0f", *n);
+        else
+            std::snprintf(buf, sizeof buf, "%10g", *n);
         return buf;
     }
     if (const auto* b = i.flag()) return *b ? ".T." : ".F.";
@@ -51,11 +53,13 @@ struct TextScreen {
         dos.puttext(col + 1, row + 1, col + 1, row + 1, c);
     }
     void write_at(int row, int col, const std::string& s) {
-        for (std::size_t k = 0; k < s.size(); ++k) cell(row, col + int(k), u8(s[k]));
+        for (std::size_t k = 0; k < s.size(); ++k)
+            cell(row, col + int(k), u8(s[k]));
     }
     void fill(int top, int left, int bottom, int right) {
         for (int r = top; r <= bottom; ++r)
-            for (int c = left; c <= right; ++c) cell(r, c, ' ');
+            for (int c = left; c <= right; ++c)
+                cell(r, c, ' ');
     }
     // n > 0 up, n < 0 down; the freed rows blank in the current colour.
     void scroll(int top, int left, int bottom, int right, int n) {
@@ -203,7 +207,8 @@ struct Console {
         if (t & type::character) {
             const auto s = r.rt_param_str(n);
             std::string out;
-            for (u16 k = 0; k < r.rt_param_strlen(n); ++k) out += char(s[k]);
+            for (u16 k = 0; k < r.rt_param_strlen(n); ++k)
+                out += char(s[k]);
             return Item(out);
         }
         if (t & type::numeric) return Item(double(r.rt_param_num(n)));
@@ -219,17 +224,23 @@ bool parse_color(const std::string& s, u8& fg, u8& bg) {
         bool bright = false;
         std::string letters;
         for (char ch : part) {
-            if (ch == '+') bright = true;
+            if (ch == '+')
+                bright = true;
             else if (std::isalpha(static_cast<unsigned char>(ch)))
                 letters += char(std::toupper(static_cast<unsigned char>(ch)));
         }
         u8 v = 0;
         for (char ch : letters) {
-            if (ch == 'B') v |= 1;
-            else if (ch == 'G') v |= 2;
-            else if (ch == 'R') v |= 4;
-            else if (ch == 'W') v |= 7;
-            else if (ch != 'N') return false;
+            if (ch == 'B')
+                v |= 1;
+            else if (ch == 'G')
+                v |= 2;
+            else if (ch == 'R')
+                v |= 4;
+            else if (ch == 'W')
+                v |= 7;
+            else if (ch != 'N')
+                return false;
         }
         if (letters.empty()) return false;
         c = u8(v | (bright ? 8 : 0));
@@ -247,7 +258,8 @@ bool parse_color(const std::string& s, u8& fg, u8& bg) {
 
 std::string color_text(u8 fg, u8 bg) {
     static const char* const names[8] = {"N", "B", "G", "BG", "R", "RB", "GR", "W"};
-    return std::string(names[fg & 7]) + (fg & 8 ? "+" : "") + "/" + names[bg & 7] + (bg & 8 ? "+" : "");
+    return std::string(names[fg & 7]) + (fg & 8 ? "+" : "") + "/" + names[bg & 7] +
+           (bg & 8 ? "+" : "");
 }
 
 int alert(Runtime& r, const std::string& message, std::vector<std::string> options) {
@@ -263,9 +275,11 @@ int alert(Runtime& r, const std::string& message, std::vector<std::string> optio
     const int rows = con.max_row() + (con.gt() ? 0 : 1), cols = con.max_col() + (con.gt() ? 0 : 1);
     // The buttons: each text with a blank either side, two columns apart.
     int buttons = 0;
-    for (const auto& o : options) buttons += int(o.size()) + 4;
+    for (const auto& o : options)
+        buttons += int(o.size()) + 4;
     int width = buttons;
-    for (const auto& l : lines) width = std::max(width, int(l.size()) + 4);
+    for (const auto& l : lines)
+        width = std::max(width, int(l.size()) + 4);
     width = std::min(width + 2, cols);
     const int height = std::min(int(lines.size()) + 4, rows);
     const int top = (rows - height) / 2, left = (cols - width) / 2;
@@ -290,7 +304,8 @@ int alert(Runtime& r, const std::string& message, std::vector<std::string> optio
         for (int k = 0; k < int(options.size()); ++k) {
             // The chosen button in the colour pair turned over.
             if (k == chosen) r.set_color(bg, fg);
-            con.rep_char(i16(button_row), i16(col - 1), ' ', u16(options[std::size_t(k)].size() + 2));
+            con.rep_char(i16(button_row), i16(col - 1), ' ',
+                         u16(options[std::size_t(k)].size() + 2));
             con.write_at(i16(button_row), i16(col), options[std::size_t(k)]);
             r.set_color(fg, bg);
             col += int(options[std::size_t(k)].size()) + 4;
@@ -352,7 +367,8 @@ void define_console(Runtime& r) {
     def("DISPOUT", [](Console& c) { c.dev_out(text_of(c.param(1))); });
     def("DEVOUT", [](Console& c) { c.dev_out(text_of(c.param(1))); });
     def("SCROLL", [](Console& c) {
-        c.scroll(c.num(1, 0), c.num(2, 0), c.num(3, c.max_row()), c.num(4, c.max_col()), c.num(5, 0));
+        c.scroll(c.num(1, 0), c.num(2, 0), c.num(3, c.max_row()), c.num(4, c.max_col()),
+                 c.num(5, 0));
     });
     def("DISPBOX", [](Console& c) {
         c.box(c.num(1, 0), c.num(2, 0), c.num(3, c.max_row()), c.num(4, c.max_col()), c.num(5, 1));
@@ -373,7 +389,8 @@ void define_console(Runtime& r) {
             for (int k = 1; k <= c.r.rt_array_len(2); ++k) {
                 const auto s = c.r.rt_param_str(2, k);
                 std::string o;
-                for (u16 i = 0; s && i < c.r.rt_param_strlen(2, k); ++i) o += char(s[i]);
+                for (u16 i = 0; s && i < c.r.rt_param_strlen(2, k); ++i)
+                    o += char(s[i]);
                 options.push_back(o);
             }
         c.r.rt_ret_num(i16(alert(c.r, text_of(c.param(1)), options)));

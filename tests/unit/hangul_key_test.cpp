@@ -22,7 +22,8 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 namespace sh = pc::bda::shift;
-constexpr u8 S = sh::left_shift, A = sh::alt, C = sh::ctrl, CAPS = sh::caps_lock, NUM = sh::num_lock;
+constexpr u8 S = sh::left_shift, A = sh::alt, C = sh::ctrl, CAPS = sh::caps_lock,
+             NUM = sh::num_lock;
 constexpr u8 all_flags = 0xFF;
 
 // A person at the keyboard: each time the program asks for input with the
@@ -94,7 +95,9 @@ struct KeyBase {
 
 struct Key : ::testing::Test, KeyBase {};
 
-constexpr int jamo(int n) { return i16(0x8000 + n); }
+constexpr int jamo(int n) {
+    return i16(0x8000 + n);
+}
 
 TEST_F(Key, BiosWordsAndShiftStatesBecomeKeyCodes) {
     struct Case {
@@ -168,9 +171,8 @@ TEST_F(Key, PollingReadsReportNoKeyAndMouseButtons) {
     t.mouse(10, 10, 0);
     EXPECT_EQ(hin_get_key(l.h, true), keycode::none);
     EXPECT_EQ(idles, 1);
-    const std::pair<u8, int> buttons[] = {{pc::Mouse::left, 400},
-                                          {pc::Mouse::right, 401},
-                                          {pc::Mouse::left | pc::Mouse::right, 400}};
+    const std::pair<u8, int> buttons[] = {
+        {pc::Mouse::left, 400}, {pc::Mouse::right, 401}, {pc::Mouse::left | pc::Mouse::right, 400}};
     for (auto [b, code] : buttons) {
         l.m.mouse().report(10, 10, b);
         l.m.pump();
@@ -231,9 +233,9 @@ struct Keys {
 // The compound vowels and finals as their parts (the automaton's tables).
 const int vowel_parts[][3] = {{14, 13, 3},  {15, 13, 4},  {18, 13, 29}, {21, 20, 7},
                               {22, 20, 10}, {23, 20, 29}, {28, 27, 29}};
-const int final_parts[][3] = {{4, 2, 21},  {6, 5, 24},   {7, 5, 29},   {10, 9, 2},
-                              {11, 9, 17}, {12, 9, 19},  {13, 9, 21},  {14, 9, 27},
-                              {15, 9, 28}, {16, 9, 29},  {20, 19, 21}};
+const int final_parts[][3] = {{4, 2, 21},  {6, 5, 24},  {7, 5, 29},  {10, 9, 2},
+                              {11, 9, 17}, {12, 9, 19}, {13, 9, 21}, {14, 9, 27},
+                              {15, 9, 28}, {16, 9, 29}, {20, 19, 21}};
 const int pairs[][2] = {{2, 2},   {3, 3},   {4, 5},   {5, 8},   {7, 9},   {8, 17},
                         {9, 19},  {11, 21}, {12, 22}, {13, 23}, {14, 24}, {16, 25},
                         {17, 26}, {18, 27}, {19, 28}, {20, 29}};
@@ -277,7 +279,7 @@ Keys keys_for(u16 code, int kbd) {
         const bool ok = kbd == 2 ? key2(k, n) : key3(k, n);
         EXPECT_TRUE(ok) << "no key for " << n;
     };
-    if (kbd == 2 || key3(k, i) ) {
+    if (kbd == 2 || key3(k, i)) {
         if (kbd == 2) key(i);
     } else {
         key(i - 1); // a double initial as its single twice
@@ -291,7 +293,8 @@ Keys keys_for(u16 code, int kbd) {
                 key(100 + v[2]);
             }
     if (f > 1) {
-        single = kbd == 2 ? (initial_of_final(f) && key2(k, initial_of_final(f))) : key3(k, 200 + f);
+        single =
+            kbd == 2 ? (initial_of_final(f) && key2(k, initial_of_final(f))) : key3(k, 200 + f);
         if (!single)
             for (auto& p : final_parts)
                 if (p[0] == f) {
@@ -314,7 +317,8 @@ TEST_P(RoundTrip, EveryKsSyllableTypedComesBackAsItsJohabCode) {
     int wrong = 0;
     for (u16 code : f_syllable_table) {
         const Keys k = keys_for(code, GetParam());
-        for (auto [w, flags] : k.strokes) t.key(w, flags);
+        for (auto [w, flags] : k.strokes)
+            t.key(w, flags);
         t.key(enter);
         const Got g = getkey();
         if (g.key != 13 || g.b1 != code >> 8 || g.b2 != (code & 0xFF)) {
@@ -331,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(Keyboards, RoundTrip, ::testing::Values(2, 3));
 
 TEST_F(Key, GetKeyHandsOverEachSyllableAsItCompletes) {
     mode(2);
-    for (char c : std::string("gksk")) t.key(word_of(c));
+    for (char c : std::string("gksk"))
+        t.key(word_of(c));
     Got g = getkey();
     EXPECT_EQ(g.key, jamo(103));
     EXPECT_EQ(g.b1 << 8 | g.b2, 0xD061); // 하
@@ -343,7 +348,8 @@ TEST_F(Key, GetKeyHandsOverEachSyllableAsItCompletes) {
     // In the KS code mode the syllable comes in KS C 5601, and the mode
     // stays on.
     l.h.st.ks_mode = 1;
-    for (char c : std::string("gk")) t.key(word_of(c));
+    for (char c : std::string("gk"))
+        t.key(word_of(c));
     t.key(enter);
     g = getkey();
     EXPECT_EQ(g.b1 << 8 | g.b2, f_johab_to_ks(0xD061));
@@ -359,7 +365,8 @@ TEST_F(Key, GetKeyHandsOverEachSyllableAsItCompletes) {
 TEST_F(Key, BackspaceInsideACompositionTakesJamoAway) {
     mode(2);
     // 닭, then Backspace twice: 다 handed over by Enter.
-    for (char c : std::string("ekfr")) t.key(word_of(c));
+    for (char c : std::string("ekfr"))
+        t.key(word_of(c));
     t.key(backspace_key);
     t.key(backspace_key);
     t.key(enter);
@@ -506,7 +513,8 @@ TEST_P(Display, CompositionAndCursorShowAtTheTextPosition) {
         if (t.asks != 0) return;
         // At the first look for a key the cell is XORed with 15.
         for (int yy = y; yy < y + 16; ++yy)
-            for (int xx = x; xx < x + 8; ++xx) cursor_cells += screen.pixel(xx, yy) == (under ^ 15);
+            for (int xx = x; xx < x + 8; ++xx)
+                cursor_cells += screen.pixel(xx, yy) == (under ^ 15);
         EXPECT_EQ(screen.pixel(x + 8, y), under);
     };
     t.key(word_of('g'));
@@ -544,7 +552,8 @@ TEST_P(Display, CursorSitsOnTheLastRowOfATallCell) {
         EXPECT_EQ(getkey().key, 13);
         EXPECT_EQ(top, y + 16 * (height - 1)) << height;
         // Nothing of the cursor stays.
-        for (int yy = y; yy < y + 64; ++yy) ASSERT_EQ(screen.pixel(x, yy), 15);
+        for (int yy = y; yy < y + 64; ++yy)
+            ASSERT_EQ(screen.pixel(x, yy), 15);
     }
 }
 
@@ -580,7 +589,8 @@ TEST_P(Display, EndedCompositionLeavesTwoBlankCells) {
     EXPECT_EQ(g.key, 315);
     EXPECT_EQ(g.b1 << 8 | g.b2, 0x8841);
     for (int r = 0; r < 16; ++r)
-        for (int c = 0; c < 16; ++c) ASSERT_EQ(screen.pixel(x + c, y + r), 0);
+        for (int c = 0; c < 16; ++c)
+            ASSERT_EQ(screen.pixel(x + c, y + r), 0);
     EXPECT_EQ(l.h.text.text_x, x);
     EXPECT_EQ(l.h.text.text_y, y);
 }
@@ -593,7 +603,8 @@ TEST_P(Display, TitleBoxShowsPressedWhileTheButtonIsHeld) {
     auto area = [&](int x, int y) {
         std::vector<int> px;
         for (int r = 0; r < 21; ++r)
-            for (int c = 0; c < 17; ++c) px.push_back(screen.pixel(x + c, y + r));
+            for (int c = 0; c < 17; ++c)
+                px.push_back(screen.pixel(x + c, y + r));
         return px;
     };
     for (int box : {1, 2}) {

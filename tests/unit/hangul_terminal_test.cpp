@@ -22,7 +22,9 @@ struct Terminal : ::testing::TestWithParam<pc::Adapter> {
         l.call("F_ENGBIG");
     }
     bool vga() const { return GetParam() == pc::Adapter::vga; }
-    int num(const char* f, std::vector<Param> p = {}) { return int(*l.call(f, std::move(p))->num()); }
+    int num(const char* f, std::vector<Param> p = {}) {
+        return int(*l.call(f, std::move(p))->num());
+    }
     static Param n(int v) { return Param{Item(v)}; }
     static Param s(const char* v) { return Param{Item(v)}; }
     // Colours as the adapter shows them (Hercules: 0 off, anything else on).
@@ -68,7 +70,7 @@ TEST_P(Terminal, WritesTakeTheConsoleColoursUnderAForegroundWithoutBlue) {
         int bg; // the cell's background as drawn
     };
     // Text colours 0 on 15, console colours 15 on 0.
-    const Case cases[] = {{"W/N", 15}, {"B/N", 15}, {"BG+/N", 15}, {"R/N", 0},
+    const Case cases[] = {{"W/N", 15}, {"B/N", 15},  {"BG+/N", 15}, {"R/N", 0},
                           {"N/W", 0},  {"GR+/B", 0}, {"G/N", 0}};
     for (const Case& c : cases) {
         l.call("SETCOLOR", {s(c.colour)});
@@ -147,7 +149,8 @@ TEST_P(Terminal, ScrollsMoveClearAndStayInsideTheArea) {
         const int out = cell(5, 3);
         l.call("SCROLL", {n(1), n(1), n(4), n(5), n(count)});
         for (int r = 1; r <= 4; ++r)
-            for (int c = 1; c <= 5; ++c) ASSERT_EQ(cell(r, c), shown(15)) << count;
+            for (int c = 1; c <= 5; ++c)
+                ASSERT_EQ(cell(r, c), shown(15)) << count;
         EXPECT_EQ(cell(5, 3), out) << count;
     }
     // The whole screen, with the run time's row and column limits as the corner.
@@ -175,14 +178,12 @@ TEST_P(Terminal, AlertAnswersKeysInGraphicsMode) {
         std::vector<pc::u16> keys;
         int answer;
     } cases[] = {
-        {{0x1C0D}, 1},
-        {{0x4D00, 0x1C0D}, 2},
-        {{0x4D00, 0x4D00, 0x4D00, 0x4B00, 0x1C0D}, 1},
-        {{0x011B}, 0},
-        {{0x1F73}, 2}, // 's', the first letter of "Save"
+        {{0x1C0D}, 1}, {{0x4D00, 0x1C0D}, 2}, {{0x4D00, 0x4D00, 0x4D00, 0x4B00, 0x1C0D}, 1},
+        {{0x011B}, 0}, {{0x1F73}, 2}, // 's', the first letter of "Save"
     };
     for (const auto& c : cases) {
-        for (pc::u16 k : c.keys) l.m.keyboard().store(k);
+        for (pc::u16 k : c.keys)
+            l.m.keyboard().store(k);
         const Item options = Item::array({Item("Quit"), Item("Save")});
         const Item r = *l.call("ALERT", {s("Line one;line two"), Param{options}});
         EXPECT_EQ(*r.num(), c.answer);
@@ -210,10 +211,12 @@ TEST(ConsoleText, OutputScrollsBoxesAndAlertOnTheTextScreen) {
     EXPECT_EQ(num("COL"), 17);
     l.call("QOUT", {Param{Item("next")}});
     EXPECT_EQ(l.screen_line(4), "next");
-    l.call("DISPBOX", {Param{Item(6)}, Param{Item(0)}, Param{Item(8)}, Param{Item(3)}, Param{Item(2)}});
+    l.call("DISPBOX",
+           {Param{Item(6)}, Param{Item(0)}, Param{Item(8)}, Param{Item(3)}, Param{Item(2)}});
     EXPECT_EQ(l.screen_line(6), "\xC9\xCD\xCD\xBB");
     EXPECT_EQ(l.screen_line(7), "\xBA  \xBA");
-    l.call("SCROLL", {Param{Item(3)}, Param{Item(0)}, Param{Item(8)}, Param{Item(79)}, Param{Item(1)}});
+    l.call("SCROLL",
+           {Param{Item(3)}, Param{Item(0)}, Param{Item(8)}, Param{Item(79)}, Param{Item(1)}});
     EXPECT_EQ(l.screen_line(3), "next");
     EXPECT_EQ(l.screen_line(5), "\xC9\xCD\xCD\xBB");
     const auto before = l.screen_line(12);
