@@ -159,8 +159,16 @@ struct Console {
     // terminal has no line feed of its own, so the position moves.
     void new_line() {
         if (!gt()) return con_out("\r\n");
+        // Past the last row the screen moves up a line, as the text
+        // screen's teletype does; the graphics terminal's row limit is the
+        // number of rows, one past the last.
         i16 row = 0, col = 0;
         get_pos(row, col);
+        const i16 rows = max_row();
+        if (row + 1 >= rows) {
+            scroll(0, 0, i16(rows - 1), i16(max_col() - 1), 1);
+            row = i16(rows - 2);
+        }
         set_pos(i16(row + 1), 0);
     }
     // Device output: the screen's writer at the current position.

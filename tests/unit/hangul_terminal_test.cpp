@@ -3,6 +3,7 @@
 // the buffer's limit and the trailing lead byte, scrolls and boxes in video
 // memory on both adapters, and the same functions on the text screen.
 #include "hangul/terminal.h"
+#include "hangul/video.h"
 #include "hangul_pixels.h"
 #include "runtime/console.h"
 
@@ -157,6 +158,23 @@ TEST_P(Terminal, ScrollsMoveClearAndStayInsideTheArea) {
     screen.scramble();
     l.call("SCROLL");
     EXPECT_EQ(screen.pixel(639, vga() ? 479 : 399), shown(15));
+}
+
+TEST_P(Terminal, LineOutputMovesDownAndScrollsAtTheLastRow) {
+    const int last = vga() ? 29 : 24;
+    l.call("SETPOS", {n(3), n(7)});
+    l.call("QOUT", {s("a")});
+    EXPECT_EQ(num("ROW"), 4);
+    EXPECT_EQ(num("COL"), 1);
+    // A mark on the last row moves up when the next line starts.
+    l.call("SCROLL");
+    hangul::h_fill_rect(l.h, 0, hangul::i16(last * 16), 7, hangul::i16(last * 16 + 15), 4);
+    l.call("SETPOS", {n(last), n(5)});
+    l.call("QOUT", {s("")});
+    EXPECT_EQ(num("ROW"), last);
+    EXPECT_EQ(num("COL"), 0);
+    EXPECT_EQ(screen.pixel(3, (last - 1) * 16 + 3), shown(4));
+    EXPECT_EQ(screen.pixel(3, last * 16 + 3), shown(15));
 }
 
 TEST_P(Terminal, BoxesAreFilledAndOutlinedInTheTextColours) {
