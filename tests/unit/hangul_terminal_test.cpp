@@ -65,6 +65,24 @@ TEST_P(Terminal, PositionsInCellsAndPixels) {
     EXPECT_EQ(num("COL"), 50);
 }
 
+TEST_P(Terminal, PixelModeWritesAtPixelsWhileScrollsAndBoxesStayInCells) {
+    EXPECT_EQ(*l.call("ISCOLOR")->flag(), vga());
+    l.call("H_SETGTXY", {Param{Item(true)}});
+    l.call("SETPOS", {n(101), n(53)});
+    l.call("DISPOUT", {s("_")});
+    EXPECT_EQ(screen.pixel(101, 53), shown(15)); // the cell's background
+    EXPECT_EQ(screen.pixel(100, 53), 0);
+    EXPECT_EQ(l.h.text.text_x, 109);
+    EXPECT_EQ(l.h.text.text_y, 53);
+    screen.scramble();
+    l.call("SCROLL", {n(1), n(1), n(2), n(2), n(0)});
+    for (auto [x, y] : {std::pair{8, 16}, {23, 47}})
+        EXPECT_EQ(screen.pixel(x, y), shown(15));
+    l.call("DISPBOX", {n(3), n(3), n(4), n(4), n(1)});
+    EXPECT_EQ(screen.pixel(24, 48), shown(0));
+    EXPECT_EQ(screen.pixel(25, 49), shown(15));
+}
+
 TEST_P(Terminal, WritesTakeTheConsoleColoursUnderAForegroundWithoutBlue) {
     struct Case {
         const char* colour;
