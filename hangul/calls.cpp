@@ -3,8 +3,10 @@
 #include "hangul/font.h"
 #include "hangul/hin.h"
 #include "hangul/image.h"
+#include "hangul/key.h"
 #include "hangul/mouse.h"
 #include "hangul/save.h"
+#include "hangul/terminal.h"
 #include "hangul/text_calls.h"
 #include "hangul/video.h"
 #include "hangul/xor.h"
@@ -123,6 +125,15 @@ void h_define_calls(hlib& h) {
         {"M_GETPOS", M_GETPOS},
         {"M_SETLIMIT", M_SETLIMIT},
         {"M_MOTION", M_MOTION},
+        {"_H_GETKEY", _H_GETKEY},
+        {"H_INITCODE", H_INITCODE},
+        {"H_PUTKEY", H_PUTKEY},
+        {"H_SHIFT", H_SHIFT},
+        {"H_KEYSTEP", H_KEYSTEP},
+        {"H_INCOLOR", H_INCOLOR},
+        {"H_GETINCOL", H_GETINCOL},
+        {"H_INATTR", H_INATTR},
+        {"H_SETGTXY", H_SETGTXY},
         {"_H_SAY", _H_SAY},
         {"_H_SAYPUTX", _H_SAYPUTX},
         {"H_SCROLL", H_SCROLL},
@@ -146,6 +157,7 @@ void h_define_calls(hlib& h) {
         {"H_SETSIZE", H_SETSIZE},
     };
     for (const Entry& e : table) h.rt.define(e.name, [&h, f = e.f] { f(h); });
+    h_gt_install(h);
 }
 
 } // namespace hangul

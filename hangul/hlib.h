@@ -26,6 +26,8 @@ struct hlib {
     h_effect_rec fx;
     h_mouse_rec mouse;
     h_input_rec hin;
+    h_key_rec key;
+    u16 gt_pixel = 0; // the terminal takes the run time's row and column as pixels
 };
 
 } // namespace hangul

@@ -144,6 +144,24 @@ struct h_input_rec {
     u8 han_mode = 0;
 };
 
+// The routine the key reader's idle slot holds at load: it does nothing.
+void hin_no_idle(hlib& h);
+
+// The key input's state: the idle routine and the mouse-key switch, the
+// composition's colours and attribute, the bytes of the syllable completed
+// and of the one being composed, the count carried from one read to the
+// next and the last status of a step read.
+struct h_key_rec {
+    routine_fn idle = hin_no_idle;
+    u8 mouse_keys = 1;
+    u8 in_fg = 15, in_bg = 0, in_attr = 1;
+    u8 done[3] = {};
+    u16 done_count = 0;
+    u8 cur[3] = {};
+    u16 carried = 0;
+    u16 step_status = 1;
+};
+
 // The mouse state `m_state_rec` with its two switches and the motion
 // reference. The bitmaps and the save-under live in one block of the PC's
 // memory (`bufs`), since the adapter's routines read and write them there.

@@ -1,5 +1,7 @@
 #include "runtime/runtime.h"
 
+#include "runtime/console.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,6 +18,7 @@ std::string symbol_name(std::string_view name) {
 Runtime::Runtime(pc::crt::runtime& dos, ArenaPlace place)
     : dos_(dos), arena_(dos.machine().memory(), place), fixed_(arena_), vm_(arena_) {
     define("__QUIT", [this] { rt_quit(); });
+    define_console(*this);
 }
 
 Runtime::~Runtime() = default;
@@ -166,6 +169,7 @@ void Runtime::rt_ret_num(i16 v) { top().result = Item(int(v)); }
 void Runtime::rt_ret_long(i32 v) { top().result = Item(long(v)); }
 void Runtime::rt_ret_bool(int flag) { top().result = Item(flag != 0); }
 void Runtime::rt_ret_nil() { top().result = Item{}; }
+void Runtime::rt_ret_str(std::string s) { top().result = Item(std::move(s)); }
 
 void Runtime::rt_str_copy(pc::far_ptr<char> dst, pc::far_ptr<char> src) {
     for (u16 k = 0;; ++k) {

@@ -13,6 +13,7 @@
 #include "pc/crt/runtime.h"
 #include "runtime/heap.h"
 #include "runtime/item.h"
+#include "runtime/terminal.h"
 
 #include <deque>
 #include <functional>
@@ -69,6 +70,7 @@ class Runtime final {
     void rt_ret_long(i32 v);
     void rt_ret_bool(int flag);
     void rt_ret_nil();
+    void rt_ret_str(std::string s);
 
     // --- memory ---
     pc::far_ptr<u8> rt_mem_alloc(u32 bytes) { return fixed_.alloc(bytes); }
@@ -98,6 +100,8 @@ class Runtime final {
     // component is FFh when the colour has it, the flags byte is 1 for a
     // bright colour.
     void rt_gt_colors(pc::far_ptr<u8> record) const;
+    u8 color_fg() const { return fg_; }
+    u8 color_bg() const { return bg_; }
 
     // --- the end of the run ---
     // Procedures the run calls when it ends, last registered first.
@@ -108,6 +112,8 @@ class Runtime final {
 
     // Hooks the terminal layer fills: called before and after RUN.
     Function pre_run, post_run;
+    // The terminal's entries, filled by the display library (console.h).
+    Terminal gt;
 
   private:
     struct Lent {

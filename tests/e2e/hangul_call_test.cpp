@@ -3,6 +3,7 @@
 #include "host/call_program.h"
 #include "pc/front/headless.h"
 #include "pc/front/screen.h"
+#include "pc/front/script.h"
 #include "pc/machine/machine.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,23 @@ TEST(HangulCall, AQuitEndsTheRunAfterWhatRanSoFar) {
     CallRun r("H_X2(); H_GRPMODE(); H_GRPMODE(); H_X2()");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.transcript, "H_X2() -> 0\nH_GRPMODE() -> NIL\n(the run ended)\n");
+}
+
+} // namespace
+
+namespace {
+
+// Keys typed by a script reach the library's key reader: a Hangul syllable
+// composed on the 2-set keyboard, Shift held with Space, and the run time's
+// console output in graphics mode.
+TEST(HangulCall, ScriptedKeysReachTheKeyReader) {
+    CallRun r("H_GRPMODE(); H_GRPINIT(); H_OUTINIT(); F_HANGODIK(); H_ININIT(); H_INITCODE();"
+              "H_HANON(); _H_GETKEY(@0, @0); H_SETGTXY(); MAXROW(); QQOUT(\"ok\")",
+              pc::Adapter::hercules, "gks<Shift+ >");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.transcript.find("_H_GETKEY(@0, @0) -> 500  [1] 208  [2] 101\n"), std::string::npos)
+        << r.transcript;
+    EXPECT_NE(r.transcript.find("MAXROW() -> 25\n"), std::string::npos) << r.transcript;
 }
 
 } // namespace

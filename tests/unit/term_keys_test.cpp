@@ -105,6 +105,32 @@ TEST(TermKeys, ChordsCarryTheirModifiers) {
     EXPECT_EQ(ev[2].mods, mod::alt);
 }
 
+// Space held with a modifier: the word stays 3920h and the chord's modifier
+// sets the shift flag that tells the Hangul key reader's Space chords apart.
+// Shift+Space comes only through the kitty protocol (or xterm's
+// modifyOtherKeys); a plain terminal sends a bare blank for it.
+TEST(TermKeys, SpaceChordsCarryTheirModifier) {
+    namespace mod = pc::keys::mod;
+    const struct {
+        std::string_view bytes;
+        pc::u8 mods;
+    } cases[] = {
+        {"\x1b[32;2u", mod::shift},    {"\x1b[32;3u", mod::alt},  {"\x1b[32;5u", mod::ctrl},
+        {"\x1b[27;2;32~", mod::shift}, {{"\0", 1}, mod::ctrl},    {"\x1b ", mod::alt},
+        {" ", 0},
+    };
+    for (const auto& c : cases) {
+        TermKeys k;
+        std::vector<TermEvent> ev;
+        const std::string_view bytes = c.bytes;
+        k.feed(bytes, ev);
+        k.timeout(ev);
+        ASSERT_EQ(ev.size(), 1u) << printable(bytes);
+        EXPECT_EQ(ev[0].mods, c.mods) << printable(bytes);
+        EXPECT_EQ(pc::front::bios_word(ev[0]), 0x3920) << printable(bytes);
+    }
+}
+
 TEST(TermKeys, KittyModifierKeysPressAndRelease) {
     TermKeys k;
     std::vector<TermEvent> ev;

@@ -27,6 +27,9 @@ TEST(WindowKeys, KeysWithTheirModifiersBecomeBiosWords) {
         {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt}, {SDLK_1, KMOD_CTRL, std::nullopt},
         {SDLK_PAUSE, KMOD_LCTRL, 0x0000},   {SDLK_CANCEL, KMOD_NONE, 0x0000},
         {SDLK_PAUSE, KMOD_NONE, std::nullopt},
+        // Space chords keep the Space word; the shift flags tell them apart.
+        {SDLK_SPACE, KMOD_LSHIFT, 0x3920},  {SDLK_SPACE, KMOD_LALT, 0x3920},
+        {SDLK_SPACE, KMOD_RCTRL, 0x3920},
     };
     for (const Row& r : rows) EXPECT_EQ(window_key_word(r.sym, r.mods), r.word) << r.sym << " " << r.mods;
 }
