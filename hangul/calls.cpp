@@ -1,6 +1,8 @@
 #include "hangul/calls.h"
 
+#include "hangul/dialog.h"
 #include "hangul/font.h"
+#include "hangul/frame.h"
 #include "hangul/hin.h"
 #include "hangul/image.h"
 #include "hangul/mouse.h"
@@ -122,6 +124,17 @@ void h_define_calls(hlib& h) {
         {"M_GETPOS", M_GETPOS},
         {"M_SETLIMIT", M_SETLIMIT},
         {"M_MOTION", M_MOTION},
+        {"H_BORDER", H_BORDER},
+        {"H_WINDOW", H_WINDOW},
+        {"H_WINCLS", H_WINCLS},
+        {"H_TCOLOR", H_TCOLOR},
+        {"H_GETTCOLO", H_GETTCOLO},
+        {"H_NEWSTYLE", H_NEWSTYLE},
+        {"H_GETSTYLE", H_GETSTYLE},
+        {"H_SETSTYLE", H_SETSTYLE},
+        {"H_WINSAY", H_WINSAY},
+        {"H_WINSIZE", H_WINSIZE},
+        {"_H_BUTTON", _H_BUTTON},
     };
     for (const Entry& e : table) h.rt.define(e.name, [&h, f = e.f] { f(h); });
 }

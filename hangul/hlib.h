@@ -24,6 +24,7 @@ struct hlib {
     h_text_rec text;
     h_font_rec font;
     h_mouse_rec mouse;
+    h_frame_rec frame;
     h_input_rec hin;
 };
 
