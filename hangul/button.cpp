@@ -3,7 +3,8 @@
 #include "hangul/keys_api.h"
 #include "hangul/mouse.h"
 #include "hangul/save.h"
-#include "hangul/text_link.h"
+#include "hangul/effects.h"
+#include "hangul/render.h"
 #include "hangul/video.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ constexpr u16 book_left = 0, book_width = 2 * button_max, book_frame = 4 * butto
               book_dialog = book_frame + 4, book_size = book_dialog + 4;
 
 i16 label_len(hlib& h, far_ptr<char> s) {
-    return i16((s ? rt::Runtime::rt_str_len(s) : 0) * h_scale_fw(h));
+    return i16((s ? rt::Runtime::rt_str_len(s) : 0) * h_byte_units(h));
 }
 
 // Waits for the left button to be let go, polling the keyboard as the
@@ -62,7 +63,7 @@ struct dialog {
 far_ptr<u8> h_label_new2(hlib& h, far_ptr<char> label) {
     const i16 l = label_len(h, label);
     return h_label_new(h, label, style::button_up, style::button_down, 0, 0, i16(8 * l + 11),
-                       i16(16 * h_scale_fh(h) + 5));
+                       i16(16 * f_scale_h(h) + 5));
 }
 
 void h_label_free2(hlib& h, far_ptr<u8> rec) { h_label_free(h, rec); }
@@ -75,7 +76,7 @@ void h_draw_button_obj(hlib& h, far_ptr<u8> rec, i16 x, i16 y, u16 state) {
     const i16 l = label_len(h, text);
     m_while_hidden(h, [&] {
         h_bevel_box(h, x, y, i16(x + w - 1), i16(y + ht - 1), h_style(h, s), true);
-        h_frame_say(h, i16(x + (8 * l + 10) / 2 - 4 * l), i16(y + 3), text);
+        h_text_render(h, i16(x + (8 * l + 10) / 2 - 4 * l), i16(y + 3), text);
     });
 }
 
@@ -90,7 +91,7 @@ i16 h_button_dialog(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, h_lines lines, h_li
     const far_ptr<u8> book = h.rt.rt_mem_alloc(book_size);
     if (!book) return -1; // no room for the bookkeeping: nothing is drawn
     for (u16 i = 0; i < book_size; ++i) book[i] = 0;
-    dialog d{h, std::min(h_lines_count(buttons), button_max), book, 0, i16(16 * h_scale_fh(h)), x1,
+    dialog d{h, std::min(h_lines_count(buttons), button_max), book, 0, i16(16 * f_scale_h(h)), x1,
              0, buttons};
     const far_ptr<u16> lefts = h.dos.MK_FP<u16>(book.seg(), u16(book.off() + book_left));
     const far_ptr<u16> widths = h.dos.MK_FP<u16>(book.seg(), u16(book.off() + book_width));
@@ -106,7 +107,7 @@ i16 h_button_dialog(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, h_lines lines, h_li
     h_set_text_bg(h, 7);
     i16 y = i16(y1 + 10);
     for (int i = 0; lines && lines[i] && lines[i][0]; ++i, y = i16(y + d.bh))
-        h_frame_say(h, i16(x1 + 10), y, lines[i]);
+        h_text_render(h, i16(x1 + 10), y, lines[i]);
     y = i16(y + 4);
     h_etched_hline(h, i16(x1 + 6), i16(x2 - 6), y);
     d.by = i16(y + 16);
@@ -182,7 +183,7 @@ i16 h_button_dialog(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, h_lines lines, h_li
 
 i16 h_button_centered(hlib& h, h_lines lines, h_lines buttons, bool save) {
     const i16 w = h_lines_width(h, lines);
-    const i16 t = i16(h_lines_height(h, lines) + 16 * h_scale_fh(h) + 55);
+    const i16 t = i16(h_lines_height(h, lines) + 16 * f_scale_h(h) + 55);
     const i16 cx = i16((h_scr_x1(h) + h_scr_x2(h)) / 2), cy = i16((h_scr_y1(h) + h_scr_y2(h)) / 2);
     const i16 hw = i16((w + 33) / 2), hh = i16(t / 2);
     return h_button_dialog(h, i16(cx - hw), i16(cy - hh), i16(cx + hw), i16(cy + hh), lines, buttons,

@@ -7,6 +7,7 @@
 #include "hangul/image.h"
 #include "hangul/mouse.h"
 #include "hangul/save.h"
+#include "hangul/text_calls.h"
 #include "hangul/video.h"
 #include "hangul/xor.h"
 
@@ -135,6 +136,27 @@ void h_define_calls(hlib& h) {
         {"H_WINSAY", H_WINSAY},
         {"H_WINSIZE", H_WINSIZE},
         {"_H_BUTTON", _H_BUTTON},
+        {"_H_SAY", _H_SAY},
+        {"_H_SAYPUTX", _H_SAYPUTX},
+        {"H_SCROLL", H_SCROLL},
+        {"H_SETXY", H_SETXY},
+        {"H_GETX", H_GETX},
+        {"H_GETY", H_GETY},
+        {"H_ATTRINIT", H_ATTRINIT},
+        {"H_ATTROFF", H_ATTROFF},
+        {"H_HANGULCH", H_HANGULCH},
+        {"H_ATTRON", H_ATTRON},
+        {"H_SETPOS", H_SETPOS},
+        {"H_GETCOL", H_GETCOL},
+        {"H_GETROW", H_GETROW},
+        {"H_HANPOS", H_HANPOS},
+        {"H_HANPOS2", H_HANPOS2},
+        {"F_HANJA", F_HANJA},
+        {"F_HANJAEND", F_HANJAEND},
+        {"F_GRAPH", F_GRAPH},
+        {"F_GRAPHEND", F_GRAPHEND},
+        {"H_GETSIZE", H_GETSIZE},
+        {"H_SETSIZE", H_SETSIZE},
     };
     for (const Entry& e : table) h.rt.define(e.name, [&h, f = e.f] { f(h); });
 }

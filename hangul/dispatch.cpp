@@ -1,7 +1,10 @@
 // The dispatchers of the driver table: one call through the slot, the
 // arguments unchanged (8-bit colours cut to their low byte). A slot that
 // no installer has filled yet does nothing.
-#include "hangul/later.h"
+#include "hangul/effects.h"
+#include "hangul/font.h"
+#include "hangul/mouse.h"
+#include "hangul/save.h"
 #include "hangul/video.h"
 
 namespace hangul {

@@ -1,7 +1,10 @@
 #include "hangul/font.h"
 
 #include "hangul/herc.h"
-#include "hangul/later.h"
+#include "hangul/effects.h"
+#include "hangul/font.h"
+#include "hangul/mouse.h"
+#include "hangul/save.h"
 #include "hangul/vga.h"
 #include "hangul/video.h"
 

@@ -3,7 +3,8 @@
 #include "hangul/image.h"
 #include "hangul/mouse.h"
 #include "hangul/save.h"
-#include "hangul/text_link.h"
+#include "hangul/effects.h"
+#include "hangul/render.h"
 #include "hangul/video.h"
 
 namespace hangul {
@@ -164,7 +165,7 @@ void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {
     if (len < full) title[len] = 0;
     const u8 fg = h_text_fg(h);
     h_set_text_fg(h, u16(h_label_word(h, rec, label::title_fg)));
-    if (len) h_frame_say(h, i16((2 * x1 + width - 1) / 2 - 4 * len), i16(y1 + 10), title);
+    if (len) h_text_render(h, i16((2 * x1 + width - 1) / 2 - 4 * len), i16(y1 + 10), title);
     h_set_text_fg(h, fg);
     if (len < full) title[len] = cut;
 
@@ -173,9 +174,11 @@ void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {
 
 void h_window_draw(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<char> title, h_lines lines) {
     const bool shown = m_visible(h);
-    const h_glyph_look look = h_look_note(h);
+    const u16 w = f_scale_w(h), hf = f_scale_h(h);
+    const u8 narrow = f_attr_narrow(h), wide = f_attr_wide(h);
     h_set_win_bounds(h, x1, y1, x2, y2);
-    h_look_unit(h);
+    f_set_scale_w(h, 1);
+    f_set_scale_h(h, 1);
 
     const far_ptr<u8> rec = h_label_new(h, title, h.frame.frame_style, h.frame.title_fg,
                                         h.frame.title_bar, h.frame.client_style, i16(x2 - x1 + 1),
@@ -184,12 +187,15 @@ void h_window_draw(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<char> title,
     if (rec) h_draw_frame(h, rec, x1, y1);
     m_cursor_off(h);
     for (i16 i = 0; lines && lines[i] && lines[i][0]; ++i)
-        h_frame_say(h, i16(x1 + 16), i16(y1 + 38 + 16 * i), lines[i]);
+        h_text_render(h, i16(x1 + 16), i16(y1 + 38 + 16 * i), lines[i]);
 
     if (shown) m_cursor_on(h);
     else m_cursor_off(h);
     h_label_free(h, rec);
-    h_look_put(h, look);
+    f_set_attr_narrow(h, narrow);
+    f_set_attr_wide(h, wide);
+    f_set_scale_w(h, i16(w));
+    f_set_scale_h(h, i16(hf));
 }
 
 void h_window_open(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<char> title) {

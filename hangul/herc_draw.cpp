@@ -1,6 +1,9 @@
 // Hercules fills, lines, pixels and the clear.
 #include "hangul/herc.h"
-#include "hangul/later.h"
+#include "hangul/effects.h"
+#include "hangul/font.h"
+#include "hangul/mouse.h"
+#include "hangul/save.h"
 #include "hangul/masks.h"
 #include "pc/facts/herc_regs.h"
 

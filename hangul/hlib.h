@@ -23,6 +23,7 @@ struct hlib {
     u16 herc_flag = 0;
     h_text_rec text;
     h_font_rec font;
+    h_effect_rec fx;
     h_mouse_rec mouse;
     h_frame_rec frame;
     h_input_rec hin;

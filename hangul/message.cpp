@@ -3,7 +3,8 @@
 #include "hangul/dialog.h"
 #include "hangul/keys_api.h"
 #include "hangul/mouse.h"
-#include "hangul/text_link.h"
+#include "hangul/effects.h"
+#include "hangul/render.h"
 #include "hangul/video.h"
 
 namespace hangul {
@@ -15,7 +16,7 @@ int h_lines_count(h_lines lines) {
 }
 
 i16 h_lines_height(hlib& h, h_lines lines) {
-    return i16(h_lines_count(lines) * 16 * h_scale_fh(h));
+    return i16(h_lines_count(lines) * 16 * f_scale_h(h));
 }
 
 // An empty list is 0 bytes wide (not -8·fw), so that its window never
@@ -26,7 +27,7 @@ i16 h_lines_width(hlib& h, h_lines lines) {
         const int len = rt::Runtime::rt_str_len(lines[i]);
         if (len > longest) longest = len;
     }
-    return i16(longest * 8 * h_scale_fw(h));
+    return i16(longest * 8 * h_byte_units(h));
 }
 
 void h_msgwin_rect(hlib& h, h_lines lines, i16& x1, i16& y1, i16& x2, i16& y2) {

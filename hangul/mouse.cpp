@@ -1,5 +1,6 @@
 #include "hangul/mouse.h"
 
+#include "hangul/glyph_file.h"
 #include "hangul/herc.h"
 #include "hangul/vga.h"
 #include "hangul/video.h"
@@ -72,7 +73,10 @@ void set_bits(far_ptr<u8> to, const u16 (&rows)[16]) {
 }
 } // namespace
 
-hlib::~hlib() { m_release(*this); }
+hlib::~hlib() {
+    m_release(*this);
+    f_glyph_files_release(*this);
+}
 
 void m_release(hlib& h) {
     if (ms(h).event_entry.seg) h.dos.far_release(ms(h).event_entry);

@@ -16,6 +16,7 @@ using pc::u32;
 using pc::u8;
 
 struct hlib;
+struct f_cache_rec;
 
 // The far routines of the driver table, by the arguments they take.
 using fill_fn = void (*)(hlib&, i16 x1, i16 y1, i16 x2, i16 y2, u16 colour);
@@ -35,6 +36,17 @@ using block_fn = void (*)(hlib&, i16 x, i16 y, far_ptr<u8> bitmap, i16 width, i1
 using routine_fn = void (*)(hlib&);
 // The Hangul automaton's step for one jamo key number.
 using step_fn = void (*)(hlib&, u16 key);
+// A glyph effect over a glyph of 16 or 32 bytes.
+using effect_fn = void (*)(hlib&, far_ptr<u8> glyph, i16 count);
+// The renderer's hooks: a two-byte character at index i (returns the
+// advance in pixels), and the '/' handler that moves the index itself.
+using char_hook_fn = u16 (*)(hlib&, far_ptr<char> s, u16 i);
+using escape_fn = void (*)(hlib&, far_ptr<char> s, u16& i);
+
+// The routines the hooks and effect slots hold at load.
+void h_empty(hlib& h, far_ptr<u8> glyph, i16 count);
+u16 f_draw_hangul_hook(hlib& h, far_ptr<char> s, u16 i);
+void h_escape_default(hlib& h, far_ptr<char> s, u16& i);
 
 // Values of `adapter_setting`.
 namespace setting {
@@ -60,7 +72,9 @@ struct h_state_rec {
     u16 screen_mode;
     routine_fn jamo_init_hook;
     far_ptr<u8> initial_sets, medial_sets, final_sets;
-    far_ptr<u8> symbol_cache, hanja_cache;
+    // A cache holds the open stream of its file, so it is a record of
+    // the program itself; its record buffers are in fixed memory.
+    f_cache_rec *symbol_cache, *hanja_cache;
     save_fn save_hook, restore_hook;
     imgsize_fn imgsize_hook;
     far_ptr<u8> mark_img[4];
@@ -82,14 +96,21 @@ struct h_state_rec {
     block_fn block_out;
 };
 
-// The part of the text record that the video set-ups reach; the text
-// renderer adds the rest.
+// The text record: the text position, the glyph kind being written, which
+// glyph files and fonts are in place, and the renderer's hooks.
 struct h_text_rec {
     u16 planes = 4;
     u16 marks_on = 0; // the title-box marks are built
     i16 text_x = 0, text_y = 0; // the text position, pixels
     u8 narrow_glyph = 0;        // 1 while an 8-wide glyph is written
-    u8 user_font_on = 0;        // the user-character font is drawn
+    u8 user_font_on = 0, symbol_font_on = 0, hanja_font_on = 0;
+    u8 escapes_on = 0;
+    char_hook_fn hanja_hook = f_draw_hangul_hook;
+    char_hook_fn symbol_hook = f_draw_hangul_hook;
+    escape_fn escape_hook = h_escape_default;
+    // The glyph routines' buffers in the data segment (taken from fixed
+    // memory on first use): a glyph, and a character as a short string.
+    far_ptr<u8> work;
 };
 
 // What the font code keeps beside h_state_rec: the block of the PC's
@@ -118,6 +139,14 @@ struct h_frame_rec {
                               {1, 15, 8, 1}, {7, 15, 8, 2}, {7, 0, 15, 2}, {7, 7, 7, 1}};
     i16 last_style = 7;
     u16 title_fg = 15, title_bar = 8, client_style = 0, frame_style = 2, client_fill = 1;
+};
+
+// The glyph effects and scale factors: the three attribute bytes, the
+// effect slots and the factors of the scaled writer.
+struct h_effect_rec {
+    u8 attr_narrow = 1, attr_wide = 1, attr_cache = 1;
+    effect_fn effect_tab[7] = {h_empty, h_empty, h_empty, h_empty, h_empty, h_empty, h_empty};
+    u16 width_factor = 1, height_factor = 1;
 };
 
 // The Hangul input automaton's state beside the composition fields of

@@ -2,7 +2,10 @@
 // planes with one write: write mode 2 (the processor byte is the colour) or
 // the set/reset registers; a byte with only some pixels to change is read
 // first so that the latches hold the others.
-#include "hangul/later.h"
+#include "hangul/effects.h"
+#include "hangul/font.h"
+#include "hangul/mouse.h"
+#include "hangul/save.h"
 #include "hangul/masks.h"
 #include "hangul/vga.h"
 #include "pc/facts/vga_regs.h"

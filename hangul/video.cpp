@@ -2,7 +2,10 @@
 #include "hangul/video.h"
 
 #include "hangul/herc.h"
-#include "hangul/later.h"
+#include "hangul/effects.h"
+#include "hangul/font.h"
+#include "hangul/mouse.h"
+#include "hangul/save.h"
 #include "hangul/vga.h"
 #include "pc/facts/herc_regs.h"
 #include "pc/facts/vga_regs.h"

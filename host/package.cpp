@@ -62,9 +62,9 @@ std::string write_package_disk(const fs::path& dir, const fs::path& files,
     for (const auto& p : packed_programs) ok = ok && write_file(dir / p.file, image_for(p.program, table));
     if (!ok) return "cannot write the program images into " + dir.string();
 
-    if (fs::is_directory(files)) {
+    if (fs::is_directory(files, ec)) {
         for (const auto& e : fs::directory_iterator(files, ec)) {
-            if (!e.is_regular_file() || e.path().filename() == "README.md") continue;
+            if (!e.is_regular_file(ec) || e.path().filename() == "README.md") continue;
             fs::copy_file(e.path(), dir / lower(e.path().filename().string()),
                           fs::copy_options::overwrite_existing, ec);
             if (ec) return "cannot copy " + e.path().string() + ": " + ec.message();
@@ -74,7 +74,7 @@ std::string write_package_disk(const fs::path& dir, const fs::path& files,
     // Placeholders for what the package/ folder does not hold yet. Empty
     // configuration and help files make the file manager use its defaults.
     for (std::string_view name : {"quor.cfg", "pemo.exp"})
-        if (!fs::exists(dir / name) && !write_file(dir / name, ""))
+        if (!fs::exists(dir / name, ec) && !write_file(dir / name, ""))
             return "cannot write " + std::string(name);
     // The lesson table and the lesson files, made from the lesson sources.
     if (std::string e = write_lesson_files(dir, files); !e.empty()) return e;
@@ -157,6 +157,26 @@ std::string own_folder(const fs::path& data, fs::path& own) {
     return {};
 }
 
+// What a run killed while making the copies folder left: a hidden folder
+// holding the mark alone. Once the folder stands, such a one is no use.
+void clean_unborn(const fs::path& data) {
+    const std::string prefix = "." + std::string(copies_folder) + ".";
+    std::error_code ec;
+    std::vector<fs::path> gone;
+    for (fs::directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::error_code kind;
+        if (!p.filename().string().starts_with(prefix) || it->is_symlink(kind) || !it->is_directory(kind))
+            continue;
+        std::size_t n = 0;
+        bool only_mark = true;
+        for (fs::directory_iterator in(p, kind), e; !kind && in != e; in.increment(kind))
+            only_mark = only_mark && ++n == 1 && in->path().filename() == own_mark;
+        if (!kind && only_mark) gone.push_back(p);
+    }
+    for (const auto& g : gone) fs::remove_all(g, ec);
+}
+
 int lock_dir(const fs::path& dir, int how) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -178,9 +198,11 @@ bool still_there(int fd, const fs::path& dir) {
 void clean(const fs::path& own, const std::string& keep) {
     std::error_code ec;
     std::vector<fs::path> gone;
-    for (const auto& e : fs::directory_iterator(own, ec)) {
+    for (fs::directory_iterator it(own, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& e = *it;
         const std::string n = e.path().filename().string();
-        if (n == keep || n == own_mark || !e.is_directory(ec) || e.is_symlink(ec)) continue;
+        std::error_code kind;
+        if (n == keep || n == own_mark || e.is_symlink(kind) || !e.is_directory(kind)) continue;
         const int fd = lock_dir(e.path(), LOCK_EX | LOCK_NB);
         if (fd < 0) continue; // in use
         const fs::path aside = own / ("old-" + unique_suffix());
@@ -216,45 +238,95 @@ std::string take_package_copy(const fs::path& from, const fs::path& data, Packag
     out = PackageCopy{};
     std::error_code ec;
     if (!fs::is_directory(from, ec)) return "no package disk at " + from.string();
+    // A package being written anew (a build) reads differently from one
+    // moment to the next: read it again.
     Content want;
-    if (std::string e = listing(from, want, true); !e.empty()) return e;
+    for (int tries = 0;; ++tries) {
+        want = Content{};
+        std::string e = listing(from, want, true);
+        if (e.empty()) break;
+        if (tries == 2) return e;
+    }
     fs::path own;
     if (std::string e = own_folder(data, own); !e.empty()) return e;
-    const std::string name = "disk-" + hex(want.hash);
-    const fs::path dir = own / name;
+    clean_unborn(data);
+    std::string name = "disk-" + hex(want.hash);
+    fs::path dir = own / name;
 
-    bool made = false;
+    bool made = false, damaged_in_use = false;
     // A few rounds: a copy another run has just put aside or is cleaning is
     // made again.
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
         if (fs::is_directory(dir, ec)) {
             const int fd = lock_dir(dir, LOCK_SH);
+            if (fd < 0 || !still_there(fd, dir)) { // put aside meanwhile
+                if (fd >= 0) ::close(fd);
+                continue;
+            }
             Content have;
-            if (fd >= 0 && still_there(fd, dir) && listing(dir, have, false).empty() && have.files == want.files) {
+            if (listing(dir, have, false).empty() && have.files == want.files) {
                 out.dir_ = dir;
                 out.lock_fd_ = fd;
                 out.made_ = made;
-                if (made) clean(own, name);
+                clean(own, name);
                 return {};
             }
-            if (fd >= 0) ::close(fd);
-            // Damaged from outside: put it aside for the cleaning.
-            if (fs::is_directory(dir, ec)) fs::rename(dir, own / ("bad-" + unique_suffix()), ec);
+            ::close(fd);
+            // Damaged from outside. No run holds it: put it aside for the
+            // cleaning. Another run still reads it: leave it to that run.
+            const int ex = lock_dir(dir, LOCK_EX | LOCK_NB);
+            if (ex >= 0) {
+                if (still_there(ex, dir)) fs::rename(dir, own / ("bad-" + unique_suffix()), ec);
+                ::close(ex);
+            } else {
+                damaged_in_use = true;
+            }
         }
         const fs::path tmp = own / ("new-" + unique_suffix());
         fs::create_directory(tmp, ec);
         if (ec) return "cannot make " + tmp.string() + ": " + ec.message();
-        const int fd = lock_dir(tmp, LOCK_EX);
-        if (fd < 0) continue; // cleaned away by another run before it was held
+        int fd = lock_dir(tmp, LOCK_EX);
+        if (fd >= 0 && !still_there(fd, tmp)) { // cleaned away by another run before it was held
+            ::close(fd);
+            fd = -1;
+        }
+        if (fd < 0) continue;
         fs::copy(from, tmp, fs::copy_options::recursive, ec);
-        if (!ec) {
-            fs::rename(tmp, dir, ec); // fails when another run was quicker: use its copy
-            made = made || !ec;
-        } else {
+        Content got;
+        if (!ec && !listing(tmp, got, true).empty()) {
+            ::close(fd);
+            fs::remove_all(tmp, ec);
+            continue;
+        }
+        if (!ec && got.hash != want.hash) {
+            // The package changed since it was read: the copy is of the
+            // package as it is now, and goes by the name of that content.
+            want = std::move(got);
+            name = "disk-" + hex(want.hash);
+            dir = own / name;
+            damaged_in_use = false;
+        }
+        if (ec) {
             const std::string why = ec.message();
             ::close(fd);
             fs::remove_all(tmp, ec);
             return "cannot copy the package disk to " + tmp.string() + ": " + why;
+        }
+        if (damaged_in_use) {
+            // A copy of this run's own beside the damaged one; the cleaning
+            // removes both once no run holds them.
+            const fs::path mine = own / (name + "." + unique_suffix());
+            fs::rename(tmp, mine, ec);
+            if (!ec && ::flock(fd, LOCK_SH) == 0) {
+                out.dir_ = mine;
+                out.lock_fd_ = fd;
+                out.made_ = true;
+                clean(own, name);
+                return {};
+            }
+        } else {
+            fs::rename(tmp, dir, ec); // fails when another run was quicker: use its copy
+            made = made || !ec;
         }
         ::close(fd);
         if (fs::exists(tmp, ec)) fs::remove_all(tmp, ec);

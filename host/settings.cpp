@@ -169,15 +169,26 @@ std::string put_whole(const std::filesystem::path& file, const std::string& text
     }
     (void)::chmod(tmp.c_str(), 0644);
     int rc = 0;
+    bool moved = false; // the temporary file is `file` now
     if (keep_old) {
         rc = ::link(tmp.c_str(), file.c_str());
         if (rc != 0 && errno == EEXIST) rc = 0; // another run was first: its file stands
-        ::unlink(tmp.c_str());
+        else if (rc != 0) { // a filesystem without hard links
+            struct stat st {};
+            if (::stat(file.c_str(), &st) == 0) {
+                rc = 0;
+            } else {
+                rc = ::rename(tmp.c_str(), file.c_str());
+                moved = rc == 0;
+            }
+        }
     } else {
         rc = ::rename(tmp.c_str(), file.c_str());
-        if (rc != 0) ::unlink(tmp.c_str());
+        moved = rc == 0;
     }
-    if (rc != 0) return "cannot replace " + file.string() + ": " + std::strerror(errno);
+    const int why = errno;
+    if (!moved) ::unlink(tmp.c_str());
+    if (rc != 0) return "cannot replace " + file.string() + ": " + std::strerror(why);
     return {};
 }
 } // namespace

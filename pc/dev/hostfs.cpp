@@ -139,8 +139,9 @@ class PosixFs final : public HostFs {
     Host<std::size_t> write_at(int fd, const void* buf, std::size_t n, std::uint64_t off) override {
         std::size_t done = 0;
         while (done < n) {
-            const ssize_t r =
-                ::pwrite(fd, static_cast<const char*>(buf) + done, n - done, off_t(off + done));
+            ssize_t r = ::pwrite(fd, static_cast<const char*>(buf) + done, n - done, off_t(off + done));
+            if (r < 0 && errno == ESPIPE) // a pipe or a terminal has no place: it takes bytes in turn
+                r = ::write(fd, static_cast<const char*>(buf) + done, n - done);
             if (r < 0) {
                 if (errno == EINTR) continue;
                 if (done) break;

@@ -16,6 +16,8 @@ void Keyboard::reset() {
     m_.write16(bda::linear(bda::kbd_buffer_end), bda::kbd_ring_end);
     m_.write8(bda::linear(bda::shift_flags), 0);
     m_.write8(bda::linear(bda::shift_flags2), 0);
+    m_.write8(bda::linear(bda::break_flag), 0);
+    break_ = false;
 }
 
 bool Keyboard::store(u16 word) {

@@ -13,10 +13,15 @@ void Headless::input(Machine& m, Wait w) {
         kbd.set_shift_flags(keys::shift_flags(chord_), false);
         chord_ = 0;
     }
-    if (w == Wait::check_break) {
-        // Only a break that comes next in the script is typed now; the rest
-        // waits for a program that asks.
-        if (next_ >= events_.size() || events_[next_].kind != ScriptEvent::Kind::key) return;
+    if (w != Wait::check_break) {
+        looks_ = 0;
+    } else {
+        // Only a break that comes next in the script is typed now, and only
+        // once the PC has run on for a while; the rest waits for a program
+        // that asks.
+        if (looks_ < break_patience) ++looks_;
+        if (looks_ < break_patience || next_ >= events_.size() || events_[next_].kind != ScriptEvent::Kind::key)
+            return;
         const ScriptEvent& e = events_[next_];
         const auto word = keys::bios_word(e.key, u8(held_ | e.mods));
         if (!word || (*word != Keyboard::ctrl_break && *word != Keyboard::ctrl_c)) return;

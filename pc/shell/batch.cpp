@@ -66,6 +66,13 @@ bool command::stop_batches() {
     }
 }
 
+bool command::broken() {
+    if (!machine().check_break()) return false;
+    if (in_batch()) stop_batches();
+    else printf("^C\n");
+    return true;
+}
+
 void command::step_batch() {
     const std::size_t at = batches_.size() - 1;
     auto finish = [&] {

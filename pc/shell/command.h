@@ -66,6 +66,7 @@ class command final : public crt::runtime {
     void step_batch();
     void end_batches();
     bool stop_batches(); // after a break: asks, and ends them all on Y
+    bool broken();       // Ctrl-C or Ctrl-Break during a command: it stops there
     void cmd_echo(std::string_view tail);
     void cmd_pause();
     void cmd_goto(std::string_view tail);

@@ -101,6 +101,7 @@ void command::cmd_dir(std::string_view tail) {
         }
     };
     for (int r = findfirst(mask.c_str(), &f, FA_DIREC); r == 0; r = findnext(&f)) {
+        if (broken()) return;
         ++count;
         const bool is_d = f.ff_attrib & FA_DIREC;
         if (!is_d) bytes += (unsigned long)f.ff_fsize;
@@ -274,7 +275,7 @@ void command::cmd_type(std::string_view tail) {
     int column = 0;
     for (bool end = false; !end;) {
         const int n = _read(h, buf, sizeof buf);
-        if (n <= 0) break;
+        if (n <= 0 || broken()) break;
         for (int i = 0; i < n; ++i) {
             const char c = buf[i];
             if (c == ctrl_z) {

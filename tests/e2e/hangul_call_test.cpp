@@ -86,6 +86,25 @@ TEST(HangulCall, TheMouseCursorOnTheScreenAndGoneAtTheStop) {
     EXPECT_EQ(img.at(0, 0), 0x000000u); // a corner keeps its colour
 }
 
+TEST(HangulCall, TextPositionSizesAndBackgroundCells) {
+    CallRun r("H_GRPMODE(); H_GRPINIT(); H_OUTINIT(); H_SETXY(20, 40); H_GETCOL(); H_GETROW();"
+              "_H_SAY(2, 5, 'ab', 14, 4); H_GETX(); H_GETY(); H_ATTRINIT();"
+              "_H_SAYPUTX(0, 0, '/S23/', 15); H_GETSIZE(@0, @0); H_HANGULCH('ab', 2)");
+    EXPECT_EQ(r.code, 0);
+    // The text position ends after the last character of the text.
+    EXPECT_EQ(r.transcript, "H_GRPMODE() -> NIL\nH_GRPINIT() -> NIL\nH_OUTINIT() -> NIL\n"
+                            "H_SETXY(20, 40) -> NIL\nH_GETCOL() -> 2\nH_GETROW() -> 2\n"
+                            "_H_SAY(2, 5, \"ab\", 14, 4) -> NIL\nH_GETX() -> 56\nH_GETY() -> 32\n"
+                            "H_ATTRINIT() -> NIL\n_H_SAYPUTX(0, 0, \"/S23/\", 15) -> NIL\n"
+                            "H_GETSIZE(@0, @0) -> NIL  [1] 2  [2] 3\nH_HANGULCH(\"ab\", 2) -> 0\n");
+    // Two background cells in colour 4 at row 2, column 5.
+    const pc::front::Image img = pc::front::render_screen(r.m);
+    EXPECT_NE(img.at(40, 32), 0x000000u);
+    EXPECT_EQ(img.at(40, 32), img.at(55, 47));
+    EXPECT_EQ(img.at(56, 32), 0x000000u);
+    EXPECT_EQ(img.at(39, 32), 0x000000u);
+}
+
 TEST(HangulCall, AQuitEndsTheRunAfterWhatRanSoFar) {
     CallRun r("H_X2(); H_GRPMODE(); H_GRPMODE(); H_X2()");
     EXPECT_EQ(r.code, 0);

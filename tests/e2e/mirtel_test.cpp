@@ -122,6 +122,16 @@ TEST(Mirtel, TheClockOffsetIsSavedBesideTheOtherSettings) {
     EXPECT_EQ(s.clock_offset, 1234);
     t.file("bad", "dos=5.0\nwhat\n");
     EXPECT_NE(host::load_settings(s, t.path("bad")).find("bad:2:"), std::string::npos);
+    // The file is replaced whole: nothing else is left beside it, and a
+    // place it cannot go says so.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(t.root())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"bad", "settings"}));
+    EXPECT_NE(host::save_clock(t.path("bad/settings"), 5).find("cannot write"), std::string::npos);
+    EXPECT_NE(host::write_settings_template(t.path("bad/settings")), "");
+    EXPECT_EQ(host::write_settings_template(t.path("settings")), ""); // there already: kept
+    EXPECT_EQ(t.read("settings"), "# mine\ndos=3.30\nclock=1234\n");
 }
 
 TEST(Mirtel, PackageDiskHoldsTheInstallerAndTwentyPackedImages) {
@@ -231,18 +241,34 @@ TEST(Mirtel, APackageCopyIsKeptWhileThePackageIsUnchanged) {
                                   third.dir().filename().string()};
     std::sort(held.begin(), held.end()); // the folders are named by content hash
     EXPECT_EQ(copies(data), held);
-    // A copy damaged from outside is made again.
+    // A copy damaged from outside is made again: beside it while a run
+    // still holds it (that run's A: stays where it is), in its place after.
     std::filesystem::remove(third.dir() / "q001.ex_");
     host::PackageCopy mended;
     ASSERT_EQ(host::take_package_copy(package.root(), data.root(), mended), "");
     EXPECT_TRUE(mended.made());
+    EXPECT_NE(mended.dir(), third.dir());
     EXPECT_TRUE(std::filesystem::exists(mended.dir() / "q001.ex_"));
+    EXPECT_TRUE(std::filesystem::exists(third.dir() / "quor.cfg"));
+    const auto damaged = third.dir();
+    third = host::PackageCopy{};
+    mended = host::PackageCopy{};
+    changed = host::PackageCopy{};
+    host::PackageCopy again;
+    ASSERT_EQ(host::take_package_copy(package.root(), data.root(), again), "");
+    EXPECT_EQ(again.dir(), damaged);
+    EXPECT_TRUE(std::filesystem::exists(again.dir() / "q001.ex_"));
+    EXPECT_EQ(copies(data), (std::vector<std::string>{again.dir().filename().string()}));
 }
 
 TEST(Mirtel, TheDataDirectoryKeepsWhatMirtelDidNotMake) {
     Tree data, package, none;
     ASSERT_EQ(host::write_package_disk(package.root(), none.root(), host::builtin_programs()), "");
     data.file("a/letter.txt", "mine").file(std::string(host::copies_folder) + "/notes.txt", "mine too");
+    // A hidden folder of that name with something more than the mark in it
+    // is not what a killed run left: it stays too.
+    const std::string unborn = "." + std::string(host::copies_folder) + ".1-1-1/";
+    data.file(unborn + std::string(host::own_mark)).file(unborn + "mine.txt", "x");
     auto r = mirtel(data, package, {"dir a:\\"});
     EXPECT_NE(r.errors.find("is not mirtel's"), std::string::npos) << r.errors;
     EXPECT_NE(r.errors.find("drive A: stays empty"), std::string::npos);
@@ -254,6 +280,17 @@ TEST(Mirtel, TheDataDirectoryKeepsWhatMirtelDidNotMake) {
     auto own = mirtel(other, package, {"--drive", "A=" + data.path("a"), "dir a:\\"});
     EXPECT_NE(own.screen.find("LETTER   TXT"), std::string::npos) << own.screen;
     EXPECT_FALSE(other.exists(std::string(host::copies_folder)));
+    // What a run killed while making the copies folder left goes.
+    Tree fresh;
+    const std::string left = "." + std::string(host::copies_folder) + ".2-1-1/";
+    fresh.file(left + std::string(host::own_mark));
+    host::PackageCopy c;
+    ASSERT_EQ(host::take_package_copy(package.root(), fresh.root(), c), "");
+    EXPECT_FALSE(fresh.exists(left));
+    std::filesystem::remove(data.path(std::string(host::copies_folder) + "/notes.txt"));
+    std::filesystem::remove(data.path(std::string(host::copies_folder)));
+    ASSERT_EQ(host::take_package_copy(package.root(), data.root(), c), "");
+    EXPECT_EQ(data.read(unborn + "mine.txt"), "x");
 }
 
 // Two mirtel processes started together on one data directory, each
@@ -347,6 +384,18 @@ TEST(Mirtel, FirstStartWithDriveCElsewhereMakesTheDataDirectory) {
     EXPECT_EQ(host::run(host::parse_options(args).options, "mirtel", out, err), 0) << err.str();
     EXPECT_TRUE(data.exists("new/mirtel/settings"));
     EXPECT_TRUE(c.exists("command.com"));
+}
+
+// The command line runs a batch file that loops for ever; the script's
+// Ctrl-Break reaches the loop, not AUTOEXEC.BAT before it.
+TEST(Mirtel, ACommandLineBatchThatLoopsIsStoppedByCtrlBreak) {
+    Tree data, package;
+    data.file("c/autoexec.bat", "@echo off\r\nset a=1\r\nset b=2\r\n");
+    data.file("c/loop.bat", "@echo off\r\n:a\r\ngoto a\r\n");
+    auto r = mirtel(data, package, {"--keys", "<Ctrl+Break>yecho back<Enter>", "loop"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.screen.find("C:\\>loop\n^C\nTerminate batch job (Y/N)?Y\n"), std::string::npos) << r.screen;
+    EXPECT_NE(r.screen.find("back\n"), std::string::npos);
 }
 
 TEST(Mirtel, ExitEndsTheRun) {

@@ -723,6 +723,20 @@ TEST(Interpreter, CtrlCAndCtrlBreakStopABatchFileOnYes) {
     }
 }
 
+// A long listing or TYPE stops at a break; in a batch file the question
+// comes, and N goes on with the next line.
+TEST(Interpreter, CtrlCStopsDirAndType) {
+    Tree c;
+    for (int i = 0; i < 100; ++i) c.file(std::string("f").append(std::to_string(i)).append(".txt"));
+    c.file("big.txt", std::string(100000, 'x'));
+    c.file("b.bat", "@type big.txt\r\n@echo next\r\n");
+    auto dir = e2e::boot(boot_on(c, "dir", "<Ctrl+c>"));
+    EXPECT_TRUE(shows(dir, "^C\n")) << screen(dir);
+    EXPECT_FALSE(shows(dir, "file(s)")) << screen(dir);
+    auto type = e2e::boot(boot_on(c, "b", "<Ctrl+Break>n"));
+    EXPECT_TRUE(shows(type, "^C\nTerminate batch job (Y/N)?N\nnext\n")) << screen(type);
+}
+
 TEST(Interpreter, CtrlCAtPauseInABatchAsksToo) {
     Tree c;
     c.file("p.bat", "@pause\r\n@echo rest\r\n");

@@ -20,6 +20,7 @@ struct Typist final : pc::Frontend {
     long polls = 0, poll_key_at = -1;
 
     void input(pc::Machine& m, Wait w) override {
+        if (w == Wait::check_break) return; // types no breaks
         if (w == Wait::poll) {
             if (++polls == poll_key_at && !words.empty()) {
                 seen.push_back(page_of(m));

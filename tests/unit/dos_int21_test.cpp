@@ -4,6 +4,10 @@
 
 #include "pc/dev/printer.h"
 
+#include <string>
+
+#include <unistd.h>
+
 namespace {
 
 using dos_test::DosTest;
@@ -201,6 +205,29 @@ TEST_F(Printing, Int17StatusAndOutputFile) {
     rt->fclose(f);
     EXPECT_EQ(d.read("lpt1.txt"), "Ax\r\n");
     EXPECT_EQ(rt->biosprint(2, 0, 1), 0x09); // there is no second printer
+}
+
+// A printer output that cannot be written is a printer in trouble until it
+// is initialised again; a pipe (--printer >(lpr)) takes the bytes in turn.
+TEST_F(Printing, AnOutputThatFailsAnswersWithAnErrorAndAPipeWorks) {
+    settings.printer.output = "/dev/full";
+    boot();
+    EXPECT_EQ(rt->biosprint(1, 0, 0), 0x90); // opens
+    EXPECT_NE(rt->biosprint(0, 'A', 0) & 0x09, 0);
+    EXPECT_EQ(rt->biosprint(2, 0, 0) & 0x09, 0x09); // and stays so
+    m->printer().set_output(d.path("missing/lpt1"));
+    EXPECT_EQ(rt->biosprint(1, 0, 0) & 0x09, 0x09);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    m->printer().set_output("/dev/fd/" + std::to_string(fds[1]));
+    EXPECT_EQ(rt->biosprint(1, 0, 0), 0x90);
+    for (char c : std::string("ok\n")) EXPECT_EQ(rt->biosprint(0, c, 0), 0x90);
+    m->printer().set_output("");
+    ::close(fds[1]);
+    char got[8] = {};
+    EXPECT_EQ(::read(fds[0], got, sizeof got), 3);
+    EXPECT_STREQ(got, "ok\n");
+    ::close(fds[0]);
 }
 
 } // namespace

@@ -35,6 +35,7 @@ struct Recorder final : pc::Frontend {
     std::vector<std::string> seen;
     std::set<std::string> polled;
     void input(pc::Machine& m, Wait w) override {
+        if (w == Wait::check_break) return;
         if (w == Wait::poll) {
             std::string r;
             for (int c = 0; c < 80; ++c)

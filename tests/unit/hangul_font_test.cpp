@@ -445,7 +445,7 @@ bool blank_record(const std::vector<u8>& f, std::size_t n) {
                        [](u8 b) { return b == 0; });
 }
 
-TEST(GlyphFiles, HanjaFileHoldsEveryKsHanjaInOrder) {
+TEST(GlyphFileData, HanjaFileHoldsEveryKsHanjaInOrder) {
     const auto f = package_file("HANJA.FNT");
     ASSERT_EQ(f.size(), 4888u * 32);
     for (std::size_t n = 0; n < 4888; ++n)
@@ -457,7 +457,7 @@ TEST(GlyphFiles, HanjaFileHoldsEveryKsHanjaInOrder) {
             << n;
 }
 
-TEST(GlyphFiles, SymbolFileFollowsTheLeadLayout) {
+TEST(GlyphFileData, SymbolFileFollowsTheLeadLayout) {
     const auto f = package_file("GRAPHIC.FNT");
     ASSERT_EQ(f.size(), 1177u * 32);
     EXPECT_TRUE(blank_record(f, 486)) << "KS A5ACh, drawn for codes without a record";

@@ -1,0 +1,101 @@
+// A sample page for people to look at: Hangul sentences, Hanja, symbols,
+// English, every effect and every scale, drawn with the library's own
+// fonts and glyph files on the VGA and on the Hercules card, written as
+// text_sample_vga.png and text_sample_herc.png into the test's working
+// directory in the build tree.
+#include "hangul/effects.h"
+#include "hangul/render.h"
+#include "hangul/video.h"
+#include "hangul_pixels.h"
+#include "pc/front/png.h"
+#include "pc/front/screen.h"
+#include "tests/support/tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace hangul;
+using rt::Item;
+using rt::Param;
+
+Param V(Item i) {
+    return {std::move(i)};
+}
+
+// The lines in KS C 5601, as other programs write them.
+const char* const lines[] = {
+    "\xC7\xD1\xB1\xDB \xC3\xE2\xB7\xC2 \xBD\xC3\xC7\xE8: \xB4\xD9\xB6\xF7\xC1\xE3 \xC7\xE5 "
+    "\xC3\xC2\xB9\xD9\xC4\xFB\xBF\xA1 \xC5\xB8\xB0\xED\xC6\xC4.",
+    "\xF9\xD3\xED\xAE \xF9\xDB\xCF\xD0 \xD3\xDE\xF9\xCA\xCE\xE8 \xD9\xFE\xFB\xF9 \xF4\xB8\xF2\xA2",
+    "\xA1\xD8 \xA1\xDA \xA1\xD9 \xA1\xDB \xA1\xDC \xA1\xDD \xA1\xDE \xA1\xDF \xA1\xE0 \xA1\xE1 "
+    "\xA1\xE2 \xA1\xE3 \xA1\xE6 \xA1\xE7 \xA1\xE8 \xA1\xE9 \xA8\xB1 \xA2\xDF",
+    "The quick brown fox jumps over the lazy dog 0123456789",
+    "/ANORMAL/\xBA\xB8\xC5\xEB NORMAL /AREVERSE/\xB9\xDD\xC0\xFC REVERSE/ANORMAL/ "
+    "/ADIM/\xC8\xE5\xB8\xB2 DIM/ANORMAL/ /ASHADOW/\xB1\xD7\xB8\xB2\xC0\xDA SHADOW",
+    "/ATHREED/\xC0\xD4\xC3\xBC THREED/ANORMAL/ /AOUTLINE/\xBF\xDC\xB0\xFB OUTLINE/ANORMAL/ "
+    "/ABOLD/\xB1\xBD\xB0\xD4 BOLD/ANORMAL/ /AUNDER/\xB9\xD8\xC1\xD9 UNDER/ANORMAL/",
+    "/CYELLOW/\xBB\xF6 /CLIGHTRED/colour /CLIGHTCYAN/escapes /CWHITE/\xC8\xAE\xB4\xEB:",
+};
+const char* const scales =
+    "/S11/A\xB0\xA1 /S21/A\xB0\xA1 /S31/A\xB0\xA1/S12/ A\xB0\xA1 /S22/A\xB0\xA1"
+    " /S34/A\xB0\xA1/S11/";
+
+class TextSample : public ::testing::TestWithParam<pc::Adapter> {};
+
+TEST_P(TextSample, PageWithEveryEffectAndScale) {
+    testing_support::Tree tree;
+    const std::filesystem::path package = std::filesystem::path(MIRTEL_SOURCE_DIR) / "package";
+    for (const char* f : {"HANJA.FNT", "GRAPHIC.FNT"})
+        if (std::filesystem::exists(package / f))
+            std::filesystem::copy_file(package / f, tree.path(f));
+    auto s = testlib::Library::settings(GetParam());
+    s.dos.mounts.push_back({'C', tree.root()});
+    testlib::Library l(s);
+    if (!l.r.defined("F_HANGODIK") || !l.r.defined("F_ENGBIG"))
+        GTEST_SKIP() << "the built-in fonts are not in this build";
+    const bool vga = GetParam() == pc::Adapter::vga;
+    l.start();
+    l.call("F_HANGODIK");
+    l.call("F_ENGBIG");
+    l.call("F_HANJA", {V(Item("C:\\HANJA.FNT"))});
+    l.call("F_GRAPH", {V(Item("C:\\GRAPHIC.FNT"))});
+    l.call("H_ATTRINIT");
+    h_set_ks_mode(l.h, 1);
+    l.h.text_fg = 15;
+    i16 y = 8;
+    for (const char* line : lines) {
+        // The Hercules card knows no colours: its colour escapes give 0.
+        if (!vga && std::string(line).find("/C") != std::string::npos) continue;
+        h_text_render(l.h, 8, y, l.r.far_copy(std::string(line) + '\0'));
+        y = i16(y + 24);
+    }
+    h_text_render(l.h, 8, y, l.r.far_copy(std::string(scales) + '\0'));
+    EXPECT_EQ(f_scale_w(l.h), 1);
+    l.h.text_fg = 14;
+    l.h.text_bg = 1;
+    h_text_draw(l.h, 8, i16(y + 72),
+                l.r.far_copy(std::string("On background cells, ") +
+                             "\xB9\xE8\xB0\xE6 \xC4\xAD\t(tab)\n" + '\0'));
+
+    const std::string name = vga ? "text_sample_vga.png" : "text_sample_herc.png";
+    EXPECT_EQ(pc::front::write_png(pc::front::render_screen(l.m), name), "");
+    EXPECT_TRUE(std::filesystem::exists(name));
+    // Every line left ink on the screen.
+    testlib::Screen screen{l};
+    for (i16 row = 8; row < y; row = i16(row + 24)) {
+        int ink = 0;
+        for (int py = row; py < row + 16; ++py)
+            for (int px = 0; px < 640; ++px)
+                ink += screen.pixel(px, py) != 0;
+        EXPECT_GT(ink, 100) << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, TextSample,
+                         ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
+
+} // namespace
