@@ -7,6 +7,8 @@
 #include "hangul/render.h"
 #include "hangul/video.h"
 
+#include <algorithm>
+
 namespace hangul {
 
 namespace {
@@ -132,18 +134,28 @@ void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {
     bar.fill = h_label_word(h, rec, label::title_bar);
     m_cursor_off(h);
 
-    h_fill_rect(h, x1, y1, x2, i16(y1 + 32), u16(f.fill));
-    h_fill_rect(h, x1, i16(y2 - 12), x2, y2, u16(f.fill));
-    h_fill_rect(h, x1, i16(y1 + 32), i16(x1 + 12), i16(y2 - 12), u16(f.fill));
-    h_fill_rect(h, i16(x2 - 12), i16(y1 + 32), x2, i16(y2 - 12), u16(f.fill));
+    // In a window smaller than its parts the bands are cut to its
+    // rectangle and a title box that does not fit is left out, so that
+    // nothing is drawn outside the window.
+    const auto band = [&](int a, int b, int c, int d) {
+        a = std::max<int>(a, x1), b = std::max<int>(b, y1), c = std::min<int>(c, x2), d = std::min<int>(d, y2);
+        if (a <= c && b <= d) h_fill_rect(h, i16(a), i16(b), i16(c), i16(d), u16(f.fill));
+    };
+    const bool boxes = x1 + 24 <= x2 && y1 + 28 <= y2;
+    band(x1, y1, x2, y1 + 32);
+    band(x1, y2 - 12, x2, y2);
+    band(x1, y1 + 32, x1 + 12, y2 - 12);
+    band(x2 - 12, y1 + 32, x2, y2 - 12);
     h_bevel_box(h, x1, y1, x2, y2, f, false);
 
     const h_style_rec was_sunken = sunken, was_bar = bar;
     sunken.light = f.dark;
     sunken.dark = f.light;
     h_bevel_box(h, i16(x1 + 8), i16(y1 + 8), i16(x2 - 8), i16(y2 - 8), sunken, false);
-    h_bevel_box(h, i16(x1 + 8), i16(y1 + 8), i16(x1 + 24), i16(y1 + 28), f, true);
-    h_bevel_box(h, i16(x2 - 24), i16(y1 + 8), i16(x2 - 8), i16(y1 + 28), f, true);
+    if (boxes) {
+        h_bevel_box(h, i16(x1 + 8), i16(y1 + 8), i16(x1 + 24), i16(y1 + 28), f, true);
+        h_bevel_box(h, i16(x2 - 24), i16(y1 + 8), i16(x2 - 8), i16(y1 + 28), f, true);
+    }
     h_bevel_box(h, i16(x1 + 12), i16(y1 + 32), i16(x2 - 12), i16(y2 - 12), c, h.frame.client_fill != 0);
     bar.light = f.light;
     bar.dark = f.dark;
@@ -153,8 +165,10 @@ void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {
     bar.light = was_bar.light;
     bar.dark = was_bar.dark;
 
-    h_draw_mark1(h, i16(x1 + 8), i16(y1 + 8));
-    h_draw_mark3(h, i16(x2 - 24), i16(y1 + 8));
+    if (boxes) {
+        h_draw_mark1(h, i16(x1 + 8), i16(y1 + 8));
+        h_draw_mark3(h, i16(x2 - 24), i16(y1 + 8));
+    }
     bar.fill = bar_fill;
 
     // A title longer than the bar is cut to what fits, and that part is
