@@ -22,10 +22,11 @@ i16 label_len(hlib& h, far_ptr<char> s) {
     return i16((s ? rt::Runtime::rt_str_len(s) : 0) * h_byte_units(h));
 }
 
-// Waits for the left button to be let go, polling the keyboard as the
-// key reader does (the mouse driver reports at those polls).
+// Waits for the left button to be let go. The mouse driver reports only
+// while the program polls, so the keyboard is tested meanwhile (the test
+// takes no key).
 void wait_left_up(hlib& h) {
-    while (m_left_down(h)) (void)h.dos.bioskey(1);
+    while (m_left_down(h)) h_poll_idle(h);
 }
 
 struct dialog {
@@ -136,6 +137,9 @@ i16 h_button_dialog(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, h_lines lines, h_li
             if (d.nb > 0) d.drop_frame(sel);
             break;
         }
+        // A button held down comes back at every read without the
+        // keyboard being looked at: the idle poll lets its release in.
+        if (k >= key::mouse_left && k <= key::mouse_middle) h_poll_idle(h);
         if (d.nb == 0) continue;
         int next = sel;
         if (k == key::mouse_left) {

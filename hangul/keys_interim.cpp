@@ -51,7 +51,7 @@ i16 box_click(hlib& h, i16 x, i16 y, void (*down)(hlib&, i16, i16), void (*up)(h
     m_cursor_off(h);
     down(h, x, y);
     m_cursor_on(h);
-    while (m_left_down(h)) (void)key_waiting(h);
+    while (m_left_down(h)) h_poll_idle(h);
     m_cursor_off(h);
     up(h, x, y);
     m_cursor_on(h);
@@ -65,8 +65,9 @@ i16 box_click(hlib& h, i16 x, i16 y, void (*down)(hlib&, i16, i16), void (*up)(h
         }
         return read_one(h);
     }
+    const bool waiting = key_waiting(h);
     if (const i16 m = mouse_key(h); m != key::none) return m;
-    return key_waiting(h) ? read_one(h) : key::none;
+    return waiting ? read_one(h) : key::none;
 }
 
 [[gnu::weak]] i16 hin_key_or_box(hlib& h, i16 x1, i16 y1, i16 x2, i16) {
