@@ -1,10 +1,10 @@
 // Buttons and the button dialog.
 #include "hangul/dialog.h"
+#include "hangul/effects.h"
 #include "hangul/keys_api.h"
 #include "hangul/mouse.h"
-#include "hangul/save.h"
-#include "hangul/effects.h"
 #include "hangul/render.h"
+#include "hangul/save.h"
 #include "hangul/video.h"
 
 #include <algorithm>
@@ -26,7 +26,8 @@ i16 label_len(hlib& h, far_ptr<char> s) {
 // while the program polls, so the keyboard is tested meanwhile (the test
 // takes no key).
 void wait_left_up(hlib& h) {
-    while (m_left_down(h)) h_poll_idle(h);
+    while (m_left_down(h))
+        h_poll_idle(h);
 }
 
 struct dialog {
@@ -67,7 +68,9 @@ far_ptr<u8> h_label_new2(hlib& h, far_ptr<char> label) {
                        i16(16 * f_scale_h(h) + 5));
 }
 
-void h_label_free2(hlib& h, far_ptr<u8> rec) { h_label_free(h, rec); }
+void h_label_free2(hlib& h, far_ptr<u8> rec) {
+    h_label_free(h, rec);
+}
 
 void h_draw_button_obj(hlib& h, far_ptr<u8> rec, i16 x, i16 y, u16 state) {
     if (!rec) return;
@@ -91,9 +94,16 @@ i16 h_button_dialog(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, h_lines lines, h_li
                     bool save) {
     const far_ptr<u8> book = h.rt.rt_mem_alloc(book_size);
     if (!book) return -1; // no room for the bookkeeping: nothing is drawn
-    for (u16 i = 0; i < book_size; ++i) book[i] = 0;
-    dialog d{h, std::min(h_lines_count(buttons), button_max), book, 0, i16(16 * f_scale_h(h)), x1,
-             0, buttons};
+    for (u16 i = 0; i < book_size; ++i)
+        book[i] = 0;
+    dialog d{h,
+             std::min(h_lines_count(buttons), button_max),
+             book,
+             0,
+             i16(16 * f_scale_h(h)),
+             x1,
+             0,
+             buttons};
     const far_ptr<u16> lefts = h.dos.MK_FP<u16>(book.seg(), u16(book.off() + book_left));
     const far_ptr<u16> widths = h.dos.MK_FP<u16>(book.seg(), u16(book.off() + book_width));
 
@@ -101,8 +111,8 @@ i16 h_button_dialog(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, h_lines lines, h_li
     if (shown) m_cursor_off(h);
     if (save) h_save_rect(h, x1, y1, x2, y2, book + book_dialog);
     h_bevel_box(h, x1, y1, x2, y2, h.frame.styles[style::window], true);
-    h_bevel_box(h, i16(x1 + 4), i16(y1 + 4), i16(x2 - 4), i16(y2 - 4), h.frame.styles[style::sunken],
-                false);
+    h_bevel_box(h, i16(x1 + 4), i16(y1 + 4), i16(x2 - 4), i16(y2 - 4),
+                h.frame.styles[style::sunken], false);
     const u8 fg = h_text_fg(h), bg = h_text_bg(h);
     h_set_text_fg(h, 0);
     h_set_text_bg(h, 7);
@@ -190,8 +200,8 @@ i16 h_button_centered(hlib& h, h_lines lines, h_lines buttons, bool save) {
     const i16 t = i16(h_lines_height(h, lines) + 16 * f_scale_h(h) + 55);
     const i16 cx = i16((h_scr_x1(h) + h_scr_x2(h)) / 2), cy = i16((h_scr_y1(h) + h_scr_y2(h)) / 2);
     const i16 hw = i16((w + 33) / 2), hh = i16(t / 2);
-    return h_button_dialog(h, i16(cx - hw), i16(cy - hh), i16(cx + hw), i16(cy + hh), lines, buttons,
-                           save);
+    return h_button_dialog(h, i16(cx - hw), i16(cy - hh), i16(cx + hw), i16(cy + hh), lines,
+                           buttons, save);
 }
 
 void _H_BUTTON(hlib& h) {

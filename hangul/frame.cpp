@@ -1,10 +1,10 @@
 #include "hangul/frame.h"
 
+#include "hangul/effects.h"
 #include "hangul/image.h"
 #include "hangul/mouse.h"
-#include "hangul/save.h"
-#include "hangul/effects.h"
 #include "hangul/render.h"
+#include "hangul/save.h"
 #include "hangul/video.h"
 
 #include <algorithm>
@@ -14,8 +14,12 @@ namespace hangul {
 namespace {
 using rt::type::logical;
 
-i16 num(hlib& h, int n) { return h.rt.rt_param_num(n); }
-bool valid_style(i16 index) { return index >= 0 && index < style_count; }
+i16 num(hlib& h, int n) {
+    return h.rt.rt_param_num(n);
+}
+bool valid_style(i16 index) {
+    return index >= 0 && index < style_count;
+}
 
 // A window setting naming a style outside the table draws with the preset
 // of its role instead of reading past the table.
@@ -23,9 +27,13 @@ const h_style_rec& style_or(hlib& h, u16 index, i16 preset) {
     return h.frame.styles[valid_style(i16(index)) ? i16(index) : preset];
 }
 
-far_ptr<u16> words(hlib& h, far_ptr<u8> rec) { return h.dos.MK_FP<u16>(rec.seg(), rec.off()); }
+far_ptr<u16> words(hlib& h, far_ptr<u8> rec) {
+    return h.dos.MK_FP<u16>(rec.seg(), rec.off());
+}
 
-u16 text_len(far_ptr<char> s) { return s ? rt::Runtime::rt_str_len(s) : 0; }
+u16 text_len(far_ptr<char> s) {
+    return s ? rt::Runtime::rt_str_len(s) : 0;
+}
 
 // How many bytes of the title fit between the title boxes (the bar's
 // inside, 8 pixels a byte), never splitting a two-byte character.
@@ -43,7 +51,9 @@ u16 title_fit(far_ptr<char> s, u16 len, i16 width) {
 }
 } // namespace
 
-h_style_rec& h_style(hlib& h, i16 index) { return h.frame.styles[valid_style(index) ? index : 0]; }
+h_style_rec& h_style(hlib& h, i16 index) {
+    return h.frame.styles[valid_style(index) ? index : 0];
+}
 
 i16 h_style_add(hlib& h, i16 fill, i16 light, i16 dark, i16 thickness) {
     if (h.frame.last_style >= style_count - 1) return -1;
@@ -51,16 +61,36 @@ i16 h_style_add(hlib& h, i16 fill, i16 light, i16 dark, i16 thickness) {
     return h.frame.last_style;
 }
 
-u16 h_title_fg(hlib& h) { return h.frame.title_fg; }
-u16 h_set_title_fg(hlib& h, u16 c) { return h.frame.title_fg = c; }
-u16 h_title_bar(hlib& h) { return h.frame.title_bar; }
-u16 h_set_title_bar(hlib& h, u16 c) { return h.frame.title_bar = c; }
-u16 h_client_style(hlib& h) { return h.frame.client_style; }
-u16 h_set_client_style(hlib& h, u16 s) { return h.frame.client_style = s; }
-u16 h_frame_style(hlib& h) { return h.frame.frame_style; }
-u16 h_set_frame_style(hlib& h, u16 s) { return h.frame.frame_style = s; }
-u16 h_client_fill(hlib& h) { return h.frame.client_fill; }
-u16 h_set_client_fill(hlib& h, u16 on) { return h.frame.client_fill = on; }
+u16 h_title_fg(hlib& h) {
+    return h.frame.title_fg;
+}
+u16 h_set_title_fg(hlib& h, u16 c) {
+    return h.frame.title_fg = c;
+}
+u16 h_title_bar(hlib& h) {
+    return h.frame.title_bar;
+}
+u16 h_set_title_bar(hlib& h, u16 c) {
+    return h.frame.title_bar = c;
+}
+u16 h_client_style(hlib& h) {
+    return h.frame.client_style;
+}
+u16 h_set_client_style(hlib& h, u16 s) {
+    return h.frame.client_style = s;
+}
+u16 h_frame_style(hlib& h) {
+    return h.frame.frame_style;
+}
+u16 h_set_frame_style(hlib& h, u16 s) {
+    return h.frame.frame_style = s;
+}
+u16 h_client_fill(hlib& h) {
+    return h.frame.client_fill;
+}
+u16 h_set_client_fill(hlib& h, u16 on) {
+    return h.frame.client_fill = on;
+}
 
 void h_frame_rect(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, u16 colour) {
     h_hline(h, x1, x2, y1, colour);
@@ -95,7 +125,8 @@ far_ptr<u8> h_label_new(hlib& h, far_ptr<char> title, u16 frame, u16 title_fg, u
         h.rt.rt_mem_free(rec);
         return {};
     }
-    for (u16 i = 0; i < len; ++i) copy[i] = u8(title[i]);
+    for (u16 i = 0; i < len; ++i)
+        copy[i] = u8(title[i]);
     copy[len] = 0;
     h_store_far(rec + label::text, copy);
     const far_ptr<u16> w = words(h, rec);
@@ -114,7 +145,9 @@ void h_label_free(hlib& h, far_ptr<u8> rec) {
     h.rt.rt_mem_free(rec);
 }
 
-i16 h_label_word(hlib& h, far_ptr<u8> rec, u16 at) { return i16(words(h, rec)[at / 2]); }
+i16 h_label_word(hlib& h, far_ptr<u8> rec, u16 at) {
+    return i16(words(h, rec)[at / 2]);
+}
 
 far_ptr<char> h_label_text(hlib& h, far_ptr<u8> rec) {
     const far_ptr<u8> p = h_load_far(h, rec + label::text);
@@ -122,10 +155,13 @@ far_ptr<char> h_label_text(hlib& h, far_ptr<u8> rec) {
 }
 
 void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {
-    const i16 width = h_label_word(h, rec, label::width), height = h_label_word(h, rec, label::height);
+    const i16 width = h_label_word(h, rec, label::width),
+              height = h_label_word(h, rec, label::height);
     const i16 x2 = i16(x1 + width - 1), y2 = i16(y1 + height - 1);
-    const h_style_rec& f = style_or(h, u16(h_label_word(h, rec, label::frame_style)), style::window);
-    const h_style_rec& c = style_or(h, u16(h_label_word(h, rec, label::client_style)), style::client);
+    const h_style_rec& f =
+        style_or(h, u16(h_label_word(h, rec, label::frame_style)), style::window);
+    const h_style_rec& c =
+        style_or(h, u16(h_label_word(h, rec, label::client_style)), style::client);
     h_style_rec& sunken = h.frame.styles[style::sunken];
     h_style_rec& bar = h.frame.styles[style::title_bar];
 
@@ -138,7 +174,8 @@ void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {
     // rectangle and a title box that does not fit is left out, so that
     // nothing is drawn outside the window.
     const auto band = [&](int a, int b, int c, int d) {
-        a = std::max<int>(a, x1), b = std::max<int>(b, y1), c = std::min<int>(c, x2), d = std::min<int>(d, y2);
+        a = std::max<int>(a, x1), b = std::max<int>(b, y1), c = std::min<int>(c, x2),
+        d = std::min<int>(d, y2);
         if (a <= c && b <= d) h_fill_rect(h, i16(a), i16(b), i16(c), i16(d), u16(f.fill));
     };
     const bool boxes = x1 + 24 <= x2 && y1 + 28 <= y2;
@@ -156,7 +193,8 @@ void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {
         h_bevel_box(h, i16(x1 + 8), i16(y1 + 8), i16(x1 + 24), i16(y1 + 28), f, true);
         h_bevel_box(h, i16(x2 - 24), i16(y1 + 8), i16(x2 - 8), i16(y1 + 28), f, true);
     }
-    h_bevel_box(h, i16(x1 + 12), i16(y1 + 32), i16(x2 - 12), i16(y2 - 12), c, h.frame.client_fill != 0);
+    h_bevel_box(h, i16(x1 + 12), i16(y1 + 32), i16(x2 - 12), i16(y2 - 12), c,
+                h.frame.client_fill != 0);
     bar.light = f.light;
     bar.dark = f.dark;
     h_bevel_box(h, i16(x1 + 24), i16(y1 + 8), i16(x2 - 24), i16(y1 + 28), bar, true);
@@ -194,17 +232,19 @@ void h_window_draw(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<char> title,
     f_set_scale_w(h, 1);
     f_set_scale_h(h, 1);
 
-    const far_ptr<u8> rec = h_label_new(h, title, h.frame.frame_style, h.frame.title_fg,
-                                        h.frame.title_bar, h.frame.client_style, i16(x2 - x1 + 1),
-                                        i16(y2 - y1 + 1));
+    const far_ptr<u8> rec =
+        h_label_new(h, title, h.frame.frame_style, h.frame.title_fg, h.frame.title_bar,
+                    h.frame.client_style, i16(x2 - x1 + 1), i16(y2 - y1 + 1));
     // Without fixed memory for the record there is no frame, only the lines.
     if (rec) h_draw_frame(h, rec, x1, y1);
     m_cursor_off(h);
     for (i16 i = 0; lines && lines[i] && lines[i][0]; ++i)
         h_text_render(h, i16(x1 + 16), i16(y1 + 38 + 16 * i), lines[i]);
 
-    if (shown) m_cursor_on(h);
-    else m_cursor_off(h);
+    if (shown)
+        m_cursor_on(h);
+    else
+        m_cursor_off(h);
     h_label_free(h, rec);
     f_set_attr_narrow(h, narrow);
     f_set_attr_wide(h, wide);
@@ -239,7 +279,8 @@ void H_WINCLS(hlib& h) {
     i16 x1 = h_win_x1(h), y1 = h_win_y1(h), x2 = h_win_x2(h), y2 = h_win_y2(h);
     if (n >= 4) x1 = num(h, 1), y1 = num(h, 2), x2 = num(h, 3), y2 = num(h, 4);
     const u16 colour = n == 1 ? u16(num(h, 1)) : n >= 5 ? u16(num(h, 5)) : h_text_bg(h);
-    m_while_hidden(h, [&] { h_fill_rect(h, i16(x1 + 13), i16(y1 + 33), i16(x2 - 13), i16(y2 - 13), colour); });
+    m_while_hidden(
+        h, [&] { h_fill_rect(h, i16(x1 + 13), i16(y1 + 33), i16(x2 - 13), i16(y2 - 13), colour); });
 }
 
 void H_TCOLOR(hlib& h) {
@@ -253,14 +294,17 @@ void H_GETTCOLO(hlib& h) {
     if (n >= 2) h.rt.rt_store_num(i16(h_title_bar(h)), 2);
 }
 
-void H_NEWSTYLE(hlib& h) { h.rt.rt_ret_num(h_style_add(h, num(h, 1), num(h, 2), num(h, 3), num(h, 4))); }
+void H_NEWSTYLE(hlib& h) {
+    h.rt.rt_ret_num(h_style_add(h, num(h, 1), num(h, 2), num(h, 3), num(h, 4)));
+}
 
 void H_GETSTYLE(hlib& h) {
     const i16 s = num(h, 1);
     if (!valid_style(s)) return;
     const h_style_rec& r = h.frame.styles[s];
     const i16 w[4] = {r.fill, r.light, r.dark, r.thickness};
-    for (int i = 0; i < 4; ++i) h.rt.rt_store_num(w[i], i + 2);
+    for (int i = 0; i < 4; ++i)
+        h.rt.rt_store_num(w[i], i + 2);
 }
 
 void H_SETSTYLE(hlib& h) {

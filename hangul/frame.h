@@ -34,7 +34,9 @@ using h_lines = const far_ptr<char>*;
 
 // The width of a byte of text in units of 8 pixels at the glyph width
 // factor w: 2^(w-1).
-inline u16 h_byte_units(hlib& h) { return u16(1u << (h.fx.width_factor - 1)); }
+inline u16 h_byte_units(hlib& h) {
+    return u16(1u << (h.fx.width_factor - 1));
+}
 
 h_style_rec& h_style(hlib& h, i16 index);
 i16 h_style_add(hlib& h, i16 fill, i16 light, i16 dark, i16 thickness);

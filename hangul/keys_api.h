@@ -20,6 +20,8 @@ i16 hin_key_or_box(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2);
 
 // A keyboard test that takes no key: the machine's mouse and keyboard
 // report at such polls, so a loop that waits on a mouse button calls it.
-inline void h_poll_idle(hlib& h) { (void)h.dos.bioskey(1); }
+inline void h_poll_idle(hlib& h) {
+    (void)h.dos.bioskey(1);
+}
 
 } // namespace hangul

@@ -23,7 +23,9 @@ pc::crt::REGS bios(hlib& h, u8 service) {
     return r;
 }
 
-bool key_waiting(hlib& h) { return !(bios(h, test_key).x.flags & zero_flag); }
+bool key_waiting(hlib& h) {
+    return !(bios(h, test_key).x.flags & zero_flag);
+}
 
 i16 read_one(hlib& h) {
     const pc::crt::REGS k = bios(h, read_key);
@@ -51,7 +53,8 @@ i16 box_click(hlib& h, i16 x, i16 y, void (*down)(hlib&, i16, i16), void (*up)(h
     m_cursor_off(h);
     down(h, x, y);
     m_cursor_on(h);
-    while (m_left_down(h)) h_poll_idle(h);
+    while (m_left_down(h))
+        h_poll_idle(h);
     m_cursor_off(h);
     up(h, x, y);
     m_cursor_on(h);
@@ -77,14 +80,18 @@ i16 box_click(hlib& h, i16 x, i16 y, void (*down)(hlib&, i16, i16), void (*up)(h
         m_get_pos(h, mx, my);
         if (y1 + 8 < my && my < y1 + 28) {
             if (x1 + 8 < mx && mx < x1 + 24)
-                return box_click(h, i16(x1 + 8), i16(y1 + 8), h_draw_mark2, h_draw_mark1, key::box1);
+                return box_click(h, i16(x1 + 8), i16(y1 + 8), h_draw_mark2, h_draw_mark1,
+                                 key::box1);
             if (x2 - 24 < mx && mx < x2 - 8)
-                return box_click(h, i16(x2 - 24), i16(y1 + 8), h_draw_mark4, h_draw_mark3, key::box2);
+                return box_click(h, i16(x2 - 24), i16(y1 + 8), h_draw_mark4, h_draw_mark3,
+                                 key::box2);
         }
     }
     const i16 k = hin_get_key(h, 1);
-    if (shown) m_cursor_on(h);
-    else m_cursor_off(h);
+    if (shown)
+        m_cursor_on(h);
+    else
+        m_cursor_off(h);
     return k;
 }
 

@@ -1,9 +1,9 @@
 // Message windows: the rectangle for a list of lines and the window that
 // waits for a key or a click on one of its title boxes.
 #include "hangul/dialog.h"
+#include "hangul/effects.h"
 #include "hangul/keys_api.h"
 #include "hangul/mouse.h"
-#include "hangul/effects.h"
 #include "hangul/render.h"
 #include "hangul/video.h"
 
@@ -11,7 +11,8 @@ namespace hangul {
 
 int h_lines_count(h_lines lines) {
     int n = 0;
-    while (lines && lines[n] && lines[n][0]) ++n;
+    while (lines && lines[n] && lines[n][0])
+        ++n;
     return n;
 }
 
@@ -32,7 +33,8 @@ i16 h_lines_width(hlib& h, h_lines lines) {
 
 void h_msgwin_rect(hlib& h, h_lines lines, i16& x1, i16& y1, i16& x2, i16& y2) {
     const i16 w = h_lines_width(h, lines), ht = h_lines_height(h, lines);
-    const i16 cx = i16((h_scr_x1(h) + h_scr_x2(h)) / 2), cy = i16((h_scr_y1(h) + h_scr_y2(h) + 20) / 2);
+    const i16 cx = i16((h_scr_x1(h) + h_scr_x2(h)) / 2),
+              cy = i16((h_scr_y1(h) + h_scr_y2(h) + 20) / 2);
     const i16 hw = i16((w + 33) / 2), hh = i16((ht + 55) / 2);
     x1 = i16(cx - hw);
     y1 = i16(cy - hh);
@@ -64,10 +66,13 @@ void H_WINSAY(hlib& h) {
         const i16 k = hin_key_or_box(h, x1, y1, x2, y2);
         if (k != key::none && k != key::mouse_left && k != key::mouse_right) break;
     }
-    if (shown) m_cursor_on(h);
-    else m_cursor_off(h);
+    if (shown)
+        m_cursor_on(h);
+    else
+        m_cursor_off(h);
     h_set_text_fg(h, fg);
     h_set_text_bg(h, bg);
+    h.rt.rt_ret_nil();
 }
 
 void H_WINSIZE(hlib& h) {
@@ -76,7 +81,8 @@ void H_WINSIZE(hlib& h) {
     h_msgwin_rect(h, list.lines(), r[0], r[1], r[2], r[3]);
     // An array of fewer than four elements gets those it has.
     const int len = (h.rt.rt_param_type(2) & rt::type::array) ? h.rt.rt_array_len(2) : 0;
-    for (int i = 0; i < 4 && i < len; ++i) h.rt.rt_store_num(r[i], 2, i + 1);
+    for (int i = 0; i < 4 && i < len; ++i)
+        h.rt.rt_store_num(r[i], 2, i + 1);
     h.rt.rt_ret_nil();
 }
 

@@ -17,13 +17,18 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 
-Param V(Item i) { return {std::move(i)}; }
+Param V(Item i) {
+    return {std::move(i)};
+}
 Item texts(std::initializer_list<const char*> v) {
     rt::Array a;
-    for (const char* s : v) a.emplace_back(s);
+    for (const char* s : v)
+        a.emplace_back(s);
     return Item::array(std::move(a));
 }
-Item zeros(int n) { return Item::array(rt::Array(std::size_t(n), Item(0))); }
+Item zeros(int n) {
+    return Item::array(rt::Array(std::size_t(n), Item(0)));
+}
 
 struct Dialog {
     testlib::Library l;
@@ -71,8 +76,8 @@ TEST_P(Buttons, KeysMoveTheSelectionAndChoose) {
         const char* keys;
         long want;
     } cases[] = {
-        {"<Enter>", 1},       {"<Right><Enter>", 2}, {"<Right><Right><Enter>", 1},
-        {"<Left><Enter>", 2}, {"<Tab><Enter>", 2},   {"<Right><Esc>", 0},
+        {"<Enter>", 1},       {"<Right><Enter>", 2},  {"<Right><Right><Enter>", 1},
+        {"<Left><Enter>", 2}, {"<Tab><Enter>", 2},    {"<Right><Esc>", 0},
         {"<Esc>", 0},         {"x<Down> <Enter>", 1},
     };
     for (const auto& c : cases) {
@@ -133,14 +138,16 @@ TEST_P(Buttons, ClicksChooseAtOnceInsideTheHitBand) {
         Dialog d(GetParam());
         d.l.call("M_INIT");
         const std::string keys = "<mouse " + std::to_string(c.x - 5) + " " +
-                                 std::to_string(d.by() + c.y_from_row - 3) + "><click left>" + c.then;
+                                 std::to_string(d.by() + c.y_from_row - 3) + "><click left>" +
+                                 c.then;
         EXPECT_EQ(d.buttons(keys.c_str()), c.want) << c.what;
         EXPECT_TRUE(d.front->finished()) << c.what;
     }
     // Right and middle clicks on a button do nothing.
     Dialog d(GetParam());
     d.l.call("M_INIT");
-    const std::string keys = "<mouse 342 " + std::to_string(d.by() + 5) + "><click right><click middle><Enter>";
+    const std::string keys =
+        "<mouse 342 " + std::to_string(d.by() + 5) + "><click right><click middle><Enter>";
     EXPECT_EQ(d.buttons(keys.c_str()), 1);
 }
 
@@ -171,15 +178,18 @@ TEST_P(Buttons, NoButtonsOrMoreThanTheRowHolds) {
         EXPECT_EQ(none.screen.pixel(300, 220), 7); // the panel is there
     }
     Dialog many(GetParam());
-    Item labels = texts({"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F", "G"});
+    Item labels =
+        texts({"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F", "G"});
     EXPECT_EQ(many.buttons("<Left><Enter>", false, labels), 14);
     Dialog round(GetParam());
     std::string tabs;
-    for (int i = 0; i < 14; ++i) tabs += "<Tab>";
+    for (int i = 0; i < 14; ++i)
+        tabs += "<Tab>";
     EXPECT_EQ(round.buttons((tabs + "<Enter>").c_str(), false, labels), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Buttons, ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
+INSTANTIATE_TEST_SUITE_P(Adapters, Buttons,
+                         ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
 
 class Messages : public ::testing::TestWithParam<pc::Adapter> {};
 
@@ -187,7 +197,8 @@ std::vector<long> winsize(Dialog& d, Item lines, int slots = 4) {
     Item rect = zeros(slots);
     d.run("H_WINSIZE", {V(std::move(lines)), Param::by_ref(rect)});
     std::vector<long> out;
-    for (const Item& i : *rect.elements()) out.push_back(long(*i.num()));
+    for (const Item& i : *rect.elements())
+        out.push_back(long(*i.num()));
     return out;
 }
 
@@ -196,7 +207,8 @@ TEST_P(Messages, SizeFollowsLinesAndScale) {
     const long dy = d.vga ? 0 : -40; // the Hercules screen is 80 rows lower
     EXPECT_EQ(winsize(d, texts({"ABCD"})), (std::vector<long>{287, 214 + dy, 351, 284 + dy}));
     rt::Array many;
-    for (int i = 0; i < 30; ++i) many.emplace_back("0123456789");
+    for (int i = 0; i < 30; ++i)
+        many.emplace_back("0123456789");
     rt::Array first24(many.begin(), many.begin() + 24);
     const std::vector<long> tall{263, 30 + dy, 375, 468 + dy};
     EXPECT_EQ(winsize(d, Item::array(first24)), tall);
@@ -204,7 +216,8 @@ TEST_P(Messages, SizeFollowsLinesAndScale) {
     EXPECT_EQ(winsize(d, Item::array()), (std::vector<long>{303, 222 + dy, 335, 276 + dy}));
     EXPECT_EQ(winsize(d, texts({"ABCD"}), 2), (std::vector<long>{287, 214 + dy}));
     // An empty line ends the list.
-    EXPECT_EQ(winsize(d, texts({"ABCD", "", "0123456789"})), (std::vector<long>{287, 214 + dy, 351, 284 + dy}));
+    EXPECT_EQ(winsize(d, texts({"ABCD", "", "0123456789"})),
+              (std::vector<long>{287, 214 + dy, 351, 284 + dy}));
 
     // 1-24 lines of ten bytes at every factor: a byte is 8·2^(w-1) wide,
     // a line 16·h high, around the centre (319, sy2/2 + 10).
@@ -216,7 +229,8 @@ TEST_P(Messages, SizeFollowsLinesAndScale) {
                 rt::Array a(many.begin(), many.begin() + n);
                 const long hw = (80 * (1 << (w - 1)) + 33) / 2, hh = (16 * n * hf + 55) / 2;
                 const long cy = (h_scr_y2(d.l.h) + 20) / 2;
-                ASSERT_EQ(winsize(d, Item::array(a)), (std::vector<long>{319 - hw, cy - hh, 319 + hw, cy + hh}))
+                ASSERT_EQ(winsize(d, Item::array(a)),
+                          (std::vector<long>{319 - hw, cy - hh, 319 + hw, cy + hh}))
                     << n << " lines at " << w << "x" << hf;
             }
         }
@@ -227,10 +241,10 @@ TEST_P(Messages, SizeFollowsLinesAndScale) {
 
 TEST_P(Messages, WaitsForAKeyOrATitleBoxAndStays) {
     const char* waits[] = {
-        "<mouse 10 10><click left><click right>x",   // clicks outside the boxes: wait on
+        "<mouse 10 10><click left><click right>x", // clicks outside the boxes: wait on
         "<Esc>",
-        "<mouse 294 ROW><click left>",              // title box 1
-        "<mouse 334 ROW><click left>",              // title box 2
+        "<mouse 294 ROW><click left>", // title box 1
+        "<mouse 334 ROW><click left>", // title box 2
     };
     for (const char* w : waits) {
         Dialog d(GetParam());
@@ -261,6 +275,7 @@ TEST_P(Messages, WaitsForAKeyOrATitleBoxAndStays) {
     EXPECT_FALSE(d.run("H_WINSAY", {V(Item("Note")), V(texts({"Hello"}))}).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Messages, ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
+INSTANTIATE_TEST_SUITE_P(Adapters, Messages,
+                         ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
 
 } // namespace

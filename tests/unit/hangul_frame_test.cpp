@@ -12,11 +12,16 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 
-Param V(Item i) { return {std::move(i)}; }
-Param N(long n) { return V(Item(double(n))); }
+Param V(Item i) {
+    return {std::move(i)};
+}
+Param N(long n) {
+    return V(Item(double(n)));
+}
 std::vector<Param> nums(std::initializer_list<long> v) {
     std::vector<Param> p;
-    for (long n : v) p.push_back(N(n));
+    for (long n : v)
+        p.push_back(N(n));
     return p;
 }
 
@@ -53,10 +58,12 @@ struct Frames : ::testing::TestWithParam<pc::Adapter> {
     std::vector<long> style(int i) {
         Item w[4];
         std::vector<Param> p{N(i)};
-        for (auto& x : w) p.push_back(Param::by_ref(x = Item(-99.0)));
+        for (auto& x : w)
+            p.push_back(Param::by_ref(x = Item(-99.0)));
         l.call("H_GETSTYLE", std::move(p));
         std::vector<long> out;
-        for (auto& x : w) out.push_back(long(*x.num()));
+        for (auto& x : w)
+            out.push_back(long(*x.num()));
         return out;
     }
 };
@@ -107,12 +114,12 @@ TEST_P(Frames, BorderSizesFillAndStyles) {
         std::vector<Param> params;
         bool drawn, filled;
     } cases[] = {
-        {nums({0, 0, 7, 100, 2}), false, false},   // narrower than 8 pixels
-        {nums({0, 0, 8, 1, 2}), false, false},     // lower than 2
-        {nums({0, 0, 8, 2, 2}), true, true},       // the smallest box
-        {nums({0, 0, 60, 40, 0}), true, true},     // fill missing: on
-        {nums({0, 0, 60, 40, 0, 0}), true, true},  // numeric: on
-        {nums({0, 0, 60, 40, -1}), false, false},  // no such style
+        {nums({0, 0, 7, 100, 2}), false, false},  // narrower than 8 pixels
+        {nums({0, 0, 8, 1, 2}), false, false},    // lower than 2
+        {nums({0, 0, 8, 2, 2}), true, true},      // the smallest box
+        {nums({0, 0, 60, 40, 0}), true, true},    // fill missing: on
+        {nums({0, 0, 60, 40, 0, 0}), true, true}, // numeric: on
+        {nums({0, 0, 60, 40, -1}), false, false}, // no such style
         {nums({0, 0, 60, 40, 20}), false, false},
     };
     for (const auto& c : cases) {
@@ -139,7 +146,8 @@ TEST_P(Frames, BorderSizesFillAndStyles) {
 }
 
 TEST_P(Frames, NewStylesFillTheTableThenAreRefused) {
-    for (long want = 8; want <= 19; ++want) EXPECT_EQ(*l.call("H_NEWSTYLE", nums({want, 1, 2, 3}))->num(), want);
+    for (long want = 8; want <= 19; ++want)
+        EXPECT_EQ(*l.call("H_NEWSTYLE", nums({want, 1, 2, 3}))->num(), want);
     EXPECT_EQ(*l.call("H_NEWSTYLE", nums({1, 1, 1, 1}))->num(), -1);
     EXPECT_EQ(style(19), (std::vector<long>{19, 1, 2, 3}));
     EXPECT_EQ(style(2), (std::vector<long>{7, 15, 8, 1}));
@@ -187,11 +195,11 @@ TEST_P(Frames, WindowFrameTitleBarBoxesAndClient) {
     EXPECT_EQ(px(284, 128), line(8));
     EXPECT_EQ(px(124, 118), line(15));
     EXPECT_EQ(px(276, 118), line(8));
-    EXPECT_EQ(px(124 + 1, 108), line(15));                     // the bar's top row
-    EXPECT_EQ(px(150, 128), line(8));                          // and its bottom row
-    EXPECT_TRUE(all(125, 109, 191, 127, fill(1)));             // bar left of the title
-    EXPECT_TRUE(all(113, 133, 287, 187, 15));                  // client area, white
-    EXPECT_EQ(px(112, 150), 0);                                // inside a black line
+    EXPECT_EQ(px(124 + 1, 108), line(15));         // the bar's top row
+    EXPECT_EQ(px(150, 128), line(8));              // and its bottom row
+    EXPECT_TRUE(all(125, 109, 191, 127, fill(1))); // bar left of the title
+    EXPECT_TRUE(all(113, 133, 287, 187, 15));      // client area, white
+    EXPECT_EQ(px(112, 150), 0);                    // inside a black line
     EXPECT_EQ(px(200, 132), 0);
     if (vga) {
         EXPECT_EQ(px(104, 150), 7); // the left band
@@ -199,7 +207,8 @@ TEST_P(Frames, WindowFrameTitleBarBoxesAndClient) {
         // "AB" from x 192, its glyphs in rows 110-125, white on the blue bar.
         int white = 0;
         for (int y = 110; y < 126; ++y)
-            for (int x = 192; x < 208; ++x) white += px(x, y) == 15;
+            for (int x = 192; x < 208; ++x)
+                white += px(x, y) == 15;
         EXPECT_GT(white, 20);
         EXPECT_TRUE(all(208, 109, 275, 127, 1));
     }
@@ -268,7 +277,8 @@ TEST_P(Frames, WindowLinesAtScaleOneAndTheFactorsComeBack) {
     auto ink = [&](int x1, int y1, int x2, int y2) {
         int n = 0;
         for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x) n += px(x, y) == 0;
+            for (int x = x1; x <= x2; ++x)
+                n += px(x, y) == 0;
         return n;
     };
     EXPECT_GT(ink(116, 138, 131, 153), 10);
@@ -311,6 +321,7 @@ TEST_P(Frames, NarrowWindowsStayInsideTheirRectangle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Frames, ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
+INSTANTIATE_TEST_SUITE_P(Adapters, Frames,
+                         ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
 
 } // namespace
