@@ -59,9 +59,9 @@ struct Dialog {
     // (-1 when the script ran out first).
     long buttons(const char* keys, bool save = false, Item labels = texts({"Yes", "No"})) {
         script(keys);
-        std::vector<Param> p{V(texts({"Save the file?"})), V(std::move(labels))};
-        if (save) p.push_back(V(Item(true)));
-        const auto r = run("_H_BUTTON", std::move(p));
+        const Item lines = texts({"Save the file?"});
+        const auto r = run("_H_BUTTON", save ? std::vector<Param>{V(lines), V(labels), V(Item(true))}
+                                             : std::vector<Param>{V(lines), V(labels)});
         return r && r->num() ? long(*r->num()) : -1;
     }
     // That dialog stands at (247, by - 46)-(391, by + 40); its buttons in
