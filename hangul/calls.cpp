@@ -1,6 +1,8 @@
 #include "hangul/calls.h"
 
+#include "hangul/dialog.h"
 #include "hangul/font.h"
+#include "hangul/frame.h"
 #include "hangul/hin.h"
 #include "hangul/image.h"
 #include "hangul/key.h"
@@ -134,6 +136,17 @@ void h_define_calls(hlib& h) {
         {"H_GETINCOL", H_GETINCOL},
         {"H_INATTR", H_INATTR},
         {"H_SETGTXY", H_SETGTXY},
+        {"H_BORDER", H_BORDER},
+        {"H_WINDOW", H_WINDOW},
+        {"H_WINCLS", H_WINCLS},
+        {"H_TCOLOR", H_TCOLOR},
+        {"H_GETTCOLO", H_GETTCOLO},
+        {"H_NEWSTYLE", H_NEWSTYLE},
+        {"H_GETSTYLE", H_GETSTYLE},
+        {"H_SETSTYLE", H_SETSTYLE},
+        {"H_WINSAY", H_WINSAY},
+        {"H_WINSIZE", H_WINSIZE},
+        {"_H_BUTTON", _H_BUTTON},
         {"_H_SAY", _H_SAY},
         {"_H_SAYPUTX", _H_SAYPUTX},
         {"H_SCROLL", H_SCROLL},

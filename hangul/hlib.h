@@ -25,6 +25,7 @@ struct hlib {
     h_font_rec font;
     h_effect_rec fx;
     h_mouse_rec mouse;
+    h_frame_rec frame;
     h_input_rec hin;
     h_key_rec key;
     u16 gt_pixel = 0; // the terminal takes the run time's row and column as pixels

@@ -171,4 +171,8 @@ void H_SHIFT(hlib& h) {
     h.rt.rt_ret_bool(shifted(u8(hin_bioskey(h, svc::flags))));
 }
 
+void h_poll_idle(hlib& h) {
+    (void)hin_bioskey(h, 1);
+}
+
 } // namespace hangul

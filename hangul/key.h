@@ -18,7 +18,8 @@
 namespace hangul {
 
 namespace keycode {
-constexpr i16 ext_base = 256, backspace = 8, space = 32;
+constexpr i16 ext_base = 256, backspace = 8, tab = 9, enter = 13, esc = 27, space = 32;
+constexpr i16 left = ext_base + 0x4B, right = ext_base + 0x4D;
 constexpr i16 mouse_left = 400, mouse_right = 401, mouse_middle = 402;
 constexpr i16 box1 = 403, box2 = 404;
 constexpr i16 shift_space = 500, alt_space = 510, ctrl_space = 520;
@@ -41,6 +42,9 @@ i16 hin_read_key(hlib& h);
 i16 hin_get_key(hlib& h, bool poll);
 i16 hin_mouse_key(hlib& h);
 i16 hin_key_or_box(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2);
+// A keyboard test that takes no key: the machine's mouse and keyboard
+// report at such polls, so a loop that waits on a mouse button calls it.
+void h_poll_idle(hlib& h);
 bool hin_is_keypad(u8 scan);
 i16 hin_space_chord(hlib& h, i16 key);
 

@@ -126,6 +126,21 @@ struct h_font_rec {
     u16 sets[3] = {};  // initial, medial and final sets of the jamo blocks in use
 };
 
+// A frame style: fill colour, light colour (top and left lines), dark
+// colour (bottom and right lines) and the number of one-pixel rings.
+struct h_style_rec {
+    i16 fill, light, dark, thickness;
+};
+
+// The frame styles (presets 0-7, 8-19 free until H_NEWSTYLE takes them)
+// and the window settings; they live for the whole run.
+struct h_frame_rec {
+    h_style_rec styles[20] = {{15, 0, 0, 1}, {7, 0, 0, 1}, {7, 15, 8, 1}, {7, 8, 15, 1},
+                              {1, 15, 8, 1}, {7, 15, 8, 2}, {7, 0, 15, 2}, {7, 7, 7, 1}};
+    i16 last_style = 7;
+    u16 title_fg = 15, title_bar = 8, client_style = 0, frame_style = 2, client_fill = 1;
+};
+
 // The glyph effects and scale factors: the three attribute bytes, the
 // effect slots and the factors of the scaled writer.
 struct h_effect_rec {

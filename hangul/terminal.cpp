@@ -1,5 +1,7 @@
 #include "hangul/terminal.h"
 
+#include "hangul/frame.h"
+
 #include "hangul/render.h"
 #include "hangul/video.h"
 
@@ -86,13 +88,6 @@ bool clip_cells(hlib& h, i16& top, i16& left, i16& bottom, i16& right) {
     right = std::min(right, last_col(h));
     return top <= bottom && left <= right;
 }
-
-void outline(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, u16 colour) {
-    h_hline(h, x1, x2, y1, colour);
-    h_hline(h, x1, x2, y2, colour);
-    h_vline(h, x1, y1, y2, colour);
-    h_vline(h, x2, y1, y2, colour);
-}
 } // namespace
 
 i16 gt_is_color(hlib& h) {
@@ -176,7 +171,7 @@ void gt_box_plain(hlib& h, i16 top, i16 left, i16 bottom, i16 right) {
     const i16 x1 = i16(left * 8), y1 = i16(top * 16), x2 = i16(right * 8 + 7),
               y2 = i16(bottom * 16 + 15);
     h_fill_rect(h, x1, y1, x2, y2, h.text_bg);
-    outline(h, x1, y1, x2, y2, h.text_fg);
+    h_frame_rect(h, x1, y1, x2, y2, h.text_fg);
 }
 
 void gt_get_cursor(hlib&, far_ptr<u16> shape) {

@@ -1,12 +1,16 @@
 // `mirtel --call`: the library loaded on a fresh PC, its functions called by
 // name from the call language, the screen read back as the display shows it.
 #include "host/call_program.h"
+#include "pc/base/stop.h"
 #include "pc/front/headless.h"
+#include "pc/front/png.h"
 #include "pc/front/screen.h"
 #include "pc/front/script.h"
 #include "pc/machine/machine.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -14,17 +18,26 @@ struct CallRun {
     pc::Machine m;
     std::string transcript;
     int code = -1;
-    explicit CallRun(const char* calls, pc::Adapter a = pc::Adapter::vga, const char* keys = "")
+    // `script`: the keys and mouse events a person gives while the calls run.
+    explicit CallRun(const char* calls, pc::Adapter a = pc::Adapter::vga, const char* script = "")
         : m(settings(a)) {
-        pc::front::Headless none(pc::front::parse_script(keys).events);
-        m.attach(&none);
+        auto events = pc::front::parse_script(script);
+        EXPECT_EQ(events.error, "");
+        pc::front::Headless front(std::move(events.events));
+        m.attach(&front);
         auto parsed = rt::parse_calls(calls);
         EXPECT_EQ(parsed.error, "");
         host::call_program p(m, std::move(parsed.calls), false);
-        code = p.run({"C:\\OPRAL.EXE"});
-        transcript = p.transcript();
+        try {
+            code = p.run({"C:\\OPRAL.EXE"});
+        } catch (const pc::stop_run&) {
+            transcript = "(still waiting at the end of the script)\n";
+        }
+        transcript = p.transcript() + transcript;
+        finished = front.finished();
         m.attach(nullptr);
     }
+    bool finished = false;
     static pc::MachineSettings settings(pc::Adapter a) {
         pc::MachineSettings s;
         s.pace = pc::Clock::Pace::instant;
@@ -142,6 +155,80 @@ TEST(HangulCall, TextPositionSizesAndBackgroundCells) {
     EXPECT_EQ(img.at(40, 32), img.at(55, 47));
     EXPECT_EQ(img.at(56, 32), 0x000000u);
     EXPECT_EQ(img.at(39, 32), 0x000000u);
+}
+
+const char* const graphics = "H_GRPMODE(); H_GRPINIT(); H_OUTINIT(); F_ENGBIG(); ";
+
+TEST(HangulCall, WindowsAndStylesByName) {
+    CallRun r((std::string(graphics) +
+               "H_NEWSTYLE(1, 15, 8, 3); H_BORDER(10, 10, 100, 60, 8, .F.); H_GETSTYLE(8, @0, @0, @0, @0);"
+               "H_WINDOW(100, 100, 300, 200, \"AB\"); H_WINX2(); H_WINCLS(1); H_TCOLOR(14, 1); H_GETTCOLO(@0, @0)")
+                  .c_str());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.transcript.find("H_NEWSTYLE(1, 15, 8, 3) -> 8\n"), std::string::npos) << r.transcript;
+    EXPECT_NE(r.transcript.find("H_GETSTYLE(8, @0, @0, @0, @0) -> NIL  [2] 1  [3] 15  [4] 8  [5] 3\n"),
+              std::string::npos)
+        << r.transcript;
+    EXPECT_NE(r.transcript.find("H_WINX2() -> 300\n"), std::string::npos);
+    EXPECT_NE(r.transcript.find("H_GETTCOLO(@0, @0) -> NIL  [1] 14  [2] 1\n"), std::string::npos) << r.transcript;
+    const pc::front::Image img = pc::front::render_screen(r.m);
+    EXPECT_EQ(img.at(10, 30), 0xFFFFFFu); // the style's three light rings
+    EXPECT_EQ(img.at(12, 30), 0xFFFFFFu);
+    EXPECT_EQ(img.at(50, 30), 0x000000u); // not filled
+    EXPECT_EQ(img.at(200, 150), 0x0000AAu); // the client cleared in blue
+}
+
+TEST(HangulCall, ButtonDialogAnswersClicksAndKeysAndPutsTheScreenBack) {
+    const std::string dialog = std::string(graphics) +
+                               "M_INIT(); _H_BUTTON({\"Save the file?\"}, {\"Yes\", \"No\"}, .T.)";
+    // "No" stands at 334-360 in the row from y 242 (VGA) or 202 (Hercules).
+    for (const auto& [a, row] : {std::pair{pc::Adapter::vga, 242}, std::pair{pc::Adapter::hercules, 202}}) {
+        // The script takes a step after each call: five steps that change
+        // nothing, so that the click comes while the dialog waits.
+        const std::string click =
+            "<wait 0><wait 0><wait 0><wait 0><wait 0><mouse 342 " + std::to_string(row + 5) + "><click left>";
+        CallRun r(dialog.c_str(), a, click.c_str());
+        EXPECT_EQ(r.code, 0);
+        EXPECT_TRUE(r.finished);
+        EXPECT_NE(r.transcript.find("{\"Yes\", \"No\"}, .T.) -> 2  "), std::string::npos) << r.transcript;
+        const pc::front::Image img = pc::front::render_screen(r.m);
+        for (auto [x, y] : {std::pair{250, row - 40}, {300, row}, {390, row + 30}})
+            EXPECT_EQ(img.at(x, y), 0x000000u) << x << "," << y; // the dialog is gone
+        CallRun k(dialog.c_str(), a, "<Right><Right><Left><Enter>");
+        EXPECT_NE(k.transcript.find(".T.) -> 2  "), std::string::npos) << k.transcript;
+        CallRun e(dialog.c_str(), a, "<Tab><Esc>");
+        EXPECT_NE(e.transcript.find(".T.) -> 0  "), std::string::npos) << e.transcript;
+    }
+}
+
+TEST(HangulCall, MessageWindowWaitsForAKey) {
+    const std::string calls = std::string(graphics) +
+                              "H_WINSIZE({\"ABCD\"}, {0, 0, 0, 0}); H_WINSAY(\"Note\", {\"ABCD\"}); H_WINX1()";
+    CallRun r(calls.c_str(), pc::Adapter::hercules, "x");
+    EXPECT_NE(r.transcript.find("-> NIL  [1] {\"ABCD\"}  [2] {287, 174, 351, 244}\n"), std::string::npos) << r.transcript;
+    EXPECT_NE(r.transcript.find("H_WINSAY(\"Note\", {\"ABCD\"}) -> NIL  [2] {\"ABCD\"}\nH_WINX1() -> 287\n"),
+              std::string::npos)
+        << r.transcript;
+    CallRun w(calls.c_str(), pc::Adapter::vga, "<mouse 10 10><click right>");
+    EXPECT_NE(w.transcript.find("(still waiting at the end of the script)"), std::string::npos) << w.transcript;
+}
+
+// A window with a message window and a button dialog over it, on both
+// adapters, as pictures in the build tree for people to look at.
+TEST(HangulCall, PicturesOfAWindowAMessageAndADialog) {
+    const std::string calls =
+        std::string(graphics) +
+        "H_MARKINIT(); H_TCOLOR(15, 1); H_WINDOW(20, 20, 619, 379, \"Mirtel course package\");"
+        "H_WINCLS(15); H_WINSAY(\"Lesson 3\", {\"The next lesson copies files\", \"from drive A: to drive C:.\","
+        "\"Press any key.\"});"
+        "_H_BUTTON({\"Start the lesson now?\", \"It takes ten minutes.\"}, {\"Start\", \"Later\", \"Help\"})";
+    for (const auto& [a, name] : {std::pair{pc::Adapter::vga, "dialogs_vga.png"},
+                                  std::pair{pc::Adapter::hercules, "dialogs_herc.png"}}) {
+        CallRun r(calls.c_str(), a, "x<Tab><Enter>");
+        EXPECT_NE(r.transcript.find("\"Help\"}) -> 2  "), std::string::npos) << r.transcript;
+        EXPECT_EQ(pc::front::write_png(pc::front::render_screen(r.m), name), "");
+        EXPECT_TRUE(std::filesystem::exists(name));
+    }
 }
 
 TEST(HangulCall, AQuitEndsTheRunAfterWhatRanSoFar) {
