@@ -46,7 +46,7 @@ void ks_both_ways(benchmark::State& st) {
     s.pace = pc::Clock::Pace::instant;
     pc::Machine m(s);
     probe dos(m);
-    rt::Runtime r(dos);
+    rt::MenuRuntime r(dos);
     const std::string text = korean_text();
     const pc::far_ptr<char> p = r.far_copy(text);
     iconv_t to_johab = iconv_open("JOHAB", "EUC-KR"), to_ks = iconv_open("EUC-KR", "JOHAB");

@@ -33,7 +33,7 @@ constexpr double goal = 1.5;
 struct Rig {
     pc::Machine m{settings()};
     Host host{m};
-    rt::Runtime r{host};
+    rt::MenuRuntime r{host};
     hlib h{host, r};
     std::vector<far_ptr<char>> page;     // one string a line
     std::vector<far_ptr<u8>> composed;   // one bitmap a character

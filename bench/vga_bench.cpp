@@ -27,7 +27,7 @@ struct Host final : pc::crt::runtime {
 struct Rig {
     pc::Machine m;
     Host host{m};
-    rt::Runtime r{host};
+    rt::MenuRuntime r{host};
     hlib h{host, r};
     far_ptr<u8> glyph;
     Rig() {

@@ -19,7 +19,7 @@ constexpr u16 book_left = 0, book_width = 2 * button_max, book_frame = 4 * butto
               book_dialog = book_frame + 4, book_size = book_dialog + 4;
 
 i16 label_len(hlib& h, far_ptr<char> s) {
-    return i16((s ? rt::Runtime::rt_str_len(s) : 0) * h_byte_units(h));
+    return i16((s ? rt::MenuRuntime::rt_str_len(s) : 0) * h_byte_units(h));
 }
 
 // Waits for the left button to be let go. The mouse driver reports only
@@ -104,8 +104,8 @@ i16 h_button_dialog(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, h_lines lines, h_li
              x1,
              0,
              buttons};
-    const far_ptr<u16> lefts = h.dos.MK_FP<u16>(book.seg(), u16(book.off() + book_left));
-    const far_ptr<u16> widths = h.dos.MK_FP<u16>(book.seg(), u16(book.off() + book_width));
+    const far_ptr<u16> lefts = h.crt.MK_FP<u16>(book.seg(), u16(book.off() + book_left));
+    const far_ptr<u16> widths = h.crt.MK_FP<u16>(book.seg(), u16(book.off() + book_width));
 
     const bool shown = m_visible(h);
     if (shown) m_cursor_off(h);

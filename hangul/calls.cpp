@@ -47,7 +47,7 @@ void H_SETRGB(hlib& h) { h_dac_set(h, num(h, 1), u8(num(h, 2)), u8(num(h, 3)), u
 void H_GETRGB(hlib& h) {
     const auto words = h.rt.rt_mem_alloc(6);
     if (!words) return;
-    const far_ptr<u16> rgb = h.dos.MK_FP<u16>(words.seg(), words.off());
+    const far_ptr<u16> rgb = h.crt.MK_FP<u16>(words.seg(), words.off());
     const i16 colour = num(h, 1);
     if (colour >= 0 && colour <= 15) {
         h_dac_get(h, colour, rgb, rgb + 1, rgb + 2);

@@ -42,7 +42,7 @@ template <class F> void with_text(hlib& h, u8 b0, u8 b1, F f) {
     p[0] = b0;
     p[1] = b1;
     p[2] = 0;
-    f(h.dos.MK_FP(p.seg(), p.off()));
+    f(h.crt.MK_FP(p.seg(), p.off()));
     h.rt.rt_mem_free(p);
 }
 

@@ -134,11 +134,11 @@ std::vector<u8> read_font_file(hlib& h, far_ptr<char> name, u32 bytes) {
     std::string path;
     for (u16 k = 0; k < 128 && name[k]; ++k)
         path += char(name[k]);
-    auto* f = h.dos.fopen(path.c_str(), "rb");
+    auto* f = h.crt.fopen(path.c_str(), "rb");
     if (!f) return {};
     std::vector<u8> out(bytes);
-    const std::size_t got = h.dos.fread(out.data(), 1, out.size(), f);
-    h.dos.fclose(f);
+    const std::size_t got = h.crt.fread(out.data(), 1, out.size(), f);
+    h.crt.fclose(f);
     if (got < bytes) out.clear();
     return out;
 }
@@ -174,7 +174,7 @@ void F_ENGBIG(hlib& h) {
 }
 
 void f_use_builtin_eng(hlib& h) {
-    h.st.eng_font = h.dos.bios_font_8x16();
+    h.st.eng_font = h.crt.bios_font_8x16();
 }
 
 void f_use_builtin_jamo(hlib& h) {

@@ -28,11 +28,11 @@ const h_style_rec& style_or(hlib& h, u16 index, i16 preset) {
 }
 
 far_ptr<u16> words(hlib& h, far_ptr<u8> rec) {
-    return h.dos.MK_FP<u16>(rec.seg(), rec.off());
+    return h.crt.MK_FP<u16>(rec.seg(), rec.off());
 }
 
 u16 text_len(far_ptr<char> s) {
-    return s ? rt::Runtime::rt_str_len(s) : 0;
+    return s ? rt::MenuRuntime::rt_str_len(s) : 0;
 }
 
 // How many bytes of the title fit between the title boxes (the bar's
@@ -151,7 +151,7 @@ i16 h_label_word(hlib& h, far_ptr<u8> rec, u16 at) {
 
 far_ptr<char> h_label_text(hlib& h, far_ptr<u8> rec) {
     const far_ptr<u8> p = h_load_far(h, rec + label::text);
-    return p ? h.dos.MK_FP<char>(p.seg(), p.off()) : far_ptr<char>{};
+    return p ? h.crt.MK_FP<char>(p.seg(), p.off()) : far_ptr<char>{};
 }
 
 void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {

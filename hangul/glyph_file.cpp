@@ -28,7 +28,7 @@ std::string host_name(far_ptr<char> s) {
 void release(hlib& h, f_cache_rec* c) {
     for (u16 k = 0; k < c->nbufs; ++k)
         if (c->bufs[k]) h.rt.rt_mem_free(c->bufs[k]);
-    if (c->fp) h.dos.fclose(c->fp);
+    if (c->fp) h.crt.fclose(c->fp);
     delete c;
 }
 
@@ -78,11 +78,11 @@ constexpr symbol_lead symbol_leads[] = {
 f_cache_rec* f_cache_open(hlib& h, far_ptr<char> name, u16 row_bytes, u16 rows, i16 nbufs) {
     const std::string file = host_name(name);
     if (file.empty()) return nullptr;
-    auto* fp = h.dos.fopen(file.c_str(), "rb");
+    auto* fp = h.crt.fopen(file.c_str(), "rb");
     if (!fp) return nullptr;
-    h.dos.fseek(fp, 0, seek_end);
-    const long size = h.dos.ftell(fp);
-    h.dos.fseek(fp, 0, seek_set);
+    h.crt.fseek(fp, 0, seek_end);
+    const long size = h.crt.ftell(fp);
+    h.crt.fseek(fp, 0, seek_set);
 
     auto* c = new f_cache_rec;
     c->fp = fp;
@@ -119,8 +119,8 @@ void f_cache_fetch(hlib& h, f_cache_rec* c, u16 record) {
     const u16 size = u16(c->row_bytes * c->rows);
     std::vector<u8> bytes(size, 0);
     if (record < c->count) {
-        h.dos.fseek(c->fp, long(record) * size, seek_set);
-        h.dos.fread(bytes.data(), 1, size, c->fp);
+        h.crt.fseek(c->fp, long(record) * size, seek_set);
+        h.crt.fread(bytes.data(), 1, size, c->fp);
     }
     const far_ptr<u8> buf = c->bufs[c->tail];
     for (u16 k = 0; k < size; ++k)

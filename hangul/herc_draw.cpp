@@ -46,7 +46,7 @@ void fill_part(hlib& h, i16 b, i16 count, i16 y1, i16 y2, u8 colour, u8 mask) {
     for (int y = y1; y <= y2; ++y, off = h_herc_next_line(off)) {
         const u8 v = pat.next();
         if (mask == 0xFF) {
-            if (count > 0) h.dos._fmemset(m + off, v, unsigned(count));
+            if (count > 0) h.crt._fmemset(m + off, v, unsigned(count));
             continue;
         }
         for (int k = 0; k < count; ++k)
@@ -61,7 +61,7 @@ void plot(far_ptr<u8> m, int x, int y, u8 colour) {
 }
 } // namespace
 
-far_ptr<u8> h_herc_mem(hlib& h) { return h.dos.MK_FP<u8>(pc::herc::segment, 0); }
+far_ptr<u8> h_herc_mem(hlib& h) { return h.crt.MK_FP<u8>(pc::herc::segment, 0); }
 
 u16 h_herc_row_off(i16 y) { return u16(bank * (y % 4) + line_bytes * (y / 4)); }
 
@@ -119,7 +119,7 @@ void h_herc_fill_rect(hlib& h, i16 left, i16 y1, i16 right, i16 y2, u16 colour) 
 void h_herc_hfill_bytes(hlib& h, i16 b1, i16 b2, i16 y, u8 colour) {
     auto m = h_herc_mem(h);
     if (b2 >= b1)
-        h.dos._fmemset(m + u16(h_herc_row_off(y) + b1), h.st.hline_pat[colour & 15],
+        h.crt._fmemset(m + u16(h_herc_row_off(y) + b1), h.st.hline_pat[colour & 15],
                        unsigned(b2 - b1 + 1));
 }
 
@@ -177,7 +177,7 @@ void h_herc_fill_cols(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, u8 colour) {
 }
 
 void h_herc_fill_screen(hlib& h, u8 byte) {
-    h.dos._fmemset(h_herc_mem(h), byte, page_bytes);
+    h.crt._fmemset(h_herc_mem(h), byte, page_bytes);
 }
 
 void h_herc_clear(hlib& h) {

@@ -57,7 +57,7 @@ void h_herc_get_rows(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, far_ptr<u8> buf) {
     if (b2 < b1) return;
     const u16 n = u16(b2 - b1 + 1);
     for (int y = y1; y <= y2; ++y, line = h_herc_next_line(line), at = u16(at + n))
-        h.dos._fmemmove(buf + at, m + u16(line + b1), n);
+        h.crt._fmemmove(buf + at, m + u16(line + b1), n);
 }
 
 void h_herc_put_rows(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, far_ptr<u8> buf, u8 mask) {
@@ -66,7 +66,7 @@ void h_herc_put_rows(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, far_ptr<u8> buf, u
     if (mask == 0xFF && b2 >= b1) {
         const u16 n = u16(b2 - b1 + 1);
         for (int y = y1; y <= y2; ++y, line = h_herc_next_line(line), at = u16(at + n))
-            h.dos._fmemmove(m + u16(line + b1), buf + at, n);
+            h.crt._fmemmove(m + u16(line + b1), buf + at, n);
         return;
     }
     for (int y = y1; y <= y2; ++y, line = h_herc_next_line(line))

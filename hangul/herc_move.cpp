@@ -35,14 +35,14 @@ template <class Each> void walk(i16 dst_y, i16 src_y, int count, bool down, Each
 void h_herc_copy_up(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
     auto m = h_herc_mem(h);
     walk(y1, i16(y1 + n), y2 - y1 - n + 1, true, [&](u16 d, u16 s) {
-        if (b2 >= b1) h.dos._fmemmove(m + u16(d + b1), m + u16(s + b1), unsigned(b2 - b1 + 1));
+        if (b2 >= b1) h.crt._fmemmove(m + u16(d + b1), m + u16(s + b1), unsigned(b2 - b1 + 1));
     });
 }
 
 void h_herc_copy_down(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
     auto m = h_herc_mem(h);
     walk(y2, i16(y2 - n), y2 - y1 - n + 1, false, [&](u16 d, u16 s) {
-        if (b2 >= b1) h.dos._fmemmove(m + u16(d + b1), m + u16(s + b1), unsigned(b2 - b1 + 1));
+        if (b2 >= b1) h.crt._fmemmove(m + u16(d + b1), m + u16(s + b1), unsigned(b2 - b1 + 1));
     });
 }
 
@@ -75,7 +75,7 @@ void h_herc_shift_left(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
     u16 line = herc_cell_rows.at[r];
     for (int k = 0; k < rows * cell_lines; ++k, line = h_herc_next_line(line))
         if (width > 1)
-            h.dos._fmemmove(m + u16(line + c), m + u16(line + c + 1), unsigned(width - 1));
+            h.crt._fmemmove(m + u16(line + c), m + u16(line + c + 1), unsigned(width - 1));
 }
 
 void h_herc_shift_right(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
@@ -83,7 +83,7 @@ void h_herc_shift_right(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
     u16 line = herc_cell_rows.at[r];
     for (int k = 0; k < rows * cell_lines; ++k, line = h_herc_next_line(line))
         if (width > 1)
-            h.dos._fmemmove(m + u16(line + c + 1), m + u16(line + c), unsigned(width - 1));
+            h.crt._fmemmove(m + u16(line + c + 1), m + u16(line + c), unsigned(width - 1));
 }
 
 void h_herc_cscroll_left(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour) {

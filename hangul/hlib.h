@@ -10,13 +10,13 @@
 namespace hangul {
 
 struct hlib {
-    hlib(pc::crt::runtime& d, rt::Runtime& r) : dos(d), rt(r) {}
+    hlib(pc::crt::runtime& d, rt::MenuRuntime& r) : crt(d), rt(r) {}
     ~hlib(); // takes the library's event routine away from the mouse driver
     hlib(const hlib&) = delete;
     hlib& operator=(const hlib&) = delete;
 
-    pc::crt::runtime& dos;
-    rt::Runtime& rt;
+    pc::crt::runtime& crt;
+    rt::MenuRuntime& rt;
 
     h_state_rec st{}; // all zero at load: every slot null
     u8 con_fg = 15, con_bg = 0, text_fg = 0, text_bg = 15;

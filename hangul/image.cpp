@@ -34,7 +34,7 @@ constexpr const char* pressed[mark_rows] = {
 u8 mark_colour(char c) { return c == 'X' ? 15 : c == 'o' ? 7 : 0; }
 
 void set_header(hlib& h, far_ptr<u8> img, u16 units, u16 rows, far_ptr<u8> pixels) {
-    auto w = h.dos.MK_FP<u16>(img.seg(), img.off());
+    auto w = h.crt.MK_FP<u16>(img.seg(), img.off());
     w[0] = units;
     w[1] = rows;
     h_store_far(img + 4, pixels);
@@ -70,15 +70,15 @@ std::string param_name(hlib& h, int n) {
 }
 } // namespace
 
-u16 h_image_width_units(hlib& h, far_ptr<u8> img) { return h.dos.MK_FP<u16>(img.seg(), img.off())[0]; }
-u16 h_image_height(hlib& h, far_ptr<u8> img) { return h.dos.MK_FP<u16>(img.seg(), img.off())[1]; }
+u16 h_image_width_units(hlib& h, far_ptr<u8> img) { return h.crt.MK_FP<u16>(img.seg(), img.off())[0]; }
+u16 h_image_height(hlib& h, far_ptr<u8> img) { return h.crt.MK_FP<u16>(img.seg(), img.off())[1]; }
 far_ptr<u8> h_image_pixels(hlib& h, far_ptr<u8> img) { return h_load_far(h, img + 4); }
 
 far_ptr<u8> h_image_load(hlib& h, const std::string& name) {
-    auto* f = h.dos.fopen(name.c_str(), "rb");
+    auto* f = h.crt.fopen(name.c_str(), "rb");
     if (!f) return {};
     u8 head[image_pixels_at] = {};
-    const std::size_t got = h.dos.fread(head, 1, sizeof head, f);
+    const std::size_t got = h.crt.fread(head, 1, sizeof head, f);
     const u16 units = got > image_width_at ? head[image_width_at] : 0;
     const u16 rows = got > image_height_at ? head[image_height_at] : 0;
     const u32 size = u32(units) * rows * 4;
@@ -86,18 +86,18 @@ far_ptr<u8> h_image_load(hlib& h, const std::string& name) {
     // file is refused rather than read into a block cut short.
     const far_ptr<u8> img = size <= 0xFFFF ? h.rt.rt_mem_alloc(image_rec_size) : far_ptr<u8>{};
     if (!img) {
-        h.dos.fclose(f);
+        h.crt.fclose(f);
         return {};
     }
     const far_ptr<u8> px = size ? h.rt.rt_mem_alloc(size) : far_ptr<u8>{};
     set_header(h, img, px ? units : 0, px ? rows : 0, px);
     if (px) {
         std::vector<u8> bytes(size, 0); // a short file leaves the rest black
-        h.dos.fseek(f, image_pixels_at, seek_set);
-        h.dos.fread(bytes.data(), 1, bytes.size(), f);
+        h.crt.fseek(f, image_pixels_at, seek_set);
+        h.crt.fread(bytes.data(), 1, bytes.size(), f);
         for (u32 i = 0; i < size; ++i) px[long(i)] = bytes[i];
     }
-    h.dos.fclose(f);
+    h.crt.fclose(f);
     if (h.herc_flag) h_mono_convert(h, img);
     return img;
 }
@@ -171,11 +171,11 @@ void H_PUTIMAGE(hlib& h) {
 }
 
 void H_IMGDIM(hlib& h) {
-    auto* f = h.dos.fopen(param_name(h, 1).c_str(), "rb");
+    auto* f = h.crt.fopen(param_name(h, 1).c_str(), "rb");
     if (!f) return;
     u8 head[image_pixels_at] = {};
-    const std::size_t got = h.dos.fread(head, 1, sizeof head, f);
-    h.dos.fclose(f);
+    const std::size_t got = h.crt.fread(head, 1, sizeof head, f);
+    h.crt.fclose(f);
     // A file too short to hold the two bytes stores nothing.
     if (got <= image_height_at) return;
     h.rt.rt_store_num(long(head[image_width_at]) * 8, 2);

@@ -48,7 +48,7 @@ void hin_idle(hlib& h) {
 int hin_bioskey(hlib& h, u8 service) {
     pc::crt::REGS r{};
     r.h.ah = service;
-    h.dos.int86(bios_keyboard, &r, &r);
+    h.crt.int86(bios_keyboard, &r, &r);
     if (service & 1) {
         if (r.x.flags & zero_flag) return 0;
         return r.x.ax ? int(r.x.ax) : -1;
@@ -164,7 +164,7 @@ void H_PUTKEY(hlib& h) {
     r.h.ah = svc::store;
     r.h.cl = u8(h.rt.rt_param_num(1));
     r.h.ch = u8(h.rt.rt_param_num(2));
-    h.dos.int86(bios_keyboard, &r, &r);
+    h.crt.int86(bios_keyboard, &r, &r);
 }
 
 void H_SHIFT(hlib& h) {

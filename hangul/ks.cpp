@@ -147,7 +147,7 @@ u16 f_convert_string(far_ptr<char> s, int to_ks) {
         s[i + 1] = char(code ? u8(code) : blank);
         i += 2;
     }
-    return rt::Runtime::rt_str_len(s);
+    return rt::MenuRuntime::rt_str_len(s);
 }
 
 u16 f_str_to_ks(far_ptr<char> s) { return f_convert_string(s, 1); }

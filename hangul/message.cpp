@@ -25,7 +25,7 @@ i16 h_lines_height(hlib& h, h_lines lines) {
 i16 h_lines_width(hlib& h, h_lines lines) {
     int longest = h_lines_count(lines) ? -1 : 0;
     for (int i = 0; lines && lines[i] && lines[i][0]; ++i) {
-        const int len = rt::Runtime::rt_str_len(lines[i]);
+        const int len = rt::MenuRuntime::rt_str_len(lines[i]);
         if (len > longest) longest = len;
     }
     return i16(longest * 8 * h_byte_units(h));

@@ -44,7 +44,7 @@ u16 mouse_call(hlib& h, u16 service, u16 cx = 0, u16 dx = 0) {
     r.x.ax = service;
     r.x.cx = cx;
     r.x.dx = dx;
-    h.dos.int86(mouse_driver, &r, &r);
+    h.crt.int86(mouse_driver, &r, &r);
     return r.x.ax;
 }
 
@@ -79,7 +79,7 @@ hlib::~hlib() {
 }
 
 void m_release(hlib& h) {
-    if (ms(h).event_entry.seg) h.dos.far_release(ms(h).event_entry);
+    if (ms(h).event_entry.seg) h.crt.far_release(ms(h).event_entry);
     ms(h).event_entry = {};
 }
 
@@ -104,13 +104,13 @@ u16 m_start(hlib& h, u16 adapter) {
     auto& m = ms(h);
     m.drv_xmax = u16(h.st.scr_x2 + 1);
     m.drv_ymax = u16(h.st.scr_y2 + 1);
-    m.saved_vmode = u8(h.dos.peekb(pc::bda::segment, pc::bda::video_mode));
-    h.dos.pokeb(pc::bda::segment, pc::bda::video_mode, char(graphics_vmode));
+    m.saved_vmode = u8(h.crt.peekb(pc::bda::segment, pc::bda::video_mode));
+    h.crt.pokeb(pc::bda::segment, pc::bda::video_mode, char(graphics_vmode));
     m.vmode_kept = 1;
     if (!m.bufs) m.bufs = h.rt.rt_mem_alloc(m_bufs_size);
     if (mouse_call(h, svc::reset) == 0 || !m.bufs) {
         // No driver: the BIOS byte goes back at once.
-        h.dos.pokeb(pc::bda::segment, pc::bda::video_mode, char(m.saved_vmode));
+        h.crt.pokeb(pc::bda::segment, pc::bda::video_mode, char(m.saved_vmode));
         m.vmode_kept = 0;
         return 0;
     }
@@ -139,7 +139,7 @@ u16 m_start(hlib& h, u16 adapter) {
     m_move_to(h, i16(m.drv_xmax / 2), i16(m.drv_ymax / 2));
 
     if (!m.event_entry.seg)
-        m.event_entry = h.dos.far_entry([&h](pc::crt::REGS& r) {
+        m.event_entry = h.crt.far_entry([&h](pc::crt::REGS& r) {
             m_driver_event(h, r.x.bx, i16(r.x.cx), i16(r.x.dx));
         });
     pc::crt::REGS r{};
@@ -148,13 +148,13 @@ u16 m_start(hlib& h, u16 adapter) {
     r.x.cx = event_mask;
     r.x.dx = m.event_entry.off;
     s.es = m.event_entry.seg;
-    h.dos.int86x(mouse_driver, &r, &r, &s);
+    h.crt.int86x(mouse_driver, &r, &r, &s);
     // A second start while the link is up keeps the routine found first,
     // so that the stop puts back the driver's own and not the library's.
     if (!m.old_link) {
         m.old_link = h.rt.rt_mem_alloc(6);
         if (m.old_link) {
-            const auto words = h.dos.MK_FP<u16>(m.old_link.seg(), m.old_link.off());
+            const auto words = h.crt.MK_FP<u16>(m.old_link.seg(), m.old_link.off());
             words[0] = r.x.cx;
             words[1] = s.es;
             words[2] = r.x.dx;
@@ -167,19 +167,19 @@ void m_stop(hlib& h) {
     auto& m = ms(h);
     // A mode set since the start (H_TEXTMODE) has written the mode that
     // stands now: the kept one goes back only over the library's 74h.
-    if (u8(h.dos.peekb(pc::bda::segment, pc::bda::video_mode)) == graphics_vmode)
-        h.dos.pokeb(pc::bda::segment, pc::bda::video_mode, char(u8(m.saved_vmode)));
+    if (u8(h.crt.peekb(pc::bda::segment, pc::bda::video_mode)) == graphics_vmode)
+        h.crt.pokeb(pc::bda::segment, pc::bda::video_mode, char(u8(m.saved_vmode)));
     m.vmode_kept = 0;
     // A second stop finds the link already down.
     if (!m.old_link) return;
-    const auto words = h.dos.MK_FP<u16>(m.old_link.seg(), m.old_link.off());
+    const auto words = h.crt.MK_FP<u16>(m.old_link.seg(), m.old_link.off());
     pc::crt::REGS r{};
     pc::crt::SREGS s{};
     r.x.ax = svc::set_routine;
     r.x.cx = words[0];
     s.es = words[1];
     r.x.dx = words[2];
-    h.dos.int86x(mouse_driver, &r, &r, &s);
+    h.crt.int86x(mouse_driver, &r, &r, &s);
     h.rt.rt_mem_free(m.old_link);
     m.old_link = {};
 }
@@ -187,19 +187,19 @@ void m_stop(hlib& h) {
 void m_draw_cursor(hlib& h) {
     auto& m = ms(h);
     if (m.visible == 1 || !m.save_fn_) return;
-    h.dos.disable();
+    h.crt.disable();
     draw_shape(h);
     m.visible = 1;
-    h.dos.enable();
+    h.crt.enable();
 }
 
 void m_erase_cursor(hlib& h) {
     auto& m = ms(h);
     if (m.visible == 0) return;
-    h.dos.disable();
+    h.crt.disable();
     m.restore_fn(h, m.org_x, m.org_y, i16(m.org_x + 15), i16(m.org_y + 15), save_under(h));
     m.visible = 0;
-    h.dos.enable();
+    h.crt.enable();
 }
 
 void m_hide_save(hlib& h) {
@@ -249,7 +249,7 @@ i16 m_hit_items(hlib& h, far_ptr<u16> left, i16 top, far_ptr<u16> width, i16 hei
 
 void m_driver_event(hlib& h, u16 buttons, i16 x, i16 y) {
     auto& m = ms(h);
-    h.dos.disable();
+    h.crt.disable();
     const i16 dx = i16(x - m.org_x), dy = i16(y - m.org_y);
     m.btn_left = (buttons & btn_left_bit) ? 1 : 0;
     m.btn_right = (buttons & btn_right_bit) ? 1 : 0;
@@ -266,7 +266,7 @@ void m_driver_event(hlib& h, u16 buttons, i16 x, i16 y) {
         keep_on_screen(h);
         if (m.visible == 1) draw_shape(h);
     }
-    h.dos.enable();
+    h.crt.enable();
 }
 
 // --- callable functions ---

@@ -133,10 +133,10 @@ void h_text_here(hlib& h, far_ptr<char> s) {
 
 u16 h_text_draw(hlib& h, i16 x, i16 y, far_ptr<char> s) {
     if (!s) return 0;
-    const u16 len = rt::Runtime::rt_str_len(s);
+    const u16 len = rt::MenuRuntime::rt_str_len(s);
     const far_ptr<u8> w = work(h);
     if (!w) return len;
-    const far_ptr<char> one = h.dos.MK_FP(w.seg(), u16(w.off() + work_char));
+    const far_ptr<char> one = h.crt.MK_FP(w.seg(), u16(w.off() + work_char));
     const u16 wf = h.fx.width_factor == 3 ? 4 : h.fx.width_factor;
     const u8 bg = h.text_bg;
     i16 px = x, py = y;
@@ -209,7 +209,7 @@ void vprint_at(hlib& h, i16 x, i16 y, const char* format, va_list ap) {
     if (!buf) return;
     for (u16 k = 0; k <= len; ++k)
         buf[k] = u8(text[k]);
-    h_text_draw(h, x, y, h.dos.MK_FP(buf.seg(), buf.off()));
+    h_text_draw(h, x, y, h.crt.MK_FP(buf.seg(), buf.off()));
     h.rt.rt_mem_free(buf);
 }
 } // namespace
@@ -332,7 +332,7 @@ u16 h_dbcs_half(hlib& h, far_ptr<char> s, i16 n) {
 // Positions past the terminator are not part of the string: they are
 // neither read nor counted as halves of a character.
 u16 h_half_fwd(far_ptr<char> s, i16 n) {
-    if (!s || n <= 0 || int(n) > int(rt::Runtime::rt_str_len(s))) return 0;
+    if (!s || n <= 0 || int(n) > int(rt::MenuRuntime::rt_str_len(s))) return 0;
     u16 last = 0;
     for (i16 p = 1; p <= n;) {
         if (at(s, p - 1) & 0x80) {
@@ -348,7 +348,7 @@ u16 h_half_fwd(far_ptr<char> s, i16 n) {
 }
 
 u16 h_half_back(far_ptr<char> s, i16 n) {
-    if (!s || n <= 0 || int(n) > int(rt::Runtime::rt_str_len(s))) return 0;
+    if (!s || n <= 0 || int(n) > int(rt::MenuRuntime::rt_str_len(s))) return 0;
     u16 count = 0;
     for (i16 p = n; p >= 1 && (at(s, p - 1) & 0x80); --p)
         ++count;

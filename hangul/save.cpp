@@ -12,7 +12,7 @@ constexpr int area_param = 5; // the array of strings
 constexpr int vga_planes = 4;
 
 far_ptr<u16> handles(hlib& h, far_ptr<u8> rec) {
-    return h.dos.MK_FP<u16>(rec.seg(), u16(rec.off() + save_handles_at));
+    return h.crt.MK_FP<u16>(rec.seg(), u16(rec.off() + save_handles_at));
 }
 
 // One plane's image of the area into a new virtual-memory block; `get`
@@ -55,7 +55,7 @@ bool holds_image(hlib& h, int k, u16 size) {
 }
 far_ptr<u8> element(hlib& h, int k) {
     const far_ptr<char> s = h.rt.rt_param_str(area_param, k);
-    return s ? h.dos.MK_FP<u8>(s.seg(), s.off()) : far_ptr<u8>{};
+    return s ? h.crt.MK_FP<u8>(s.seg(), s.off()) : far_ptr<u8>{};
 }
 i16 num(hlib& h, int n) { return h.rt.rt_param_num(n); }
 } // namespace
@@ -63,7 +63,7 @@ i16 num(hlib& h, int n) { return h.rt.rt_param_num(n); }
 far_ptr<u8> h_load_far(hlib& h, far_ptr<u8> at) {
     const u16 off = u16(at[0] | at[1] << 8), seg = u16(at[2] | at[3] << 8);
     if (!seg && !off) return {};
-    return h.dos.MK_FP<u8>(seg, off);
+    return h.crt.MK_FP<u8>(seg, off);
 }
 
 void h_store_far(far_ptr<u8> at, far_ptr<u8> p) {
@@ -136,7 +136,7 @@ void _H_SAVESCR(hlib& h) {
         else h_herc_get_image(h, x1, y1, x2, y2, s);
         // Every element as long as element 1; no longer than its own.
         const u16 own = h.rt.rt_param_strlen(area_param, k);
-        h.rt.rt_store_str(h.dos.MK_FP<char>(s.seg(), s.off()), own < len ? own : len, area_param, k);
+        h.rt.rt_store_str(h.crt.MK_FP<char>(s.seg(), s.off()), own < len ? own : len, area_param, k);
     });
 }
 

@@ -32,7 +32,7 @@ void place(hlib& h, i16 row, i16 col, i16& x, i16& y) {
 template <class F> void with_buffer(hlib& h, F f) {
     const far_ptr<u8> b = h.rt.rt_mem_alloc(gt_buffer_size);
     if (!b) return;
-    f(h.dos.MK_FP(b.seg(), b.off()));
+    f(h.crt.MK_FP(b.seg(), b.off()));
     h.rt.rt_mem_free(b);
 }
 
@@ -40,7 +40,7 @@ template <class F> void with_buffer(hlib& h, F f) {
 // left without its trail at the end drawn as a blank.
 void fill_buffer(hlib& h, far_ptr<char> buf, far_ptr<char> s, u16 length) {
     const u16 n = std::min(length, text_max);
-    rt::Runtime::rt_str_ncopy(buf, s, n);
+    rt::MenuRuntime::rt_str_ncopy(buf, s, n);
     buf[n] = 0;
     if (n && h_dbcs_half(h, buf, i16(n)) == 1) buf[n - 1] = ' ';
 }

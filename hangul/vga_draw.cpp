@@ -19,11 +19,11 @@ namespace port = pc::vga::port;
 constexpr u16 vga_segment = 0xA000;
 constexpr u8 write_mode_0 = 0, write_mode_2 = 2;
 
-void h_vga_gc(hlib& h, u8 index, u8 value) { h.dos.outport(port::gc_index, index | value << 8); }
+void h_vga_gc(hlib& h, u8 index, u8 value) { h.crt.outport(port::gc_index, index | value << 8); }
 void h_vga_map_mask(hlib& h, u8 planes) {
-    h.dos.outport(port::seq_index, seq::map_mask | planes << 8);
+    h.crt.outport(port::seq_index, seq::map_mask | planes << 8);
 }
-far_ptr<u8> h_vga_mem(hlib& h) { return h.dos.MK_FP<u8>(vga_segment, 0); }
+far_ptr<u8> h_vga_mem(hlib& h) { return h.crt.MK_FP<u8>(vga_segment, 0); }
 
 namespace {
 u16 offset(hlib& h, i16 b, i16 y) { return u16(y * h.st.line_bytes + b); }
@@ -39,7 +39,7 @@ void h_vga_hfill_bytes(hlib& h, i16 b1, i16 b2, i16 y, u8 colour) {
     auto m = h_vga_mem(h);
     h_vga_gc(h, gc::mode, write_mode_2);
     h_vga_gc(h, gc::bit_mask, 0xFF);
-    if (b2 >= b1) h.dos._fmemset(m + offset(h, b1, y), colour, unsigned(b2 - b1 + 1));
+    if (b2 >= b1) h.crt._fmemset(m + offset(h, b1, y), colour, unsigned(b2 - b1 + 1));
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
@@ -67,7 +67,7 @@ void h_vga_fill_screen(hlib& h, u8 colour) {
     const u32 count = u32((h.st.scr_x2 + 1) / 8) * u32(h.st.scr_y2 + 1);
     h_vga_gc(h, gc::mode, write_mode_2);
     h_vga_gc(h, gc::bit_mask, 0xFF);
-    h.dos._fmemset(h_vga_mem(h), colour, count);
+    h.crt._fmemset(h_vga_mem(h), colour, count);
     h_vga_gc(h, gc::mode, write_mode_0);
 }
 
@@ -95,11 +95,11 @@ void h_vga_fill_rect(hlib& h, i16 left, i16 y1, i16 right, i16 y2, u16 colour) {
             if (count / 8 == h.st.line_bytes) {
                 // Whole lines lie end to end: one run for all of them.
                 if (y2 >= y1)
-                    h.dos._fmemset(m + offset(h, col, y1), 0xFF,
+                    h.crt._fmemset(m + offset(h, col, y1), 0xFF,
                                    unsigned(y2 - y1 + 1) * unsigned(count / 8));
             } else {
                 for (int y = y1; y <= y2; ++y)
-                    h.dos._fmemset(m + offset(h, col, y), 0xFF, unsigned(count / 8));
+                    h.crt._fmemset(m + offset(h, col, y), 0xFF, unsigned(count / 8));
             }
             col += count / 8;
         }

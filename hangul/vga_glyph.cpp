@@ -50,7 +50,7 @@ template <class Put> void wide_rows(hlib& h, i16 x, i16 y, far_ptr<u8> glyph, Pu
     const int s = x & 7;
     const u8 mask = u8(0xFF >> s);
     u8 g[2 * glyph_rows];
-    h.dos._fmemcpy(g, glyph, sizeof g);
+    h.crt._fmemcpy(g, glyph, sizeof g);
     u16 off = u16(y * h.st.line_bytes + x / 8);
     for (int row = 0; row < glyph_rows; ++row, off = u16(off + h.st.line_bytes)) {
         const u8 r0 = h_rotate_right(g[2 * row], s), r1 = h_rotate_right(g[2 * row + 1], s);
@@ -67,7 +67,7 @@ void h_vga_glyph8_m3(hlib& h, i16 x, i16 y, far_ptr<u8> glyph, u8 colour) {
     const int s = x & 7;
     const u8 mask = u8(0xFF >> s);
     u8 g[glyph_rows];
-    h.dos._fmemcpy(g, glyph, sizeof g);
+    h.crt._fmemcpy(g, glyph, sizeof g);
     u16 off = u16(y * h.st.line_bytes + x / 8);
     for (int row = 0; row < glyph_rows; ++row, off = u16(off + h.st.line_bytes)) {
         const u8 r = h_rotate_right(g[row], s);

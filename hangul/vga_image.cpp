@@ -35,7 +35,7 @@ u16 get_rows(hlib& h, i16 b1, i16 b2, i16 y1, i16 rows, far_ptr<u8> buf, u16 at,
             h_vga_gc(h, gc::read_map, u8(p));
             if (b2 >= b1) {
                 const u16 n = u16(b2 - b1 + 1);
-                h.dos._fmemmove(buf + at, m + offset(h, b1, i16(y1 + r)), n);
+                h.crt._fmemmove(buf + at, m + offset(h, b1, i16(y1 + r)), n);
                 at = u16(at + n);
             }
         }
@@ -110,11 +110,11 @@ void h_vga_put_image(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, far_ptr<u8> buf) {
     u8 lm = buf[0], rm = buf[1];
     if (l.single()) lm = rm = u8(lm & rm);
     // The mask goes to the bit mask register as two byte writes.
-    h.dos.outportb(pc::vga::port::gc_index, gc::bit_mask);
-    h.dos.outportb(pc::vga::port::gc_data, lm);
+    h.crt.outportb(pc::vga::port::gc_index, gc::bit_mask);
+    h.crt.outportb(pc::vga::port::gc_data, lm);
     at = put_rows(h, l.b1, l.b1, y1, l.rows, buf, at, {8, 4, 2, 1});
-    h.dos.outportb(pc::vga::port::gc_index, gc::bit_mask);
-    h.dos.outportb(pc::vga::port::gc_data, rm);
+    h.crt.outportb(pc::vga::port::gc_index, gc::bit_mask);
+    h.crt.outportb(pc::vga::port::gc_data, rm);
     put_rows(h, l.b2, l.b2, y1, l.rows, buf, at, {8, 4, 2, 1});
     h_vga_gc(h, gc::bit_mask, 0xFF);
     // The rows leave the map mask on plane 0; all four planes again.

@@ -30,7 +30,7 @@ u16 offset(hlib& h, i16 b, i16 y) { return u16(y * h.st.line_bytes + b); }
 // In write mode 1 each byte read latches all four planes and the write
 // stores them: a string move copies the planes.
 void copy_line(hlib& h, far_ptr<u8> m, u16 dst, u16 src, int count) {
-    if (count > 0) h.dos._fmemmove(m + dst, m + src, unsigned(count));
+    if (count > 0) h.crt._fmemmove(m + dst, m + src, unsigned(count));
 }
 
 void copy_edge(hlib& h, i16 b, i16 dst_y, i16 src_y) {

@@ -36,21 +36,21 @@ constexpr u8 crtc_max_scan = 0x09, four_scan_lines = 0x03;
 constexpr u8 config_full = 0x03; // graphics allowed, both pages
 
 [[noreturn]] void fail(hlib& h, const char* message) {
-    h.dos.printf("%s", message);
+    h.crt.printf("%s", message);
     h.rt.rt_quit();
 }
 
 void herc_program(hlib& h, const u8 (&crtc)[8], u8 mode) {
     namespace port = pc::herc::port;
-    h.dos.outportb(port::mode, 0x00);
+    h.crt.outportb(port::mode, 0x00);
     for (u8 r = 0; r < 8; ++r) {
-        h.dos.outportb(port::crtc_index, r);
-        h.dos.outportb(port::crtc_data, crtc[r]);
+        h.crt.outportb(port::crtc_index, r);
+        h.crt.outportb(port::crtc_data, crtc[r]);
     }
-    h.dos.outportb(port::crtc_index, crtc_max_scan);
-    h.dos.outportb(port::crtc_data, four_scan_lines);
-    h.dos.outportb(port::config, config_full);
-    h.dos.outportb(port::mode, mode);
+    h.crt.outportb(port::crtc_index, crtc_max_scan);
+    h.crt.outportb(port::crtc_data, four_scan_lines);
+    h.crt.outportb(port::config, config_full);
+    h.crt.outportb(port::mode, mode);
     h_herc_clear(h);
 }
 } // namespace
@@ -58,7 +58,7 @@ void herc_program(hlib& h, const u8 (&crtc)[8], u8 mode) {
 u16 h_bios_get_mode(hlib& h) {
     pc::crt::REGS r{};
     r.h.ah = bios_get_mode;
-    h.dos.int86(bios_video, &r, &r);
+    h.crt.int86(bios_video, &r, &r);
     return r.h.al;
 }
 
@@ -67,7 +67,7 @@ void h_bios_set_mode(hlib& h, i16 mode) {
     pc::crt::REGS r{};
     r.h.ah = bios_set_mode;
     r.h.al = u8(mode);
-    h.dos.int86(bios_video, &r, &r);
+    h.crt.int86(bios_video, &r, &r);
 }
 
 u16 h_adapter_mode(hlib& h) {
@@ -78,7 +78,7 @@ u16 h_adapter_mode(hlib& h) {
 u16 h_is_vga(hlib& h) {
     pc::crt::REGS r{};
     r.x.ax = display_combination;
-    h.dos.int86(bios_video, &r, &r);
+    h.crt.int86(bios_video, &r, &r);
     return r.h.al == dcc_supported && (r.h.bl == dcc_mono_vga || r.h.bl == dcc_colour_vga);
 }
 
@@ -142,11 +142,11 @@ void m_herc400_setup(hlib& h) {
     pc::crt::REGS r{};
     r.x.ax = 0x0022;
     r.x.bx = 0x0009;
-    h.dos.int86(mouse_driver, &r, &r);
+    h.crt.int86(mouse_driver, &r, &r);
     r = {};
     r.x.ax = 0x0028;
     r.x.cx = 0x0070;
-    h.dos.int86(mouse_driver, &r, &r);
+    h.crt.int86(mouse_driver, &r, &r);
 }
 
 void h_herc_crtc_400(hlib& h) {
@@ -163,18 +163,18 @@ void h_vga_graphics(hlib& h) {
 
 void h_dac_set(hlib& h, i16 colour, u8 r, u8 g, u8 b) {
     if (colour < 0 || colour > 15) return;
-    h.dos.outportb(pc::vga::port::dac_write_index, dac_index[colour]);
-    h.dos.outportb(pc::vga::port::dac_data, r);
-    h.dos.outportb(pc::vga::port::dac_data, g);
-    h.dos.outportb(pc::vga::port::dac_data, b);
+    h.crt.outportb(pc::vga::port::dac_write_index, dac_index[colour]);
+    h.crt.outportb(pc::vga::port::dac_data, r);
+    h.crt.outportb(pc::vga::port::dac_data, g);
+    h.crt.outportb(pc::vga::port::dac_data, b);
 }
 
 void h_dac_get(hlib& h, i16 colour, far_ptr<u16> r, far_ptr<u16> g, far_ptr<u16> b) {
     if (colour < 0 || colour > 15) return;
-    h.dos.outportb(pc::vga::port::dac_read_index, dac_index[colour]);
-    *r = h.dos.inportb(pc::vga::port::dac_data);
-    *g = h.dos.inportb(pc::vga::port::dac_data);
-    *b = h.dos.inportb(pc::vga::port::dac_data);
+    h.crt.outportb(pc::vga::port::dac_read_index, dac_index[colour]);
+    *r = h.crt.inportb(pc::vga::port::dac_data);
+    *g = h.crt.inportb(pc::vga::port::dac_data);
+    *b = h.crt.inportb(pc::vga::port::dac_data);
 }
 
 void h_set_scr_bounds(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2) {

@@ -23,7 +23,7 @@ void define_drawing(hangul::hlib& h) {
 } // namespace
 
 int call_program::main(int, char**) {
-    rt::Runtime rt(*this);
+    rt::MenuRuntime rt(*this);
     hangul::hlib lib(*this, rt);
     hangul::h_define_calls(lib);
     define_drawing(lib);

@@ -171,7 +171,7 @@ class Parser {
 
 ParsedCalls parse_calls(std::string_view text) { return Parser(text).all(); }
 
-std::string run_calls(Runtime& rt, const std::vector<CallText>& calls, int* failures) {
+std::string run_calls(MenuRuntime& rt, const std::vector<CallText>& calls, int* failures) {
     std::string out;
     for (const CallText& c : calls) {
         std::vector<Item> refs = c.args; // the caller's variables

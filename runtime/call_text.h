@@ -33,6 +33,6 @@ ParsedCalls parse_calls(std::string_view text);
 // "NAME(args) -> result", followed by the arrays and by-reference
 // parameters as they are after the call.
 // `failures`, when given, is raised by one for each call that did not run.
-std::string run_calls(Runtime& rt, const std::vector<CallText>& calls, int* failures = nullptr);
+std::string run_calls(MenuRuntime& rt, const std::vector<CallText>& calls, int* failures = nullptr);
 
 } // namespace rt

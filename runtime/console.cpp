@@ -107,11 +107,11 @@ struct TextScreen {
 };
 
 struct Console {
-    Runtime& r;
+    MenuRuntime& r;
 
-    pc::crt::runtime& dos() { return r.dos(); }
+    pc::crt::runtime& crt() { return r.crt(); }
     bool gt() const { return r.gt.on(); }
-    TextScreen text() { return {dos(), u8(r.color_bg() << 4 | r.color_fg())}; }
+    TextScreen text() { return {crt(), u8(r.color_bg() << 4 | r.color_fg())}; }
     i16 num(int n, i16 absent) {
         return (r.rt_param_type(n) & type::numeric) ? r.rt_param_num(n) : absent;
     }
@@ -121,7 +121,7 @@ struct Console {
         const pc::far_ptr<char> p = r.far_copy(s);
         if (!p) return;
         f(p, u16(std::min<std::size_t>(s.size(), 0xFFFF)));
-        r.rt_mem_free(pc::far_ptr<u8>(r.dos().MK_FP<u8>(p.seg(), p.off())));
+        r.rt_mem_free(pc::far_ptr<u8>(r.crt().MK_FP<u8>(p.seg(), p.off())));
     }
 
     i16 max_row() { return gt() ? r.gt.max_row() : i16(text_rows - 1); }
@@ -129,17 +129,17 @@ struct Console {
 
     void set_pos(i16 row, i16 col) {
         if (gt()) return r.gt.set_pos(row, col);
-        dos().gotoxy(col + 1, row + 1);
+        crt().gotoxy(col + 1, row + 1);
     }
     void get_pos(i16& row, i16& col) {
         if (!gt()) {
-            row = i16(dos().wherey() - 1);
-            col = i16(dos().wherex() - 1);
+            row = i16(crt().wherey() - 1);
+            col = i16(crt().wherex() - 1);
             return;
         }
         const auto words = r.rt_mem_alloc(4);
         if (!words) return;
-        const auto p = dos().MK_FP<i16>(words.seg(), words.off());
+        const auto p = crt().MK_FP<i16>(words.seg(), words.off());
         r.gt.get_pos(p, p + 1);
         row = p[0];
         col = p[1];
@@ -149,8 +149,8 @@ struct Console {
     // Console output: at the cursor, moving it on.
     void con_out(const std::string& s) {
         if (!gt()) {
-            dos().textattr(text().attr);
-            dos().cputs(s.c_str());
+            crt().textattr(text().attr);
+            crt().cputs(s.c_str());
             return;
         }
         far_text(s, [&](pc::far_ptr<char> p, u16 n) { r.gt.write_con(p, n); });
@@ -198,7 +198,7 @@ struct Console {
     }
     bool is_color() {
         if (gt()) return r.gt.is_color() != 0;
-        return u8(dos().peekb(pc::bda::segment, pc::bda::video_mode)) != mono_mode;
+        return u8(crt().peekb(pc::bda::segment, pc::bda::video_mode)) != mono_mode;
     }
 
     // The parameters as console text, separated by blanks.
@@ -270,7 +270,7 @@ std::string color_text(u8 fg, u8 bg) {
            (bg & 8 ? "+" : "");
 }
 
-int alert(Runtime& r, const std::string& message, std::vector<std::string> options) {
+int alert(MenuRuntime& r, const std::string& message, std::vector<std::string> options) {
     Console con{r};
     if (options.empty()) options.push_back("Ok");
     std::vector<std::string> lines;
@@ -297,7 +297,7 @@ int alert(Runtime& r, const std::string& message, std::vector<std::string> optio
     std::vector<u8> under;
     if (!con.gt()) {
         under.resize(std::size_t(width * height * 2));
-        r.dos().gettext(left + 1, top + 1, right + 1, bottom + 1, under.data());
+        r.crt().gettext(left + 1, top + 1, right + 1, bottom + 1, under.data());
     }
     const u8 fg = r.color_fg(), bg = r.color_bg();
     con.scroll(i16(top), i16(left), i16(bottom), i16(right), 0);
@@ -322,9 +322,9 @@ int alert(Runtime& r, const std::string& message, std::vector<std::string> optio
     int chosen = 0, answer = 0;
     for (;;) {
         draw_buttons(chosen);
-        const int c = r.dos().getch();
+        const int c = r.crt().getch();
         if (c == 0) {
-            const int s = r.dos().getch();
+            const int s = r.crt().getch();
             if (s == scan::left && chosen > 0) --chosen;
             if (s == scan::right && chosen + 1 < int(options.size())) ++chosen;
             continue;
@@ -342,11 +342,11 @@ int alert(Runtime& r, const std::string& message, std::vector<std::string> optio
             }
         if (hit) break;
     }
-    if (!con.gt()) r.dos().puttext(left + 1, top + 1, right + 1, bottom + 1, under.data());
+    if (!con.gt()) r.crt().puttext(left + 1, top + 1, right + 1, bottom + 1, under.data());
     return answer;
 }
 
-void define_console(Runtime& r) {
+void define_console(MenuRuntime& r) {
     auto def = [&r](const char* name, void (*f)(Console&)) {
         r.define(name, [&r, f] {
             Console c{r};

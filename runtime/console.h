@@ -12,13 +12,13 @@
 namespace rt {
 
 // Enters the console functions into the symbol table.
-void define_console(Runtime& r);
+void define_console(MenuRuntime& r);
 
 // The alert box: the message's lines (split at ';') in a frame centred on
 // the screen, the options as buttons in a row under them; Left and Right
 // choose, Enter takes the chosen one, an option's first letter takes it,
 // Esc gives 0. Returns the option's number, counted from 1.
-int alert(Runtime& r, const std::string& message, std::vector<std::string> options);
+int alert(MenuRuntime& r, const std::string& message, std::vector<std::string> options);
 
 // "W+/B" and the like to colour numbers (bit 0 blue, 1 green, 2 red, 3
 // bright); false when the text names no colour pair.

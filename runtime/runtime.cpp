@@ -10,30 +10,30 @@
 namespace rt {
 
 std::string symbol_name(std::string_view name) {
-    std::string s(name.substr(0, Runtime::name_length));
+    std::string s(name.substr(0, MenuRuntime::name_length));
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-Runtime::Runtime(pc::crt::runtime& dos, ArenaPlace place)
-    : dos_(dos), arena_(dos.machine().memory(), place), fixed_(arena_), vm_(arena_) {
+MenuRuntime::MenuRuntime(pc::crt::runtime& crt, ArenaPlace place)
+    : crt_(crt), arena_(crt.machine().memory(), place), fixed_(arena_), vm_(arena_) {
     define("__QUIT", [this] { rt_quit(); });
     define_console(*this);
 }
 
-Runtime::~Runtime() = default;
+MenuRuntime::~MenuRuntime() = default;
 
-void Runtime::define(std::string_view name, Function f) { symbols_[symbol_name(name)] = std::move(f); }
+void MenuRuntime::define(std::string_view name, Function f) { symbols_[symbol_name(name)] = std::move(f); }
 
-bool Runtime::defined(std::string_view name) const { return symbols_.count(symbol_name(name)) != 0; }
+bool MenuRuntime::defined(std::string_view name) const { return symbols_.count(symbol_name(name)) != 0; }
 
-std::vector<std::string> Runtime::names() const {
+std::vector<std::string> MenuRuntime::names() const {
     std::vector<std::string> out;
     for (const auto& s : symbols_) out.push_back(s.first);
     return out;
 }
 
-CallResult Runtime::call(std::string_view name, std::vector<Param> params) {
+CallResult MenuRuntime::call(std::string_view name, std::vector<Param> params) {
     const auto it = symbols_.find(symbol_name(name));
     if (it == symbols_.end()) return {Item{}, "undefined function " + symbol_name(name)};
     Frame& f = frames_.emplace_back();
@@ -45,7 +45,7 @@ CallResult Runtime::call(std::string_view name, std::vector<Param> params) {
     }
     // The frame goes whichever way the function leaves: return, exit or quit.
     struct Pop {
-        Runtime& r;
+        MenuRuntime& r;
         ~Pop() {
             r.take_back(r.frames_.back());
             r.frames_.pop_back();
@@ -55,12 +55,12 @@ CallResult Runtime::call(std::string_view name, std::vector<Param> params) {
     return {frames_.back().result, {}};
 }
 
-Runtime::Frame& Runtime::top() {
+MenuRuntime::Frame& MenuRuntime::top() {
     if (frames_.empty()) frames_.emplace_back(); // a call from outside any function
     return frames_.back();
 }
 
-const Item* Runtime::param(int n, int i) const {
+const Item* MenuRuntime::param(int n, int i) const {
     const Frame* f = top_or_null();
     if (!f || n < 1 || n > int(f->params.size())) return nullptr;
     const Item* p = f->params[std::size_t(n - 1)];
@@ -70,21 +70,21 @@ const Item* Runtime::param(int n, int i) const {
     return &(*a)[std::size_t(i - 1)];
 }
 
-Item* Runtime::param(int n, int i) { return const_cast<Item*>(std::as_const(*this).param(n, i)); }
+Item* MenuRuntime::param(int n, int i) { return const_cast<Item*>(std::as_const(*this).param(n, i)); }
 
-int Runtime::rt_param_count() const {
+int MenuRuntime::rt_param_count() const {
     const Frame* f = top_or_null();
     return f ? int(f->params.size()) : 0;
 }
 
-u16 Runtime::rt_param_type(int n) const {
+u16 MenuRuntime::rt_param_type(int n) const {
     const Item* p = param(n, 0);
     if (!p) return type::nil;
     const Frame* f = top_or_null();
     return u16(p->type_bits() | (f->by_ref[std::size_t(n - 1)] ? type::by_ref : 0));
 }
 
-int Runtime::rt_array_len(int n, int) const {
+int MenuRuntime::rt_array_len(int n, int) const {
     const Item* p = param(n, 0);
     const Array* a = p ? p->elements() : nullptr;
     return a ? int(a->size()) : 0;
@@ -92,7 +92,7 @@ int Runtime::rt_array_len(int n, int) const {
 
 // A number reaches the callee as a 16-bit integer: truncated toward zero,
 // then the low 16 bits, as a conversion to a C int on the 8086.
-i16 Runtime::rt_param_num(int n, int i) const {
+i16 MenuRuntime::rt_param_num(int n, int i) const {
     const Item* p = param(n, i);
     const double* d = p ? p->num() : nullptr;
     if (!d || !std::isfinite(*d)) return 0;
@@ -101,7 +101,7 @@ i16 Runtime::rt_param_num(int n, int i) const {
     return i16(u16(u32(i32(t))));
 }
 
-pc::far_ptr<char> Runtime::rt_param_str(int n, int i) {
+pc::far_ptr<char> MenuRuntime::rt_param_str(int n, int i) {
     Item* p = param(n, i);
     const std::string* s = p ? p->str() : nullptr;
     if (!s) return {};
@@ -118,19 +118,19 @@ pc::far_ptr<char> Runtime::rt_param_str(int n, int i) {
     return {arena_.memory(), *seg, 0};
 }
 
-u16 Runtime::rt_param_strlen(int n, int i) const {
+u16 MenuRuntime::rt_param_strlen(int n, int i) const {
     const Item* p = param(n, i);
     const std::string* s = p ? p->str() : nullptr;
     return s ? u16(std::min<std::size_t>(s->size(), 0xFFFF)) : 0;
 }
 
-int Runtime::rt_param_bool(int n) const {
+int MenuRuntime::rt_param_bool(int n) const {
     const Item* p = param(n, 0);
     const bool* b = p ? p->flag() : nullptr;
     return b && *b ? 1 : 0;
 }
 
-void Runtime::take_back(Frame& f) {
+void MenuRuntime::take_back(Frame& f) {
     for (const Lent& l : f.lent) {
         const u8* src = arena_.memory().ram(pc::Memory::linear(l.segment, 0));
         if (Item* p = param(l.n, l.i); p && p->str() && p->str()->size() == l.length)
@@ -140,17 +140,17 @@ void Runtime::take_back(Frame& f) {
     f.lent.clear();
 }
 
-void Runtime::rt_release_params() {
+void MenuRuntime::rt_release_params() {
     if (!frames_.empty()) take_back(frames_.back());
 }
 
 // A store reaches the caller only through a reference or an array element;
 // into a parameter passed by value it changes nothing the caller sees.
-void Runtime::rt_store_num(long value, int n, int i) {
+void MenuRuntime::rt_store_num(long value, int n, int i) {
     if (Item* p = param(n, i)) *p = Item(double(value));
 }
 
-void Runtime::rt_store_str(pc::far_ptr<char> src, u16 length, int n, int i) {
+void MenuRuntime::rt_store_str(pc::far_ptr<char> src, u16 length, int n, int i) {
     Item* p = param(n, i);
     if (!p || !src) return;
     std::string s(length, '\0');
@@ -165,13 +165,13 @@ void Runtime::rt_store_str(pc::far_ptr<char> src, u16 length, int n, int i) {
     *p = Item(std::move(s));
 }
 
-void Runtime::rt_ret_num(i16 v) { top().result = Item(int(v)); }
-void Runtime::rt_ret_long(i32 v) { top().result = Item(long(v)); }
-void Runtime::rt_ret_bool(int flag) { top().result = Item(flag != 0); }
-void Runtime::rt_ret_nil() { top().result = Item{}; }
-void Runtime::rt_ret_str(std::string s) { top().result = Item(std::move(s)); }
+void MenuRuntime::rt_ret_num(i16 v) { top().result = Item(int(v)); }
+void MenuRuntime::rt_ret_long(i32 v) { top().result = Item(long(v)); }
+void MenuRuntime::rt_ret_bool(int flag) { top().result = Item(flag != 0); }
+void MenuRuntime::rt_ret_nil() { top().result = Item{}; }
+void MenuRuntime::rt_ret_str(std::string s) { top().result = Item(std::move(s)); }
 
-void Runtime::rt_str_copy(pc::far_ptr<char> dst, pc::far_ptr<char> src) {
+void MenuRuntime::rt_str_copy(pc::far_ptr<char> dst, pc::far_ptr<char> src) {
     for (u16 k = 0;; ++k) {
         const char c = src[k];
         dst[k] = c;
@@ -179,7 +179,7 @@ void Runtime::rt_str_copy(pc::far_ptr<char> dst, pc::far_ptr<char> src) {
     }
 }
 
-void Runtime::rt_str_ncopy(pc::far_ptr<char> dst, pc::far_ptr<char> src, u16 count) {
+void MenuRuntime::rt_str_ncopy(pc::far_ptr<char> dst, pc::far_ptr<char> src, u16 count) {
     u16 k = 0;
     for (; k < count; ++k) {
         const char c = src[k];
@@ -189,13 +189,13 @@ void Runtime::rt_str_ncopy(pc::far_ptr<char> dst, pc::far_ptr<char> src, u16 cou
     for (; k < count; ++k) dst[k] = 0;
 }
 
-u16 Runtime::rt_str_len(pc::far_ptr<char> s) {
+u16 MenuRuntime::rt_str_len(pc::far_ptr<char> s) {
     u16 n = 0;
     while (n < 0xFFFF && char(s[n])) ++n;
     return n;
 }
 
-pc::far_ptr<char> Runtime::far_copy(std::string_view bytes) {
+pc::far_ptr<char> MenuRuntime::far_copy(std::string_view bytes) {
     const auto p = fixed_.alloc(u32(bytes.size()) + 1);
     if (!p) return {};
     for (std::size_t k = 0; k < bytes.size(); ++k) p[long(k)] = u8(bytes[k]);
@@ -203,7 +203,7 @@ pc::far_ptr<char> Runtime::far_copy(std::string_view bytes) {
     return {arena_.memory(), p.seg(), 0};
 }
 
-void Runtime::rt_gt_colors(pc::far_ptr<u8> rec) const {
+void MenuRuntime::rt_gt_colors(pc::far_ptr<u8> rec) const {
     auto put = [&](int at, u8 colour) {
         rec[at + 0] = (colour & 4) ? 0xFF : 0x00;
         rec[at + 1] = (colour & 2) ? 0xFF : 0x00;
@@ -214,7 +214,7 @@ void Runtime::rt_gt_colors(pc::far_ptr<u8> rec) const {
     put(4, bg_);
 }
 
-void Runtime::rt_quit() {
+void MenuRuntime::rt_quit() {
     if (!quitting_) {
         quitting_ = true;
         while (!exit_procs_.empty()) {
@@ -223,7 +223,7 @@ void Runtime::rt_quit() {
             f();
         }
     }
-    dos_.exit(0);
+    crt_.exit(0);
 }
 
 } // namespace rt

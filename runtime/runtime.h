@@ -36,18 +36,18 @@ struct CallResult {
     std::string error; // empty when the function ran
 };
 
-class Runtime final {
+class MenuRuntime final {
   public:
     using Function = std::function<void()>;
     // The significant length of a name in the symbol table.
     static constexpr std::size_t name_length = 10;
 
-    explicit Runtime(pc::crt::runtime& dos, ArenaPlace place = {});
-    ~Runtime();
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
+    explicit MenuRuntime(pc::crt::runtime& crt, ArenaPlace place = {});
+    ~MenuRuntime();
+    MenuRuntime(const MenuRuntime&) = delete;
+    MenuRuntime& operator=(const MenuRuntime&) = delete;
 
-    pc::crt::runtime& dos() { return dos_; }
+    pc::crt::runtime& crt() { return crt_; }
 
     // --- symbol table: names are case-blind and cut to ten characters ---
     void define(std::string_view name, Function f);
@@ -134,7 +134,7 @@ class Runtime final {
     Frame& top();
     const Frame* top_or_null() const { return frames_.empty() ? nullptr : &frames_.back(); }
 
-    pc::crt::runtime& dos_;
+    pc::crt::runtime& crt_;
     Arena arena_;
     FixedMemory fixed_;
     VirtualMemory vm_;

@@ -48,7 +48,7 @@ struct Library {
 
     pc::Machine m;
     Host host{m};
-    rt::Runtime r{host};
+    rt::MenuRuntime r{host};
     hangul::hlib h{host, r};
 };
 

@@ -19,7 +19,7 @@ struct Host final : pc::crt::runtime {
 struct Rt : ::testing::Test {
     pc::Machine m;
     Host host{m};
-    Runtime r{host};
+    MenuRuntime r{host};
     // Runs `f` as the body of a function called with `params`.
     CallResult with(std::vector<Param> params, std::function<void()> f) {
         r.define("PROBE", std::move(f));
