@@ -196,15 +196,14 @@ void quor::isort(int tot, int dcnt, int dr_cnt) {
     auto pack = [](const char* b, int n) {
         // Big-endian, so that integer order is byte order; bytes past the
         // end are 0, which sorts a shorter name before a longer one.
-        key k{0, 0, 0};
-        for (int i = 0; i < 16; ++i) {
-            const std::uint64_t c = i < n ? u8(b[i]) : 0;
-            if (i < 8)
-                k.hi |= c << (56 - 8 * i);
-            else
-                k.lo |= c << (56 - 8 * (i - 8));
+        unsigned char bytes[16] = {};
+        std::memcpy(bytes, b, std::size_t(std::min(n, 16)));
+        std::uint64_t hi = 0, lo = 0;
+        for (int i = 0; i < 8; ++i) {
+            hi = hi << 8 | bytes[i];
+            lo = lo << 8 | bytes[8 + i];
         }
-        return k;
+        return key{hi, lo, 0};
     };
     for (int i = 0; i < tot; ++i) {
         if (i < dcnt) {

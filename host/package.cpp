@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -136,11 +137,93 @@ std::string hex(std::uint64_t v) {
     return b;
 }
 
+// What the host says of each file of a package without reading it: name,
+// size, device, inode, modification and change times, in name order. Equal
+// stamps mean equal content, unless a file was written again within the
+// resolution of the host's clock; `settled` is false while any file is that
+// young, and such a stamp is not trusted.
+std::string stamp(const fs::path& dir, Content& c, bool& settled) {
+    std::error_code ec;
+    std::vector<std::string> lines;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const long long young = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - 2'000'000'000ll;
+    settled = true;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st {};
+        if (::stat(it->path().c_str(), &st) != 0) return {};
+        if (!S_ISREG(st.st_mode)) continue;
+        const long long m = st.st_mtim.tv_sec * 1'000'000'000ll + st.st_mtim.tv_nsec;
+        const long long ch = st.st_ctim.tv_sec * 1'000'000'000ll + st.st_ctim.tv_nsec;
+        settled = settled && m < young && ch < young;
+        std::string line = it->path().lexically_relative(dir).string();
+        c.files.emplace_back(line, std::uintmax_t(st.st_size));
+        char nums[128];
+        std::snprintf(nums, sizeof nums, "%c%lld %llu %llu %lld %lld\n", '\0', static_cast<long long>(st.st_size),
+                      static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), m, ch);
+        line.append(nums, 1 + std::strlen(nums + 1));
+        lines.push_back(std::move(line));
+    }
+    if (ec) return {};
+    std::sort(lines.begin(), lines.end());
+    std::sort(c.files.begin(), c.files.end());
+    std::string out = dir.string() + '\n';
+    for (const auto& l : lines) out += l;
+    return out;
+}
+
+// The content hash of the package a stamp was taken of, kept in the copies
+// folder beside the copies (one file for each package folder, named by the
+// folder's path), so that an unchanged package is not read again at each
+// start.
+fs::path seen_file(const fs::path& own, const fs::path& from) {
+    Content name;
+    name.add(from.c_str(), from.native().size());
+    return own / ("seen-" + hex(name.hash));
+}
+
+bool seen(const fs::path& file, const std::string& key, std::uint64_t& hash) {
+    std::ifstream f(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (text.size() != key.size() + 17 || text[16] != '\n' || text.compare(17, std::string::npos, key) != 0)
+        return false;
+    std::uint64_t v = 0;
+    for (int i = 0; i < 16; ++i) {
+        const char ch = text[std::size_t(i)];
+        const int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+        if (d < 0) return false;
+        v = v << 4 | std::uint64_t(d);
+    }
+    hash = v;
+    return true;
+}
+
 // A name no other process picks: the pid and a counter.
 std::string unique_suffix() {
     static unsigned n = 0;
     return std::to_string(::getpid()) + "-" + std::to_string(++n) + "-" +
            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
+}
+
+// Written aside and renamed into place: a run reading it sees all or none.
+void remember(const fs::path& file, const std::string& key, std::uint64_t hash) {
+    std::string aside = file.filename().string();
+    aside.insert(0, 1, '.');
+    aside += '.';
+    aside += unique_suffix();
+    const fs::path tmp = file.parent_path() / aside;
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << hex(hash) << '\n' << key;
+        if (!f) {
+            f.close();
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, file, ec);
+    if (ec) fs::remove(tmp, ec);
 }
 
 bool marked(const fs::path& own) {
@@ -248,18 +331,28 @@ std::string take_package_copy(const fs::path& from, const fs::path& data, Packag
     out = PackageCopy{};
     std::error_code ec;
     if (!fs::is_directory(from, ec)) return "no package disk at " + from.string();
-    // A package being written anew (a build) reads differently from one
-    // moment to the next: read it again.
-    Content want;
-    for (int tries = 0;; ++tries) {
-        want = Content{};
-        std::string e = listing(from, want, true);
-        if (e.empty()) break;
-        if (tries == 2) return e;
-    }
     fs::path own;
     if (std::string e = own_folder(data, own); !e.empty()) return e;
     clean_unborn(data);
+    // A package whose files the host reports as they were at an earlier
+    // start has the content it had then; any other is read whole.
+    Content want;
+    bool settled = false;
+    const std::string key = stamp(from, want, settled);
+    const fs::path seen_at = seen_file(own, from);
+    if (key.empty() || !settled || !seen(seen_at, key, want.hash)) {
+        // A package being written anew (a build) reads differently from one
+        // moment to the next: read it again.
+        for (int tries = 0;; ++tries) {
+            want = Content{};
+            std::string e = listing(from, want, true);
+            if (e.empty()) break;
+            if (tries == 2) return e;
+        }
+        Content after;
+        bool still = false;
+        if (settled && !key.empty() && stamp(from, after, still) == key && still) remember(seen_at, key, want.hash);
+    }
     std::string name = "disk-" + hex(want.hash);
     fs::path dir = own / name;
 

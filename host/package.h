@@ -60,6 +60,9 @@ class PackageCopy final {
 // The copy of `from` in `data`/copies_folder, made when there is none of
 // this content yet. An error text (and `out` empty) when it cannot be had:
 // `from` missing, or a folder of that name that mirtel did not make.
+// The content of `from` is read only when what the host says of its files
+// (names, sizes, inodes, modification and change times) differs from an
+// earlier start's, kept in a "seen-" file of the copies folder.
 std::string take_package_copy(const std::filesystem::path& from, const std::filesystem::path& data,
                               PackageCopy& out);
 

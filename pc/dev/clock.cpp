@@ -59,18 +59,17 @@ Clock Clock::instant(const DateTime& s) {
 // that reads the clock in a polling loop then pays for the host clock only.
 Clock::centis Clock::host_centis() const {
     using namespace std::chrono;
-    const auto t = system_clock::now();
-    const std::time_t secs = system_clock::to_time_t(t);
-    if (secs != cached_second_) {
+    const std::int64_t ns = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+    if (ns < cached_second_ns_ || ns >= cached_second_end_) {
+        const std::time_t secs = std::time_t(ns / 1'000'000'000 - (ns % 1'000'000'000 < 0));
         std::tm lt{};
         localtime_r(&secs, &lt);
-        cached_second_ = secs;
-        cached_local_ =
-            days_from_date(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday) * centis_per_day +
-            ((lt.tm_hour * 60 + lt.tm_min) * 60 + lt.tm_sec) * 100;
+        cached_second_ns_ = std::int64_t(secs) * 1'000'000'000;
+        cached_second_end_ = cached_second_ns_ + 1'000'000'000;
+        cached_local_ = days_from_date(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday) * centis_per_day +
+                        ((lt.tm_hour * 60 + lt.tm_min) * 60 + lt.tm_sec) * 100;
     }
-    const auto sub = duration_cast<milliseconds>(t.time_since_epoch()).count() % 1000;
-    return cached_local_ + sub / 10;
+    return cached_local_ + (ns - cached_second_ns_) / 10'000'000;
 }
 
 Clock::centis Clock::now_centis() const {
@@ -80,6 +79,8 @@ Clock::centis Clock::now_centis() const {
 
 DateTime Clock::now() const {
     centis c = now_centis();
+    if (c == last_centis_) return last_date_;
+    last_centis_ = c;
     std::int64_t days = c / centis_per_day;
     centis in_day = c % centis_per_day;
     if (in_day < 0) {
@@ -93,6 +94,7 @@ DateTime Clock::now() const {
     d.second = int(in_day / 100 % 60);
     d.minute = int(in_day / 6000 % 60);
     d.hour = int(in_day / 360000);
+    last_date_ = d;
     return d;
 }
 

@@ -70,8 +70,14 @@ class Clock final {
     centis offset_;   // realtime: DOS minus host; instant: DOS time itself
     std::int64_t elapsed_ns_ = 0;  // instant: time spent since start
     std::int64_t debt_ns_ = 0;     // realtime: spent but not yet slept
-    mutable std::int64_t cached_second_ = -1; // realtime: the host second of cached_local_
+    // Realtime: the host second cached_local_ stands for, in nanoseconds of
+    // the host clock (none yet: an empty range).
+    mutable std::int64_t cached_second_ns_ = 0, cached_second_end_ = 0;
     mutable centis cached_local_ = 0;
+    // The calendar of the last reading: a program reads the time many times
+    // within one hundredth.
+    mutable centis last_centis_ = INT64_MIN;
+    mutable DateTime last_date_;
 };
 
 } // namespace pc

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -267,6 +269,35 @@ TEST(Mirtel, APackageCopyIsKeptWhileThePackageIsUnchanged) {
     EXPECT_EQ(again.dir(), damaged);
     EXPECT_TRUE(std::filesystem::exists(again.dir() / "q001.ex_"));
     EXPECT_EQ(copies(data), (std::vector<std::string>{again.dir().filename().string()}));
+}
+
+// A package left alone for a while is known again by what the host says of
+// its files, without reading them; a file rewritten with its size and
+// modification time kept is still seen as changed.
+TEST(Mirtel, APackageKnownByItsFilesStillShowsAChange) {
+    Tree data, package, none;
+    ASSERT_EQ(host::write_package_disk(package.root(), none.root(), host::builtin_programs()), "");
+    package.file("pemo.exp", "*help one");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100)); // older than the host clock's steps
+    host::PackageCopy first;
+    ASSERT_EQ(host::take_package_copy(package.root(), data.root(), first), "");
+    bool remembered = false;
+    for (const auto& e : std::filesystem::directory_iterator(data.path(std::string(host::copies_folder))))
+        remembered = remembered || e.path().filename().string().starts_with("seen-");
+    EXPECT_TRUE(remembered);
+    {
+        host::PackageCopy same;
+        ASSERT_EQ(host::take_package_copy(package.root(), data.root(), same), "");
+        EXPECT_FALSE(same.made());
+        EXPECT_EQ(same.dir(), first.dir());
+    }
+    const auto when = std::filesystem::last_write_time(package.path("pemo.exp"));
+    package.file("pemo.exp", "*help two");
+    std::filesystem::last_write_time(package.path("pemo.exp"), when);
+    host::PackageCopy changed;
+    ASSERT_EQ(host::take_package_copy(package.root(), data.root(), changed), "");
+    EXPECT_TRUE(changed.made());
+    EXPECT_EQ(Tree::from((changed.dir() / "pemo.exp").string()), "*help two");
 }
 
 TEST(Mirtel, TheDataDirectoryKeepsWhatMirtelDidNotMake) {

@@ -62,6 +62,7 @@ void Vga::replan() {
     const u32 cpu = w.mode == 0 ? ~colour_table[gc_[gc::enable_set_reset] & 15] : 0;
     w.from_cpu = cpu;
     w.fixed = sr & ~cpu;
+    w.read_shift = u8(8 * (gc_[gc::read_map] & 3));
     w.colour_mask = w.mode == 3 && w.function == gc::replace && w.map == 0x0F &&
                     !(gc_[gc::mode] & gc::read_mode_bit);
 }
@@ -146,14 +147,19 @@ u8 Vga::exchange(u32 offset, u8 v) {
         // elsewhere.
         const u16 o = u16(offset);
         const u8 m = u8(plan_.bit_mask & ror(v, plan_.rotate));
-        u32 l = 0;
-        for (int p = 0; p < 4; ++p) {
-            const u8 b = planes_[p][o];
-            l |= u32(b) << 8 * p;
-            planes_[p][o] = u8((u8(plan_.fixed >> 8 * p) & m) | (b & ~m));
-        }
+        u8& b0 = planes_[0][o];
+        u8& b1 = planes_[1][o];
+        u8& b2 = planes_[2][o];
+        u8& b3 = planes_[3][o];
+        const u32 l = u32(b0) | u32(b1) << 8 | u32(b2) << 16 | u32(b3) << 24;
+        const u32 lm = lanes(m);
+        const u32 out = (plan_.fixed & lm) | (l & ~lm);
+        b0 = u8(out);
+        b1 = u8(out >> 8);
+        b2 = u8(out >> 16);
+        b3 = u8(out >> 24);
         latch_ = l;
-        return u8(l >> 8 * (gc_[gc::read_map] & 3));
+        return u8(l >> plan_.read_shift);
     }
     const u8 old = latch_in(u16(offset));
     store(u16(offset), compose(v));

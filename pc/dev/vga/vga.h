@@ -68,6 +68,7 @@ class Vga final : public MemoryWindow, public PortDevice {
         u32 from_cpu = 0;         // FFh in planes where write mode 0 takes the processor byte
         u32 fixed = 0;            // the set/reset colour's bits in the others
         bool colour_mask = false; // write mode 3, replace, all planes, read mode 0
+        u8 read_shift = 0;        // where read mode 0's plane sits in the latches
     };
     void replan();
     // The bytes the planes get from a write of `v`: with the latches held,
