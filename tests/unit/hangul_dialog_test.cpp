@@ -17,9 +17,7 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 
-Param V(Item i) {
-    return {std::move(i)};
-}
+using testlib::V;
 Item texts(std::initializer_list<const char*> v) {
     rt::Array a;
     for (const char* s : v)

@@ -15,9 +15,7 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 
-Param V(Item i) {
-    return {std::move(i)};
-}
+using testlib::V;
 
 constexpr i16 lo = -32768, hi = 32767;
 

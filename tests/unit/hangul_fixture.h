@@ -8,8 +8,14 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace testlib {
+
+// A parameter by value, as the shell passes an expression.
+inline rt::Param V(rt::Item i) {
+    return {std::move(i)};
+}
 
 struct Host final : pc::crt::runtime {
     using runtime::runtime;

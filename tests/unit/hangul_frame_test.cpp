@@ -12,9 +12,7 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 
-Param V(Item i) {
-    return {std::move(i)};
-}
+using testlib::V;
 Param N(long n) {
     return V(Item(double(n)));
 }

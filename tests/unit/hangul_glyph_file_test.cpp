@@ -12,9 +12,7 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 
-Param V(Item i) {
-    return {std::move(i)};
-}
+using testlib::V;
 
 // Records of 32 bytes whose first two bytes are the record number plus a mark.
 std::string records(int n, int mark = 0) {

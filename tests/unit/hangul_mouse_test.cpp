@@ -14,7 +14,7 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 
-Param V(Item i) { return {std::move(i)}; }
+using testlib::V;
 
 struct Mouse : ::testing::TestWithParam<pc::Adapter> {
     testlib::Library l{GetParam()};

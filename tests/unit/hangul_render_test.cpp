@@ -17,9 +17,7 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 
-Param V(Item i) {
-    return {std::move(i)};
-}
+using testlib::V;
 
 struct Render : ::testing::Test {
     testlib::TextRig t;

@@ -15,7 +15,7 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 
-Param V(Item i) { return {std::move(i)}; }
+using testlib::V;
 
 struct Areas : ::testing::TestWithParam<pc::Adapter> {
     testing_support::Tree tree;

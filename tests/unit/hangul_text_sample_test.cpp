@@ -22,9 +22,7 @@ using namespace hangul;
 using rt::Item;
 using rt::Param;
 
-Param V(Item i) {
-    return {std::move(i)};
-}
+using testlib::V;
 
 // The lines in KS C 5601, as other programs write them.
 const char* const lines[] = {
