@@ -255,3 +255,16 @@ TEST_F(Opral, F2InTheFileManagerOpensTheMenuAndEscComesBack) {
 }
 
 } // namespace
+
+namespace {
+
+// Without its lesson table the shell says so in a message window and ends
+// at a key, in text mode.
+TEST_F(Opral, WithoutTheLessonTableItSaysSoAndEnds) {
+    c.file("opralp.exe", pc::image::make("opralp", ""));
+    auto r = boot("opralp", "<Enter>");
+    EXPECT_TRUE(p.at_key.empty());
+    EXPECT_NE(screen(r).find("C:\\>"), std::string::npos) << screen(r);
+}
+
+} // namespace
