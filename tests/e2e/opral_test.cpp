@@ -193,7 +193,7 @@ TEST_F(Opral, ChoosesALessonShowsItsPanesRunsItAndComesBack) {
 
         // The panes: the program text above, the explanation below, each
         // from its first line; the source pane active.
-        const int cols = adapter == pc::Adapter::vga ? 80 : 90, rows = p.last_row + 1;
+        const int cols = 80, rows = p.last_row + 1; // 640 pixels wide on both
         const auto src = rt::memo_lines(c.read("mirtel/q001.ccc"), std::size_t(cols - 4));
         const auto txt = rt::memo_lines(c.read("mirtel/q001.ttt"), std::size_t(cols - 4));
         const int split = (rows - 1) / 2, height = split - 4;
@@ -231,7 +231,7 @@ TEST_F(Opral, ChoosesALessonShowsItsPanesRunsItAndComesBack) {
 // A click on an item chooses it, in the chapter menu and in the lessons'.
 TEST_F(Opral, AClickChoosesAnItem) {
     install();
-    for (const auto& [adapter, x] : {std::pair{pc::Adapter::vga, 320}, {pc::Adapter::hercules, 360}}) {
+    for (const auto& [adapter, x] : {std::pair{pc::Adapter::vga, 320}, {pc::Adapter::hercules, 320}}) {
         p = Probe{};
         // Items start on row 4: the third chapter, then its second lesson.
         const std::string click = "<mouse " + std::to_string(x) + " 104><click left>";
@@ -239,7 +239,7 @@ TEST_F(Opral, AClickChoosesAnItem) {
         boot("opralp", click + second + "<Esc><Esc><Esc>", adapter);
         ASSERT_GE(p.at_key.size(), 3u);
         EXPECT_TRUE(shows(p.at_key[1], johab("1. 찾기 레코드의 값 그대로")));
-        const int cols = adapter == pc::Adapter::vga ? 80 : 90;
+        const int cols = 80;
         const auto src = rt::memo_lines(c.read("mirtel/q022.ccc"), std::size_t(cols - 4));
         EXPECT_EQ(row_text(p.at_key[2], 3), trimmed(src.at(0)));
     }
