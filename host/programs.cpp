@@ -1,13 +1,30 @@
 #include "host/programs.h"
 
 #include "filemgr/quor.h"
+#include "hangul/calls.h"
+#include "hangul/hlib.h"
 #include "install/install.h"
 #include "lessons/lessons.h"
+#include "shell/opral.h"
 #include "tree/tree.h"
 
 #include <vector>
 
 namespace host {
+
+namespace {
+// The menu shell linked with the Hangul library: its functions go into the
+// shell's symbol table, where the shell calls them by name.
+std::shared_ptr<void> link_hangul(pc::crt::runtime& dos, rt::Runtime& rt) {
+    auto lib = std::make_shared<hangul::hlib>(dos, rt);
+    hangul::h_define_calls(*lib);
+    return lib;
+}
+std::unique_ptr<pc::crt::runtime> make_opral(pc::Machine& m) {
+    return std::make_unique<shell::opral>(m, link_hangul);
+}
+const pc::ProgramInfo opral{"opral", "the menu shell: the course's lessons in Hangul", make_opral};
+} // namespace
 
 std::span<const pc::ProgramInfo> builtin_programs() {
     static const std::vector<pc::ProgramInfo> table = {
@@ -21,6 +38,7 @@ std::span<const pc::ProgramInfo> builtin_programs() {
         filemgr::program,
         tree::r,
         installer::program,
+        opral,
     };
     return table;
 }

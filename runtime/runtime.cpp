@@ -18,6 +18,15 @@ std::string symbol_name(std::string_view name) {
 MenuRuntime::MenuRuntime(pc::crt::runtime& crt, ArenaPlace place)
     : crt_(crt), arena_(crt.machine().memory(), place), fixed_(arena_), vm_(arena_) {
     define("__QUIT", [this] { rt_quit(); });
+    // RUN: the command line through the command interpreter (COMSPEC /C),
+    // the terminal's hooks around it.
+    define("RUN", [this] {
+        const Item* p = param(1, 0);
+        const std::string line = p && p->str() ? *p->str() : std::string();
+        if (pre_run) pre_run();
+        dos_.system(line.c_str());
+        if (post_run) post_run();
+    });
     define_console(*this);
 }
 

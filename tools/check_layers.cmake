@@ -14,6 +14,7 @@ set(rows
   "lessons   pc/crt/ pc/base/ pc/facts/ common/ lessons/"
   "tree      pc/crt/ pc/base/ pc/facts/ common/ tree/"
   "install   pc/crt/ pc/base/ pc/facts/ common/ install/"
+  "shell     pc/crt/ pc/base/ pc/facts/ common/ runtime/ shell/"
 )
 set(bad "")
 foreach(row ${rows})

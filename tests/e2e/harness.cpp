@@ -75,6 +75,7 @@ Run boot(const Boot& b) {
     pc::MachineSettings s;
     s.pace = pc::Clock::Pace::instant;
     s.dos = b.drives;
+    s.adapter = b.adapter;
     run.machine = std::make_unique<pc::Machine>(s);
     run.front = std::make_unique<pc::front::Headless>(std::move(script.events));
     run.machine->attach(run.front.get());

@@ -47,6 +47,7 @@ struct Boot {
     std::string keys;
     std::vector<pc::ProgramInfo> extra{};
     std::function<void(pc::Machine&)> setup{};
+    pc::Adapter adapter = pc::Adapter::vga;
 };
 Run boot(const Boot& b);
 

@@ -157,8 +157,8 @@ TEST(Mirtel, PackageDiskHoldsTheInstallerAndTwentyPackedImages) {
     for (const auto& p : host::packed_programs) EXPECT_EQ(program_of(std::string(p.file)), p.program);
     EXPECT_EQ(program_of("q.ex_"), "quor");
     EXPECT_EQ(program_of("r.ex_"), "r");
-    // A program not built says so in its image; a built one has its summary.
-    EXPECT_NE(disk.read("opral.ex_").find("not built yet"), std::string::npos);
+    // Every packed program is built: its image has its summary.
+    EXPECT_EQ(disk.read("opral.ex_").find("not built yet"), std::string::npos);
     EXPECT_EQ(disk.read("r.ex_").find("not built yet"), std::string::npos);
     for (const char* f : {"q000.ex_", "q041.ex_", "q042.ex_", "q051.ex_", "q052.ex_"})
         EXPECT_EQ(disk.read(f).find("not built yet"), std::string::npos) << f;

@@ -1,0 +1,270 @@
+// The menu shell on an installed C:, driven by key scripts. A probe build of
+// the shell (the same program linked with the library through a few
+// recording wrappers) keeps what the library was asked to write on the
+// screen at every wait for a key, so the Hangul texts are read back cell by
+// cell; the file manager's F2 reaches the real OPRAL.EXE.
+#include "hangul/calls.h"
+#include "hangul/frame.h"
+#include "hangul/hlib.h"
+#include "hangul/key.h"
+#include "hangul/video.h"
+#include "hangul/text_calls.h"
+#include "host/lesson_files.h"
+#include "host/package.h"
+#include "host/programs.h"
+#include "pc/crt/program_file.h"
+#include "pc/front/png.h"
+#include "pc/front/screen.h"
+#include "pc/front/screen_text.h"
+#include "runtime/memo.h"
+#include "shell/opral.h"
+#include "tests/e2e/harness.h"
+#include "tests/support/tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+using testing_support::Tree;
+
+struct Screen {
+    std::map<int, std::string> rows; // what was said, by cell
+    std::string chosen;              // the item drawn as chosen (white on black)
+    std::string active;              // the title of the last window opened with a mark
+};
+
+struct Probe {
+    Screen now;
+    std::vector<Screen> at_key; // the screen at each wait for a key
+    std::map<std::size_t, std::string> shots; // key index -> PNG file
+    int runs = 0, run_mode = -1;
+    std::string lesson_screen; // the text screen as the lesson left it
+    int last_row = 29;
+};
+Probe* probe = nullptr;
+
+std::string param_text(hangul::hlib& h, int n) {
+    std::string s;
+    const auto p = h.rt.rt_param_str(n);
+    for (pc::u16 i = 0, len = h.rt.rt_param_strlen(n); i < len; ++i) s += char(p[i]);
+    return s;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    return s;
+}
+
+std::shared_ptr<void> link_probe(pc::crt::runtime& dos, rt::Runtime& rt) {
+    auto lib = std::make_shared<hangul::hlib>(dos, rt);
+    hangul::h_define_calls(*lib);
+    hangul::hlib* h = lib.get();
+    rt.define("_H_SAY", [h] {
+        const std::string s = param_text(*h, 3);
+        const int row = h->rt.rt_param_num(1), col = h->rt.rt_param_num(2);
+        std::string& line = probe->now.rows[row];
+        if (line.size() < std::size_t(col) + s.size()) line.resize(std::size_t(col) + s.size(), ' ');
+        line.replace(std::size_t(col), s.size(), s);
+        if (h->rt.rt_param_count() >= 5 && h->rt.rt_param_num(5) == 0 && row < probe->last_row)
+            probe->now.chosen = trimmed(s);
+        hangul::_H_SAY(*h);
+    });
+    rt.define("H_SCROLL", [h] {
+        if (h->rt.rt_param_num(5) == 0 && h->rt.rt_param_num(1) == 0) probe->now = {};
+        hangul::H_SCROLL(*h);
+    });
+    rt.define("H_WINDOW", [h] {
+        const std::string title = param_text(*h, 5);
+        if (title.starts_with("* ")) probe->now.active = title.substr(2);
+        hangul::H_WINDOW(*h);
+    });
+    rt.define("H_Y2", [h] {
+        hangul::H_Y2(*h);
+        probe->last_row = (hangul::h_scr_y2(*h) + 1) / 16 - 1;
+    });
+    rt.define("_H_GETKEY", [h] {
+        if (auto s = probe->shots.find(probe->at_key.size()); s != probe->shots.end()) {
+            EXPECT_EQ(pc::front::write_png(pc::front::render_screen(h->dos.machine()), s->second), "");
+        }
+        probe->at_key.push_back(probe->now);
+        hangul::_H_GETKEY(*h);
+    });
+    rt.pre_run = [h] {
+        ++probe->runs;
+        probe->run_mode = h->st.screen_mode;
+    };
+    rt.post_run = [h] { probe->lesson_screen = pc::front::screen_text(h->dos.machine().video()); };
+    return lib;
+}
+
+std::unique_ptr<pc::crt::runtime> make_probe(pc::Machine& m) {
+    return std::make_unique<shell::opral>(m, link_probe);
+}
+
+std::string johab(std::string_view utf8) {
+    const host::Text t = host::to_johab(utf8);
+    EXPECT_EQ(t.error, "");
+    return t.bytes;
+}
+
+bool shows(const Screen& s, const std::string& text) {
+    for (const auto& [row, line] : s.rows)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+std::string row_text(const Screen& s, int row) {
+    auto i = s.rows.find(row);
+    return i == s.rows.end() ? "" : trimmed(i->second);
+}
+
+const std::string first_bat = "@ECHO OFF\r\nPATH C:\\\r\n";
+
+struct Opral : ::testing::Test {
+    Tree a, c;
+    Probe p;
+    Opral() {
+        probe = &p;
+        EXPECT_EQ(host::write_package_disk(a.root(), std::filesystem::path(MIRTEL_SOURCE_DIR) / "package",
+                                           host::builtin_programs()),
+                  "");
+        c.file("autoexec.bat", first_bat);
+    }
+    ~Opral() override { probe = nullptr; }
+    e2e::Run boot(const std::string& first, const std::string& keys,
+                  pc::Adapter adapter = pc::Adapter::vga) {
+        e2e::Boot b;
+        b.drives.mounts.push_back({'A', a.root(), "\\"});
+        b.drives.mounts.push_back({'C', c.root(), "\\"});
+        b.drives.current = 'C';
+        b.first = first;
+        b.keys = keys;
+        b.adapter = adapter;
+        b.extra.push_back({"opralp", "the menu shell, recorded", make_probe});
+        return e2e::boot(b);
+    }
+    // The package installed, the file manager left; the probe shell beside it.
+    void install() {
+        boot("a:\\setup", "<Esc><Esc>");
+        ASSERT_TRUE(c.exists("mirtel/opral.exe"));
+        c.file("opralp.exe", pc::image::make("opralp", ""));
+    }
+    static std::string screen(e2e::Run& r) {
+        std::string s;
+        for (const auto& l : r.lines()) s += l + "\n";
+        return s;
+    }
+};
+
+// Menus, panes, RUN and the way out, with the screens to look at.
+TEST_F(Opral, ChoosesALessonShowsItsPanesRunsItAndComesBack) {
+    install();
+    for (const auto& [adapter, name] : {std::pair{pc::Adapter::vga, "vga"}, {pc::Adapter::hercules, "herc"}}) {
+        SCOPED_TRACE(name);
+        p = Probe{};
+        const std::string n(name);
+        p.shots = {{0, "opral_menu_" + n + ".png"},
+                   {6, "opral_source_" + n + ".png"},
+                   {8, "opral_explain_" + n + ".png"}};
+        auto r = boot("opralp",
+                      "<Down><Enter><Esc><Up><Enter><Enter>" // chapter 1, back, chapter 0, lesson 1
+                      "<PgDn><Tab><Down>"                    // a page of source, to the explanation
+                      "<Enter>ab<Esc>"                       // the lesson runs and ends on Esc
+                      "<Esc><Esc><Esc>",                     // panes, lessons, chapters
+                      adapter);
+        ASSERT_EQ(p.at_key.size(), 13u) << screen(r);
+        const auto& k = p.at_key;
+
+        // The chapter menu: every chapter's title, the first chosen.
+        for (const char* t : {"0. 비디오 메모리", "1. 디렉토리 경로", "6. 디렉토리 뷰어"})
+            EXPECT_TRUE(shows(k[0], johab(t))) << t;
+        EXPECT_EQ(k[0].chosen, johab("0. 비디오 메모리"));
+        EXPECT_EQ(k[1].chosen, johab("1. 디렉토리 경로"));
+        // Its lessons, and no other chapter's.
+        EXPECT_TRUE(shows(k[2], johab("1. 현재 경로와 디렉토리 바꾸기")));
+        EXPECT_TRUE(shows(k[2], johab("2. 상위 디렉토리로 갔다 오기")));
+        EXPECT_FALSE(shows(k[2], johab("비디오 메모리에 글자 하나")));
+        // Esc comes back to the same chapter.
+        EXPECT_EQ(k[3].chosen, johab("1. 디렉토리 경로"));
+        EXPECT_EQ(k[5].chosen, johab("1. 비디오 메모리에 글자 하나"));
+
+        // The panes: the program text above, the explanation below, each
+        // from its first line; the source pane active.
+        const int cols = 80, rows = p.last_row + 1; // 640 pixels wide on both
+        const auto src = rt::memo_lines(c.read("mirtel/q001.ccc"), std::size_t(cols - 4));
+        const auto txt = rt::memo_lines(c.read("mirtel/q001.ttt"), std::size_t(cols - 4));
+        const int split = (rows - 1) / 2, height = split - 4;
+        ASSERT_GT(int(src.size()), height);
+        EXPECT_EQ(row_text(k[6], 3), trimmed(src[0]));
+        EXPECT_EQ(row_text(k[6], split + 3), trimmed(txt[0]));
+        EXPECT_TRUE(k[6].active.starts_with(johab("프로그램"))) << k[6].active;
+        // PgDn: a page on in the source; the explanation stays.
+        EXPECT_EQ(row_text(k[7], 3), trimmed(src[std::size_t(height)]));
+        EXPECT_EQ(row_text(k[7], split + 3), trimmed(txt[0]));
+        // Tab: the explanation is active; Down scrolls it by a line.
+        EXPECT_TRUE(k[8].active.starts_with(johab("설명"))) << k[8].active;
+        EXPECT_EQ(row_text(k[9], split + 3), trimmed(txt[1]));
+        EXPECT_EQ(row_text(k[9], 3), trimmed(src[std::size_t(height)]));
+
+        // Enter ran the lesson in text mode through RUN and the interpreter.
+        EXPECT_EQ(p.runs, 1);
+        EXPECT_EQ(p.run_mode, 0);
+        // (The lesson writes to the colour adapter's text memory.)
+        if (adapter == pc::Adapter::vga) {
+            EXPECT_EQ(p.lesson_screen.substr(0, 1), "A");
+        }
+        // Back in graphics, the panes as they were.
+        EXPECT_EQ(row_text(k[10], split + 3), trimmed(txt[1]));
+        EXPECT_EQ(row_text(k[10], 3), trimmed(src[std::size_t(height)]));
+        EXPECT_TRUE(k[10].active.starts_with(johab("설명")));
+        EXPECT_EQ(k[11].chosen, johab("1. 비디오 메모리에 글자 하나"));
+        EXPECT_EQ(k[12].chosen, johab("0. 비디오 메모리"));
+
+        // Esc out: the text screen and the prompt again.
+        EXPECT_NE(screen(r).find("C:\\>"), std::string::npos) << screen(r);
+    }
+}
+
+// A click on an item chooses it, in the chapter menu and in the lessons'.
+TEST_F(Opral, AClickChoosesAnItem) {
+    install();
+    for (const auto& [adapter, x] : {std::pair{pc::Adapter::vga, 320}, {pc::Adapter::hercules, 320}}) {
+        p = Probe{};
+        // Items start on row 4: the third chapter, then its second lesson.
+        const std::string click = "<mouse " + std::to_string(x) + " 104><click left>";
+        const std::string second = "<mouse " + std::to_string(x) + " 88><click left>";
+        boot("opralp", click + second + "<Esc><Esc><Esc>", adapter);
+        ASSERT_GE(p.at_key.size(), 3u);
+        EXPECT_TRUE(shows(p.at_key[1], johab("1. 찾기 레코드의 값 그대로")));
+        const int cols = 80;
+        const auto src = rt::memo_lines(c.read("mirtel/q022.ccc"), std::size_t(cols - 4));
+        EXPECT_EQ(row_text(p.at_key[2], 3), trimmed(src.at(0)));
+    }
+}
+
+// As a user would: after the install, F2 in the file manager opens the menu
+// and Esc comes back to the file manager.
+TEST_F(Opral, F2InTheFileManagerOpensTheMenuAndEscComesBack) {
+    auto r = boot("a:\\setup", "<Esc><F2><Esc><Enter>");
+    const std::string s = screen(r);
+    EXPECT_EQ(s.find("not part of this build"), std::string::npos) << s;
+    EXPECT_NE(s.find("PATH C:\\MIRTEL"), std::string::npos) << s;
+}
+
+} // namespace
+
+namespace {
+
+// Without its lesson table the shell says so in a message window and ends
+// at a key, in text mode.
+TEST_F(Opral, WithoutTheLessonTableItSaysSoAndEnds) {
+    c.file("opralp.exe", pc::image::make("opralp", ""));
+    auto r = boot("opralp", "<Enter>");
+    EXPECT_TRUE(p.at_key.empty());
+    EXPECT_NE(screen(r).find("C:\\>"), std::string::npos) << screen(r);
+}
+
+} // namespace
