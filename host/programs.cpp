@@ -15,8 +15,8 @@ namespace host {
 namespace {
 // The menu shell linked with the Hangul library: its functions go into the
 // shell's symbol table, where the shell calls them by name.
-std::shared_ptr<void> link_hangul(pc::crt::runtime& dos, rt::Runtime& rt) {
-    auto lib = std::make_shared<hangul::hlib>(dos, rt);
+std::shared_ptr<void> link_hangul(pc::crt::runtime& crt, rt::MenuRuntime& rt) {
+    auto lib = std::make_shared<hangul::hlib>(crt, rt);
     hangul::h_define_calls(*lib);
     return lib;
 }

@@ -24,7 +24,7 @@ MenuRuntime::MenuRuntime(pc::crt::runtime& crt, ArenaPlace place)
         const Item* p = param(1, 0);
         const std::string line = p && p->str() ? *p->str() : std::string();
         if (pre_run) pre_run();
-        dos_.system(line.c_str());
+        crt_.system(line.c_str());
         if (post_run) post_run();
     });
     define_console(*this);

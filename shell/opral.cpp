@@ -52,7 +52,7 @@ std::string fit(std::string_view s, std::size_t width) {
 
 class Menu {
   public:
-    Menu(pc::crt::runtime& dos, rt::Runtime& rt) : dos_(dos), rt_(rt) {}
+    Menu(pc::crt::runtime& crt, rt::MenuRuntime& rt) : crt_(crt), rt_(rt) {}
 
     int run() {
         start_graphics();
@@ -121,14 +121,14 @@ class Menu {
             col = num("M_GETX") / 8;
             row = num("M_GETY") / 16;
             // The driver reports the release at a look at the keyboard.
-            while (flag("M_LEFT")) dos_.bioskey(1);
+            while (flag("M_LEFT")) crt_.bioskey(1);
         }
         return k;
     }
 
     bool read_table() {
         static constexpr const char* places[] = {"", "C:\\MIRTEL\\"};
-        rt::dbf::Table t(dos_);
+        rt::dbf::Table t(crt_);
         for (const char* place : places) {
             if (t.use((std::string(place) + "SUBMENU.DBF").c_str()) == rt::dbf::Status::ok) {
                 dir_ = place;
@@ -245,7 +245,7 @@ class Menu {
     Pane load(const std::string& title, const std::string& file, int width) {
         Pane p;
         p.title = title + "  " + file;
-        const rt::Memo m = rt::memoread(dos_, (dir_ + file).c_str());
+        const rt::Memo m = rt::memoread(crt_, (dir_ + file).c_str());
         p.lines = m.error ? std::vector<std::string>{texts::no_file}
                           : rt::memo_lines(m.text, std::size_t(width));
         return p;
@@ -326,8 +326,8 @@ class Menu {
         start_graphics();
     }
 
-    pc::crt::runtime& dos_;
-    rt::Runtime& rt_;
+    pc::crt::runtime& crt_;
+    rt::MenuRuntime& rt_;
     int rows_ = 25, cols_ = 80;
     std::string dir_;
     std::vector<Lesson> lessons_;
@@ -336,7 +336,7 @@ class Menu {
 } // namespace
 
 int opral::main(int, char**) {
-    rt::Runtime rt(*this);
+    rt::MenuRuntime rt(*this);
     const std::shared_ptr<void> library = link_(*this, rt);
     Menu menu(*this, rt);
     return menu.run();

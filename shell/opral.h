@@ -14,7 +14,7 @@ namespace shell {
 
 // Links the display library into the run time: defines its functions in the
 // symbol table; what it returns keeps the library alive for the run.
-using Linker = std::shared_ptr<void> (*)(pc::crt::runtime&, rt::Runtime&);
+using Linker = std::shared_ptr<void> (*)(pc::crt::runtime&, rt::MenuRuntime&);
 
 class opral final : public pc::crt::runtime {
   public:

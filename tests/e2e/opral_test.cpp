@@ -59,7 +59,7 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-std::shared_ptr<void> link_probe(pc::crt::runtime& dos, rt::Runtime& rt) {
+std::shared_ptr<void> link_probe(pc::crt::runtime& dos, rt::MenuRuntime& rt) {
     auto lib = std::make_shared<hangul::hlib>(dos, rt);
     hangul::h_define_calls(*lib);
     hangul::hlib* h = lib.get();
@@ -88,7 +88,7 @@ std::shared_ptr<void> link_probe(pc::crt::runtime& dos, rt::Runtime& rt) {
     });
     rt.define("_H_GETKEY", [h] {
         if (auto s = probe->shots.find(probe->at_key.size()); s != probe->shots.end()) {
-            EXPECT_EQ(pc::front::write_png(pc::front::render_screen(h->dos.machine()), s->second), "");
+            EXPECT_EQ(pc::front::write_png(pc::front::render_screen(h->crt.machine()), s->second), "");
         }
         probe->at_key.push_back(probe->now);
         hangul::_H_GETKEY(*h);
@@ -97,7 +97,7 @@ std::shared_ptr<void> link_probe(pc::crt::runtime& dos, rt::Runtime& rt) {
         ++probe->runs;
         probe->run_mode = h->st.screen_mode;
     };
-    rt.post_run = [h] { probe->lesson_screen = pc::front::screen_text(h->dos.machine().video()); };
+    rt.post_run = [h] { probe->lesson_screen = pc::front::screen_text(h->crt.machine().video()); };
     return lib;
 }
 
