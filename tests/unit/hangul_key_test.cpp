@@ -362,6 +362,25 @@ TEST_F(Key, GetKeyHandsOverEachSyllableAsItCompletes) {
     EXPECT_EQ(g.b1 | g.b2, 0);
 }
 
+TEST_F(Key, ReadsGiveBackTheMemoryTheyTake) {
+    mode(2);
+    t.key(word_of('r'));
+    t.key(enter);
+    getkey(); // the renderer's own buffers stay from the first text
+    const auto held = l.r.fixed().held();
+    for (char c : std::string("gksk"))
+        t.key(word_of(c));
+    t.key(backspace_key);
+    t.key(0x3B00);
+    getkey();
+    getkey();
+    l.h.st.ks_mode = 1;
+    t.key(word_of('r'));
+    t.key(enter);
+    getkey();
+    EXPECT_EQ(l.r.fixed().held(), held);
+}
+
 TEST_F(Key, BackspaceInsideACompositionTakesJamoAway) {
     mode(2);
     // 닭, then Backspace twice: 다 handed over by Enter.

@@ -83,6 +83,23 @@ TEST_P(Terminal, PixelModeWritesAtPixelsWhileScrollsAndBoxesStayInCells) {
     EXPECT_EQ(screen.pixel(25, 49), shown(15));
 }
 
+// Every buffer an entry or a console function takes is given back.
+TEST_P(Terminal, CallsGiveBackTheMemoryTheyTake) {
+    l.call("DISPOUT", {s("x")}); // the renderer's own buffers stay from the first text
+    const auto held = l.r.fixed().held();
+    l.call("SETPOS", {n(2), n(2)});
+    l.call("DISPOUT", {s("ab\xB0")});
+    l.call("QQOUT", {s("cd"), n(5)});
+    l.call("QOUT", {s("ef")});
+    EXPECT_EQ(num("ROW"), 3);
+    l.call("SCROLL", {n(0), n(0), n(3), n(3), n(1)});
+    l.call("DISPBOX", {n(5), n(5), n(8), n(20), n(2)});
+    hangul::gt_rep_char(l.h, 1, 1, '*', 300);
+    l.m.keyboard().store(0x011B);
+    l.call("ALERT", {s("x")});
+    EXPECT_EQ(l.r.fixed().held(), held);
+}
+
 TEST_P(Terminal, WritesTakeTheConsoleColoursUnderAForegroundWithoutBlue) {
     struct Case {
         const char* colour;
