@@ -158,9 +158,9 @@ void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {
     const i16 width = h_label_word(h, rec, label::width),
               height = h_label_word(h, rec, label::height);
     const i16 x2 = i16(x1 + width - 1), y2 = i16(y1 + height - 1);
-    const h_style_rec& f =
-        style_or(h, u16(h_label_word(h, rec, label::frame_style)), style::window);
-    const h_style_rec& c =
+    // Copies: the frame style may be one of the working styles 3 and 4.
+    const h_style_rec f = style_or(h, u16(h_label_word(h, rec, label::frame_style)), style::window);
+    const h_style_rec c =
         style_or(h, u16(h_label_word(h, rec, label::client_style)), style::client);
     h_style_rec& sunken = h.frame.styles[style::sunken];
     h_style_rec& bar = h.frame.styles[style::title_bar];
@@ -178,7 +178,7 @@ void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {
         d = std::min<int>(d, y2);
         if (a <= c && b <= d) h_fill_rect(h, i16(a), i16(b), i16(c), i16(d), u16(f.fill));
     };
-    const bool boxes = x1 + 24 <= x2 && y1 + 28 <= y2;
+    const bool bar_fits = y1 + 28 <= y2, boxes = bar_fits && x1 + 24 <= x2;
     band(x1, y1, x2, y1 + 32);
     band(x1, y2 - 12, x2, y2);
     band(x1, y1 + 32, x1 + 12, y2 - 12);
@@ -197,7 +197,7 @@ void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {
                 h.frame.client_fill != 0);
     bar.light = f.light;
     bar.dark = f.dark;
-    h_bevel_box(h, i16(x1 + 24), i16(y1 + 8), i16(x2 - 24), i16(y1 + 28), bar, true);
+    if (bar_fits) h_bevel_box(h, i16(x1 + 24), i16(y1 + 8), i16(x2 - 24), i16(y1 + 28), bar, true);
     sunken.light = was_sunken.light;
     sunken.dark = was_sunken.dark;
     bar.light = was_bar.light;
@@ -212,7 +212,7 @@ void h_draw_frame(hlib& h, far_ptr<u8> rec, i16 x1, i16 y1) {
     // A title longer than the bar is cut to what fits, and that part is
     // centred: it never runs over the title boxes or out of the window.
     const far_ptr<char> title = h_label_text(h, rec);
-    const u16 full = text_len(title), len = title_fit(title, full, width);
+    const u16 full = text_len(title), len = bar_fits ? title_fit(title, full, width) : 0;
     const char cut = len < full ? char(title[len]) : 0;
     if (len < full) title[len] = 0;
     const u8 fg = h_text_fg(h);

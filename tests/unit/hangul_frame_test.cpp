@@ -294,7 +294,8 @@ TEST_P(Frames, NarrowWindowsStayInsideTheirRectangle) {
     // A window too narrow for its title bar and too low for its client,
     // and a title longer than its bar: nothing outside the rectangle, the
     // title only between the title boxes.
-    for (const auto& [x2, y2] : {std::pair{130, 140}, std::pair{140, 200}, std::pair{100, 100}}) {
+    for (const auto& [x2, y2] :
+         {std::pair{130, 140}, std::pair{140, 200}, std::pair{100, 100}, std::pair{300, 110}}) {
         testlib::Library one{GetParam()};
         one.start();
         one.call("F_ENGBIG");
@@ -317,6 +318,20 @@ TEST_P(Frames, NarrowWindowsStayInsideTheirRectangle) {
         EXPECT_TRUE(all(109, 309, 123, 327, 7));
         EXPECT_TRUE(all(227, 309, 241, 327, 7));
     }
+}
+
+TEST_P(Frames, AWorkingStyleAsTheFrameStyleKeepsItsWords) {
+    // Style 3 framing the window: the inner bevel borrows its colours from
+    // the frame style, that is from itself, and gives them back.
+    h_set_frame_style(l.h, 3);
+    window(100, 100, 300, 200, "");
+    EXPECT_EQ(style(3), (std::vector<long>{7, 8, 15, 1}));
+    EXPECT_EQ(px(200, 100), line(8));  // sunken outside
+    EXPECT_EQ(px(108, 150), line(15)); // raised inside
+    h_set_frame_style(l.h, 99);        // no such style: the window frame's own
+    window(320, 100, 520, 200, "");
+    EXPECT_EQ(px(420, 100), line(15));
+    EXPECT_EQ(px(520, 150), line(8));
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Frames,
