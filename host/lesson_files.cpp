@@ -1,5 +1,7 @@
 #include "host/lesson_files.h"
 
+#include "host/package.h"
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -115,12 +117,6 @@ std::string name_char(std::string_view s) {
     }
     std::snprintf(buf, sizeof buf, "U+%04X", c);
     return buf;
-}
-
-bool write_file(const fs::path& p, std::string_view bytes) {
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(f.flush());
 }
 
 const SourceFile* source(std::string_view path) {

@@ -41,18 +41,18 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool write_file(const fs::path& p, std::string_view bytes) {
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(f);
-}
-
 std::string image_for(std::string_view program, std::span<const pc::ProgramInfo> table) {
     const pc::ProgramInfo* p = pc::find_program(table, program);
     return pc::image::make(program, p ? p->summary : "not built yet");
 }
 
 } // namespace
+
+bool write_file(const fs::path& p, std::string_view bytes) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(f.flush());
+}
 
 std::string write_package_disk(const fs::path& dir, const fs::path& files,
                                std::span<const pc::ProgramInfo> table) {

@@ -19,6 +19,10 @@ struct PackedProgram {
 // The 20 packed programs in the installer's order.
 extern const std::array<PackedProgram, 20> packed_programs;
 
+// Writes `bytes` as the whole file `p`; false when any of it could not be
+// written.
+bool write_file(const std::filesystem::path& p, std::string_view bytes);
+
 // Writes the disk into `dir` (created if needed): INSTALL.EXE and the packed
 // images, then every file of `files` (the source tree's package/ folder),
 // then placeholders for the configuration, the help text and the lesson
