@@ -84,6 +84,19 @@ class HostFs {
     virtual std::int64_t now_ns();
 };
 
+// Whether a change made after `now_ns` (the host clock, read before what
+// was learnt of the file) must move the file's change time away from
+// st.ctime_ns. A change moves it only to the kernel's clock as the
+// filesystem keeps it: a few milliseconds coarse, or whole seconds (ext4
+// with small inodes, some network filesystems), so the time has to be
+// older than that grain.
+inline bool settled(const HostStat& st, std::int64_t now_ns) {
+    constexpr std::int64_t fine_grain_ns = 50'000'000;      // the coarse clock lags a tick at most
+    constexpr std::int64_t second_grain_ns = 2'000'000'000; // times of whole seconds
+    const bool whole_seconds = st.ctime_ns % 1'000'000'000 == 0;
+    return st.ctime_ns < now_ns - (whole_seconds ? second_grain_ns : fine_grain_ns);
+}
+
 // An open directory of a HostFs, closed when it goes; calls go relative to
 // it.
 class HostDir {

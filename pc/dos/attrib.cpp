@@ -80,20 +80,9 @@ std::string format(unsigned char attr) {
 namespace {
 
 // Reads of user.DOSATTRIB are kept by inode (Drive::attrib_cache) and
-// reused while the inode's change time and size stay as they were. A change
-// made after the read moves the change time, but only to the kernel's clock
-// as the filesystem keeps it: a few milliseconds coarse, or whole seconds
-// (ext4 with small inodes, some network filesystems). A read is therefore
-// kept only when the change time is older than that grain, since a change
-// within the same grain could leave the time as it was.
-constexpr std::int64_t fine_grain_ns = 50'000'000;      // the coarse clock lags a tick at most
-constexpr std::int64_t second_grain_ns = 2'000'000'000; // times of whole seconds
-constexpr std::size_t cache_limit = 16384;              // inodes kept per drive at least
-
-bool settled(const HostStat& st, std::int64_t now) {
-    const bool whole_seconds = st.ctime_ns % 1'000'000'000 == 0;
-    return st.ctime_ns < now - (whole_seconds ? second_grain_ns : fine_grain_ns);
-}
+// reused while the inode's change time and size stay as they were; a read
+// is kept only when that change time was settled (hostfs.h) before it.
+constexpr std::size_t cache_limit = 16384; // inodes kept per drive at least
 
 template <class Path>
 std::optional<unsigned char> stored_value(HostFs& fs, Drive& d, const HostStat& st, Path&& path) {

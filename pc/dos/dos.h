@@ -140,7 +140,14 @@ class Dos final {
     void release(OpenFile& f);
     Result<> flush_stamp(OpenFile& f);
     Result<FindEntry> deliver(Search& s, FindState state);
-    std::shared_ptr<const Listing> listing(std::vector<std::string> host);
+    // The kept listing of the directory whose stat is `dir`, when it is
+    // known unchanged since it was read; else null.
+    std::shared_ptr<const Listing> kept_listing(const HostStat& dir);
+    // The listing of a directory just read (the map made before when the
+    // names are the same); `now` is the host clock before the read.
+    std::shared_ptr<const Listing> listing(std::vector<std::string> host, const HostStat& dir,
+                                           std::int64_t now);
+    void keep_first(KeptListing* kept);
     void sync_tables();
     Process& proc() { return procs_.back(); }
 
@@ -159,7 +166,7 @@ class Dos final {
     std::array<Search, search_slots> searches_{};
     std::uint32_t next_serial_ = 1;
     std::uint64_t search_clock_ = 0;
-    std::array<std::shared_ptr<const Listing>, listings_kept> listings_{}; // newest first
+    std::array<KeptListing, listings_kept> listings_{}; // newest first
     StampCache stamps_;
     CriticalHandler critical_;
     u16 dta_seg_, dta_off_; // the disk transfer area of INT 21h 4Eh/4Fh

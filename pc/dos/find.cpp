@@ -1,5 +1,6 @@
-// Find first/next. The first call reads the host directory as it is now and
-// keeps the names that match the pattern, in DOS name order ("." and ".."
+// Find first/next. The first call reads the host directory as it is now
+// (or takes the names read before, while the directory's change time says
+// it cannot have changed since) and keeps the names that match the pattern, in DOS name order ("." and ".."
 // first in a subdirectory); each entry is looked at again when it is handed
 // out (relative to the directory, which the search holds open), so a file
 // deleted meanwhile is skipped and sizes, times and attributes are current.
@@ -68,9 +69,13 @@ Result<FindEntry> Dos::find_first(std::string_view text, u8 mask, FindState stat
         auto dir = HostDir::open(*fs_, L->path);
         if (!dir) return from_errno(dir.error().code, DosError::path_not_found);
         s.dir = std::move(*dir);
-        auto list = s.dir.list();
-        if (!list) return from_errno(list.error().code, DosError::path_not_found);
-        s.listing = listing(std::move(*list));
+        s.listing = kept_listing(L->st);
+        if (!s.listing) {
+            const std::int64_t now = fs_->now_ns();
+            auto list = s.dir.list();
+            if (!list) return from_errno(list.error().code, DosError::path_not_found);
+            s.listing = listing(std::move(*list), L->st, now);
+        }
         const auto& fcbs = s.listing->fcbs;
         s.matches.reserve(fcbs.size());
         for (std::size_t i = 0; i < fcbs.size(); ++i)
@@ -110,13 +115,26 @@ Result<FindEntry> Dos::find_next(FindState state) {
     return deliver(s, state);
 }
 
-std::shared_ptr<const Listing> Dos::listing(std::vector<std::string> host) {
+const std::string* Listing::host_of(std::string_view dos) const {
+    const auto it = std::lower_bound(entries.begin(), entries.end(), dos,
+                                     [](const names::Entry& e, std::string_view d) { return e.dos < d; });
+    return it != entries.end() && it->dos == dos ? &it->host : nullptr;
+}
+
+std::shared_ptr<const Listing> Dos::kept_listing(const HostStat& dir) {
+    for (KeptListing& k : listings_)
+        if (k.holds(dir)) {
+            keep_first(&k);
+            return listings_.front().listing;
+        }
+    return nullptr;
+}
+
+std::shared_ptr<const Listing> Dos::listing(std::vector<std::string> host, const HostStat& dir,
+                                            std::int64_t now) {
     auto kept = std::find_if(listings_.begin(), listings_.end(),
-                             [&](const auto& l) { return l && l->host == host; });
-    std::shared_ptr<const Listing> l;
-    if (kept != listings_.end()) {
-        l = *kept;
-    } else {
+                             [&](const KeptListing& k) { return k.listing && k.listing->host == host; });
+    if (kept == listings_.end()) {
         kept = listings_.end() - 1;
         auto made = std::make_shared<Listing>();
         made->entries = names::map_directory(host);
@@ -124,17 +142,29 @@ std::shared_ptr<const Listing> Dos::listing(std::vector<std::string> host) {
         for (const names::Entry& e : made->entries)
             made->fcbs.push_back(names::fcb_form(e.dos));
         made->host = std::move(host);
-        l = std::move(made);
+        kept->listing = std::move(made);
     }
-    std::move_backward(listings_.begin(), kept, kept + 1);
-    listings_.front() = l;
-    // The attribute caches make room for every entry of the listings kept.
+    kept->dev = dir.dev;
+    kept->ino = dir.ino;
+    kept->mtime = dir.mtime;
+    kept->ctime_ns = dir.ctime_ns;
+    // A filesystem that keeps no change times (0) gives nothing to trust.
+    kept->trusted = dir.ctime_ns != 0 && settled(dir, now);
+    keep_first(&*kept);
+    return listings_.front().listing;
+}
+
+// Puts a kept listing first (the newest); the attribute caches make room
+// for every entry of the listings kept.
+void Dos::keep_first(KeptListing* kept) {
+    KeptListing k = std::move(*kept);
+    std::move_backward(listings_.begin(), listings_.begin() + (kept - listings_.data()), kept + 1);
+    listings_.front() = std::move(k);
     std::size_t in_use = 0;
-    for (const auto& k : listings_)
-        if (k) in_use += k->entries.size();
+    for (const auto& l : listings_)
+        if (l.listing) in_use += l.listing->entries.size();
     for (auto& d : drives_)
         if (d) d->attrib_room = in_use;
-    return l;
 }
 
 Result<FindEntry> Dos::deliver(Search& s, FindState state) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc::dos {
@@ -36,9 +37,26 @@ struct FindEntry {
 // depends on the set of names alone, so a directory read again with the same
 // names in the same order takes the map made before.
 struct Listing {
-    std::vector<std::string> host; // as the host listed them
-    std::vector<names::Entry> entries;
-    std::vector<names::Fcb> fcbs; // entries' DOS names in FCB form, for matching
+    std::vector<std::string> host;     // as the host listed them
+    std::vector<names::Entry> entries; // sorted by DOS name
+    std::vector<names::Fcb> fcbs;      // entries' DOS names in FCB form, for matching
+
+    // The host name of a DOS name (NAME.EXT), if the directory has it.
+    const std::string* host_of(std::string_view dos) const;
+};
+
+// A listing kept, with the directory it was read from: while that directory
+// keeps its inode and change time, and the change time was settled when the
+// names were read, the names are still the same and need no new read.
+struct KeptListing {
+    std::shared_ptr<const Listing> listing;
+    std::uint64_t dev = 0, ino = 0;
+    std::int64_t mtime = 0, ctime_ns = 0;
+    bool trusted = false;
+    bool holds(const HostStat& dir) const {
+        return listing && trusted && dir.dev == dev && dir.ino == ino && dir.mtime == mtime &&
+               dir.ctime_ns == ctime_ns;
+    }
 };
 
 struct Search {

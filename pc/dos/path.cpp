@@ -1,6 +1,7 @@
 // The one resolver: a DOS path as a program gives it becomes canonical DOS
 // components below a drive's root, then a host path found component by
-// component through the DOS names of each host directory as it is now.
+// component through the DOS names of each host directory as it is now (the
+// names the kernel keeps for it while its change time says they still hold).
 // ".." at the root stays at the root, and a link is followed only while it
 // leads to a place inside the drive.
 #include "pc/dos/dos.h"
@@ -109,12 +110,18 @@ Result<Dos::Located> Dos::locate(const Parsed& p) {
     L.exists = true;
     L.st = *root;
     std::string dir = d.root;
+    HostStat dir_st = *root;
     for (std::size_t k = 0; k < p.parts.size(); ++k) {
         const bool last = k + 1 == p.parts.size();
         const DosError missing = last ? DosError::file_not_found : DosError::path_not_found;
-        auto list = fs_->list(dir);
-        if (!list) return from_errno(list.error().code, DosError::path_not_found);
-        auto host = names::host_name(*list, p.parts[k]);
+        std::optional<std::string> host;
+        if (const auto kept = kept_listing(dir_st)) {
+            if (const std::string* h = kept->host_of(p.parts[k])) host = *h;
+        } else {
+            auto list = fs_->list(dir);
+            if (!list) return from_errno(list.error().code, DosError::path_not_found);
+            host = names::host_name(*list, p.parts[k]);
+        }
         L.dir = dir;
         if (!host) {
             if (!last) return DosError::path_not_found;
@@ -138,6 +145,7 @@ Result<Dos::Located> Dos::locate(const Parsed& p) {
         if (!last) {
             if (st->kind != HostStat::Kind::dir) return DosError::path_not_found;
             dir = path;
+            dir_st = *st;
             continue;
         }
         L.entry = entry;

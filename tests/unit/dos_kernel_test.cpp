@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -199,6 +200,51 @@ TEST_F(Find, AttributesChangedOnTheHostShowAtTheNextFind) {
     EXPECT_EQ(before.at("RENAMED.TXT"), 0x22);
     EXPECT_EQ(before.at("REMADE.TXT"), 0x24);
     EXPECT_EQ(attribs(), want);
+}
+
+// A directory that has not changed is not read again: its names are kept
+// while its change time, settled when they were read, stays as it was. Any
+// change in it moves that time, so the next find or path reads it afresh.
+TEST_F(Find, NamesKeptForAnUnchangedDirectoryFollowEveryChangeInIt) {
+    using Op = pc::dos::FaultFs::Op;
+    c.file("subdir/b.txt", "b");
+    boot();
+    auto names = [&](dos_test::probe& p, const char* pattern) {
+        std::vector<std::string> out;
+        ffblk f;
+        for (int r = p.findfirst(pattern, &f, 0x10); r == 0; r = p.findnext(&f))
+            out.push_back(f.ff_name);
+        return out;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a file made", [&] { c.file("new.txt"); }},
+        {"a file deleted", [&] { std::filesystem::remove(c.path("new.txt")); }},
+        {"a file renamed", [&] { std::filesystem::rename(c.path("plain.txt"), c.path("plain2.txt")); }},
+        {"a file made in the subdirectory", [&] { c.file("subdir/new.txt", "12"); }},
+        {"the subdirectory replaced",
+         [&] {
+             std::filesystem::rename(c.path("subdir"), c.path("old"));
+             c.dir("subdir").file("subdir/z.txt");
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60)); // past the grain
+        const auto root = names(*rt, "*.*"), sub = names(*rt, "SUBDIR\\*.*");
+        fs->fail(Op::list, EIO); // reads would fail now: the kept names serve
+        EXPECT_EQ(names(*rt, "*.*"), root);
+        EXPECT_EQ(names(*rt, "SUBDIR\\*.*"), sub);
+        fs->clear();
+        change();
+        pc::Machine fresh_m(settings);
+        dos_test::probe fresh(fresh_m);
+        EXPECT_EQ(names(*rt, "*.*"), names(fresh, "*.*"));
+        EXPECT_EQ(names(*rt, "SUBDIR\\*.*"), names(fresh, "SUBDIR\\*.*"));
+    }
+    const int h = rt->_open("C:\\SUBDIR\\Z.TXT", 0);
+    EXPECT_GE(h, 0);
+    rt->_close(h);
+    EXPECT_EQ(rt->_open("C:\\SUBDIR\\NEW.TXT", 0), -1); // went with the old directory
 }
 
 TEST_F(Find, EntriesGoneOrChangedBetweenFirstAndNextAreSeenAsTheyAreNow) {
