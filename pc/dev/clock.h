@@ -51,6 +51,8 @@ class Clock final {
     // up to a wait worth making), else zero; what it returns is no longer
     // owed.
     std::chrono::nanoseconds due(std::chrono::nanoseconds slice);
+    // The time owed so far.
+    std::chrono::nanoseconds owed() const { return std::chrono::nanoseconds(debt_ns_); }
     // Time the host owes a real-time clock's program (what a wait cut short
     // did not wait, what a service is worth); an instant clock ignores it.
     void owe(std::chrono::nanoseconds t) {

@@ -16,6 +16,7 @@ struct Frame {
     bool blink = true;                        // attribute bit 7: blink, else bright background
     int cursor_row = 0, cursor_col = 0;
     bool cursor_visible = true;
+    bool operator==(const Frame&) const = default;
 };
 
 Frame capture(const Video& v);

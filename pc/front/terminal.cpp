@@ -212,6 +212,8 @@ struct Terminal::Impl {
     void close();
     void input(Machine& m, Frontend::Wait w);
     void present(Machine& m);
+    bool still(Machine& m) const;
+    std::string wanted_notice(Machine& m) const;
 
     void check_stop() const {
         if (guard.stop || gone) throw stop_run{};
@@ -419,6 +421,20 @@ std::string Terminal::Impl::size_notice() const {
            std::to_string(ws.ws_row) + ".\r\nPlease make it larger.";
 }
 
+// What is shown in place of the page, if anything.
+std::string Terminal::Impl::wanted_notice(Machine& m) const {
+    if (!too_small.empty()) return too_small;
+    if (!text_mode(m.video().mode()))
+        return "The program has switched to a graphics mode,\r\nwhich a terminal cannot show.";
+    return {};
+}
+
+bool Terminal::Impl::still(Machine& m) const {
+    if (guard.redraw || wanted_notice(m) != notice) return false;
+    if (!notice.empty()) return true;
+    return shown && capture(m.video()) == shown->frame;
+}
+
 void Terminal::Impl::present(Machine& m) {
     check_stop();
     std::string out;
@@ -429,9 +445,7 @@ void Terminal::Impl::present(Machine& m) {
         too_small = size_notice();
         out += screen_clear;
     }
-    std::string note = too_small;
-    if (note.empty() && !text_mode(m.video().mode()))
-        note = "The program has switched to a graphics mode,\r\nwhich a terminal cannot show.";
+    const std::string note = wanted_notice(m);
     if (!note.empty()) {
         if (note != notice) {
             out += screen_clear;
@@ -467,6 +481,10 @@ void Terminal::input(Machine& m, Wait w) {
 
 void Terminal::present(Machine& m) {
     if (p_->open) p_->present(m);
+}
+
+bool Terminal::still(Machine& m) {
+    return p_->open && p_->still(m);
 }
 
 std::chrono::nanoseconds Terminal::idle(Machine& m, std::chrono::nanoseconds t) {

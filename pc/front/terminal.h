@@ -33,6 +33,7 @@ class Terminal final : public Frontend {
 
     void input(Machine& m, Wait w) override;
     void present(Machine& m) override;
+    bool still(Machine& m) override;
     void beep(Machine& m) override;
     std::chrono::nanoseconds idle(Machine& m, std::chrono::nanoseconds t) override;
 

@@ -29,6 +29,10 @@ class Frontend {
     // Show the screen as it stands; called at pump points, rate-limited by
     // the machine.
     virtual void present(Machine&) {}
+    // Whether a present now would show nothing new. While the screen stands
+    // still the machine waits off its time in longer stretches (a polling
+    // program running ahead of the host's time is then seen by nobody).
+    virtual bool still(Machine&) { return false; }
     // The machine owes the host `t` of time while the program polls an
     // empty keyboard: wait it off, returning early when the person types or
     // the window has an event. Returns the part not waited.

@@ -22,6 +22,7 @@ constexpr auto present_interval = std::chrono::milliseconds(15);
 // each wake-up is a cost of its own.
 constexpr auto busy_slice = std::chrono::milliseconds(2);
 constexpr auto idle_slice = std::chrono::milliseconds(20);
+constexpr auto still_slice = std::chrono::milliseconds(100); // the screen standing still
 } // namespace
 
 Machine::Machine(const MachineSettings& s)
@@ -114,8 +115,20 @@ void Machine::step_script() {
 }
 
 void Machine::settle() {
+    const auto owing = clock_.owed();
+    if (owing < idle_slice) return;
+    // A wait costs the host a wake-up; while nothing would show, the time
+    // owed may grow to a longer one. The screen is looked at once a slice,
+    // so a change still shows within one.
+    if (front_ && owing < still_slice) {
+        if (owing < still_look_) return;
+        if (front_->still(*this)) {
+            still_look_ = owing + idle_slice;
+            return;
+        }
+    }
+    still_look_ = {};
     const auto owed = clock_.due(idle_slice);
-    if (!owed.count()) return;
     if (front_)
         clock_.owe(front_->idle(*this, owed));
     else

@@ -124,6 +124,7 @@ class Machine final {
     std::unique_ptr<dos::Dos> dos_;
     Frontend* front_ = nullptr;
     std::chrono::steady_clock::time_point last_present_{};
+    std::chrono::nanoseconds still_look_{}; // settle: when to look at the screen again
 };
 
 } // namespace pc
