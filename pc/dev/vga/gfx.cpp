@@ -23,7 +23,9 @@ void Vga::gc_out(u16 port, u8 v) {
         return;
     }
     if (gc_index_ >= gc::count) return;
-    gc_[gc_index_] = v & gc_bits[gc_index_];
+    const u8 value = v & gc_bits[gc_index_];
+    if (gc_[gc_index_] == value) return; // programs set registers again and again
+    gc_[gc_index_] = value;
     replan();
 }
 

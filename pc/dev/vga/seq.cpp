@@ -18,7 +18,9 @@ void Vga::seq_out(u16 port, u8 v) {
     }
     if (seq_index_ >= seq::count) return;
     // Only the four plane bits of the map mask exist.
-    seq_[seq_index_] = seq_index_ == seq::map_mask ? u8(v & 0x0F) : v;
+    const u8 value = seq_index_ == seq::map_mask ? u8(v & 0x0F) : v;
+    if (seq_[seq_index_] == value) return;
+    seq_[seq_index_] = value;
     replan();
 }
 
