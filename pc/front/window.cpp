@@ -2,6 +2,7 @@
 
 #include "pc/front/screen.h"
 #include "pc/front/sdl_library.h"
+#include "pc/front/term_render.h"
 #include "pc/front/window_fit.h"
 #include "pc/front/window_keys.h"
 #include "pc/machine/machine.h"
@@ -9,12 +10,16 @@
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace pc::front {
 
 namespace {
 constexpr int wait_slice_ms = 100;
+// A program polling the keyboard asks the window system at most this often
+// (each ask is a round of messages with the display server).
+constexpr auto look_interval = std::chrono::milliseconds(5);
 // The picture fills a 4:3 box as on a VGA monitor, whatever the mode's pixels.
 constexpr int box_w = 640, box_h = 480;
 constexpr u8 shift_bits_all = bda::shift::right_shift | bda::shift::left_shift |
@@ -64,6 +69,21 @@ struct Window::Impl {
     SDL_Texture* texture = nullptr;
     int tex_w = 0, tex_h = 0;
     std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
+    // What the window shows: the picture, and what it was drawn from (in a
+    // text mode the page and the blinks, on the VGA's graphics its count of
+    // changes). `redraw`: the window needs it drawn again (shown,
+    // uncovered, resized), whatever changed.
+    struct Key {
+        Frame frame;
+        bool cursor_on = false, text_on = false;
+        bool graphics = false;
+        std::uint64_t vga_changes = 0;
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> shown_key;
+    Image shown;
+    bool redraw = true;
+    std::chrono::steady_clock::time_point next_look{};
 
     ~Impl() {
         if (!window) return;
@@ -77,6 +97,27 @@ struct Window::Impl {
     std::int64_t elapsed_ns() const {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - opened)
             .count();
+    }
+
+    // What the picture would be drawn from now: the text page with the
+    // blinks where they show (the cursor, blinking characters), or the
+    // VGA's count of changes; none for the Hercules card's graphics.
+    std::optional<Key> picture_key(Machine& m) const {
+        if (const Vga* v = m.vga(); v && v->graphics()) {
+            Key k;
+            k.graphics = true;
+            k.vga_changes = v->changes();
+            return k;
+        }
+        if (const Hercules* h = m.hercules(); h && h->graphics()) return std::nullopt;
+        Key k{capture(m.video())};
+        const BlinkPhase phase = blink_phase(elapsed_ns());
+        k.cursor_on = k.frame.cursor_visible && phase.cursor;
+        bool blinking = false;
+        for (std::size_t i = 1; k.frame.blink && !blinking && i < k.frame.page.size(); i += 2)
+            blinking = k.frame.page[i] & 0x80;
+        k.text_on = !blinking || phase.text;
+        return k;
     }
 
     // The window on the display it opens on: the largest whole multiple of
@@ -108,6 +149,7 @@ struct Window::Impl {
         const SdlLibrary& s = sdl();
         switch (e.type) {
         case SDL_QUIT: throw stop_run{};
+        case SDL_WINDOWEVENT: redraw = true; break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const unsigned mods = e.key.keysym.mod;
@@ -183,9 +225,23 @@ std::string Window::open() {
     return {};
 }
 
+bool Window::still(Machine& m) {
+    if (p_->redraw || !p_->shown_key) return false;
+    const auto k = p_->picture_key(m);
+    return k && *k == *p_->shown_key;
+}
+
+// A picture like the one shown is not drawn again.
 void Window::present(Machine& m) {
     const SdlLibrary& s = sdl();
-    const Image img = render_screen(m, blink_phase(p_->elapsed_ns()));
+    auto key = p_->picture_key(m);
+    if (!p_->redraw && key && key == p_->shown_key) return;
+    Image img = render_screen(m, blink_phase(p_->elapsed_ns()));
+    p_->shown_key = std::move(key);
+    if (!p_->redraw && img.width == p_->shown.width && img.height == p_->shown.height &&
+        img.rgb == p_->shown.rgb)
+        return;
+    p_->redraw = false;
     if (img.width != p_->tex_w || img.height != p_->tex_h) {
         if (p_->texture) s.SDL_DestroyTexture(p_->texture);
         p_->texture = s.SDL_CreateTexture(p_->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -207,12 +263,16 @@ void Window::present(Machine& m) {
     s.SDL_RenderClear(p_->renderer);
     s.SDL_RenderCopy(p_->renderer, p_->texture, nullptr, &box);
     s.SDL_RenderPresent(p_->renderer);
+    p_->shown = std::move(img);
 }
 
 void Window::input(Machine& m, Wait w) {
     const SdlLibrary& s = sdl();
     SDL_Event e;
     if (w != Wait::block) {
+        const auto now = std::chrono::steady_clock::now();
+        if (w == Wait::poll && now < p_->next_look) return;
+        p_->next_look = now + look_interval;
         while (s.SDL_PollEvent(&e)) p_->handle(m, e);
         return;
     }

@@ -25,6 +25,7 @@ class Window final : public Frontend {
 
     void input(Machine& m, Wait w) override;
     void present(Machine& m) override;
+    bool still(Machine& m) override;
     std::chrono::nanoseconds idle(Machine& m, std::chrono::nanoseconds t) override;
 
   private:

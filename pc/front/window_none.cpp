@@ -16,5 +16,6 @@ std::string Window::open() {
 
 void Window::input(Machine&, Wait) {}
 void Window::present(Machine&) {}
+bool Window::still(Machine&) { return false; }
 
 } // namespace pc::front

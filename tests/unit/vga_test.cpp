@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -211,6 +212,31 @@ TEST_F(Vga12, DisplayCombinationAndUnknownModes) {
 // second by the string operations of the window. After every register
 // change in the list, each operation must leave both with the same planes
 // and latches.
+// The count the window front end draws by: what can change the picture
+// moves it, processor reads and the graphics controller alone do not.
+TEST_F(Vga12, ChangesCountWhatCanChangeThePicture) {
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool counts;
+    };
+    const Step steps[] = {
+        {"a byte written", [&] { wr(10, 0xAA); }, true},
+        {"a byte read", [&] { (void)rd(10); }, false},
+        {"a graphics controller register", [&] { gc(gcr::bit_mask, 0x0F); }, false},
+        {"a string fill", [&] { m.memory().fill(base + 20, 0x55, 100); }, true},
+        {"a DAC colour", [&] { m.ports().out(vga::port::dac_write_index, 1); }, true},
+        {"the CRT start address", [&] { m.ports().out16(vga::port::crtc_index, 0x010C); }, true},
+        {"a mode set", [&] { mode(0x12); }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const auto before = v.changes();
+        s.run();
+        EXPECT_EQ(v.changes() != before, s.counts);
+    }
+}
+
 TEST(VgaStrings, MatchByteByByteAfterEveryRegisterChange) {
     struct Side : Vga12 {
         void TestBody() override {}

@@ -26,6 +26,7 @@ void Vga::attr_out(u16, u8 v) {
 }
 
 void Vga::set_blink(bool on) {
+    ++changes_;
     u8& mc = attr_[attr::mode_control];
     mc = on ? u8(mc | attr::blink_bit) : u8(mc & ~attr::blink_bit);
 }

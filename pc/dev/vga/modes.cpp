@@ -70,6 +70,7 @@ const ModeTable* table_of(u8 mode) {
 bool Vga::load_mode(u8 mode, bool clear) {
     const ModeTable* t = table_of(mode);
     if (!t) return false;
+    ++changes_;
     misc_ = t->misc;
     std::copy(std::begin(t->seq), std::end(t->seq), seq_.begin());
     std::copy(std::begin(t->crtc), std::end(t->crtc), crtc_.begin());

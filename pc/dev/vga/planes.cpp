@@ -136,11 +136,13 @@ u8 Vga::read(u32 offset) {
 
 void Vga::write(u32 offset, u8 v) {
     if (!plan_.decodes) return;
+    ++changes_;
     store(u16(offset), compose(v));
 }
 
 u8 Vga::exchange(u32 offset, u8 v) {
     if (!plan_.decodes) return 0xFF;
+    ++changes_;
     if (plan_.colour_mask) {
         // Write mode 3 into all planes, the glyph writers' case: each plane
         // takes its set/reset bit where the mask is set, keeps its byte
@@ -168,6 +170,7 @@ u8 Vga::exchange(u32 offset, u8 v) {
 
 void Vga::fill(u32 offset, u8 v, u32 count) {
     if (!plan_.decodes || !count) return;
+    ++changes_;
     const u32 out = compose(v);
     for (int p = 0; p < 4; ++p)
         if ((plan_.map >> p) & 1) std::memset(&planes_[p][offset], u8(out >> 8 * p), count);
@@ -175,6 +178,7 @@ void Vga::fill(u32 offset, u8 v, u32 count) {
 
 void Vga::write_run(u32 offset, const u8* src, u32 count) {
     if (!plan_.decodes || !count) return;
+    ++changes_;
     const WritePlan& w = plan_;
     const bool plain =
         w.mode == 0 && w.rotate == 0 && w.function == gc::replace && w.bit_mask == 0xFF;
@@ -212,6 +216,7 @@ void Vga::read_run(u32 offset, u8* dst, u32 count) {
 void Vga::move(u32 dst, u32 src, u32 count) {
     if (!plan_.decodes || !count) return;
     if (plan_.mode != 1) return MemoryWindow::move(dst, src, count);
+    ++changes_;
     for (int p = 0; p < 4; ++p)
         if ((plan_.map >> p) & 1) std::memmove(&planes_[p][dst], &planes_[p][src], count);
     // The latches hold the last byte read: the lowest when the move ran

@@ -39,7 +39,11 @@ u8 Vga::in(u16 port) {
 }
 
 void Vga::out(u16 port, u8 v) {
-    switch (port % PortBus::decoded) {
+    const u16 p = port % PortBus::decoded;
+    // The graphics controller acts on processor access only, which counts
+    // when the planes change.
+    if (p != port::gc_index && p != port::gc_data) ++changes_;
+    switch (p) {
     case port::attr_index: attr_out(port, v); break;
     case port::misc_write: misc_ = v; break;
     case port::seq_index:

@@ -56,6 +56,9 @@ class Vga final : public MemoryWindow, public PortDevice {
     u32 colour(u8 index) const;
     // A graphics screen as programmed in the CRT controller.
     void render(Picture& out) const;
+    // Counts the writes that may change the picture (memory, and registers
+    // the picture depends on): the same count, the same picture.
+    std::uint64_t changes() const { return changes_; }
 
   private:
     // What a processor write does, worked out again whenever a sequencer or
@@ -109,6 +112,7 @@ class Vga final : public MemoryWindow, public PortDevice {
     std::array<u8, 3> dac_pending_{};
     u8 status_phase_ = 0;
     WritePlan plan_;
+    std::uint64_t changes_ = 0;
 };
 
 } // namespace pc
