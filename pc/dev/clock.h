@@ -53,6 +53,8 @@ class Clock final {
     std::chrono::nanoseconds due(std::chrono::nanoseconds slice);
     // The time owed so far.
     std::chrono::nanoseconds owed() const { return std::chrono::nanoseconds(debt_ns_); }
+    // What was owed is no longer: the wait it stood for is over.
+    void forgive() { debt_ns_ = 0; }
     // Time the host owes a real-time clock's program (what a wait cut short
     // did not wait, what a service is worth); an instant clock ignores it.
     void owe(std::chrono::nanoseconds t) {

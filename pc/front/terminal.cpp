@@ -221,7 +221,7 @@ struct Terminal::Impl {
     void send(std::string_view s);
     void read_available();
     void wait_for_input();
-    std::chrono::nanoseconds idle(std::chrono::nanoseconds t);
+    void idle(std::chrono::nanoseconds t);
     std::string size_notice() const;
 };
 
@@ -364,8 +364,7 @@ void Terminal::Impl::wait_for_input() {
     }
 }
 
-std::chrono::nanoseconds Terminal::Impl::idle(std::chrono::nanoseconds t) {
-    const auto start = Steady::now();
+void Terminal::Impl::idle(std::chrono::nanoseconds t) {
     const auto secs = std::chrono::duration_cast<std::chrono::seconds>(t);
     const timespec ts{time_t(secs.count()), long((t - secs).count())};
     pollfd p[2] = {{in_fd, POLLIN, 0}, {guard.wake[0], POLLIN, 0}};
@@ -377,9 +376,6 @@ std::chrono::nanoseconds Terminal::Impl::idle(std::chrono::nanoseconds t) {
             }
         }
     }
-    const auto waited = Steady::now() - start;
-    return waited >= t ? std::chrono::nanoseconds(0)
-                       : std::chrono::duration_cast<std::chrono::nanoseconds>(t - waited);
 }
 
 void Terminal::Impl::input(Machine& m, Frontend::Wait w) {
@@ -487,9 +483,9 @@ bool Terminal::still(Machine& m) {
     return p_->open && p_->still(m);
 }
 
-std::chrono::nanoseconds Terminal::idle(Machine& m, std::chrono::nanoseconds t) {
+void Terminal::idle(Machine& m, std::chrono::nanoseconds t) {
     if (!p_->open) return Frontend::idle(m, t);
-    return p_->idle(t);
+    p_->idle(t);
 }
 
 void Terminal::beep(Machine&) {

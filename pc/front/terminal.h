@@ -35,7 +35,7 @@ class Terminal final : public Frontend {
     void present(Machine& m) override;
     bool still(Machine& m) override;
     void beep(Machine& m) override;
-    std::chrono::nanoseconds idle(Machine& m, std::chrono::nanoseconds t) override;
+    void idle(Machine& m, std::chrono::nanoseconds t) override;
 
   private:
     struct Impl;

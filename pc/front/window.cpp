@@ -285,18 +285,13 @@ void Window::input(Machine& m, Wait w) {
 }
 
 // The owed time is waited for the next event, which is handled at once.
-std::chrono::nanoseconds Window::idle(Machine& m, std::chrono::nanoseconds t) {
+void Window::idle(Machine& m, std::chrono::nanoseconds t) {
     using namespace std::chrono;
     const SdlLibrary& s = sdl();
-    const auto start = steady_clock::now();
     SDL_Event e;
     if (s.SDL_WaitEventTimeout(
-            &e, int(std::max<std::int64_t>(1, duration_cast<milliseconds>(t).count())))) {
+            &e, int(std::max<std::int64_t>(1, duration_cast<milliseconds>(t).count()))))
         p_->handle(m, e);
-        const auto waited = steady_clock::now() - start;
-        return waited >= t ? nanoseconds(0) : duration_cast<nanoseconds>(t - waited);
-    }
-    return nanoseconds(0);
 }
 
 } // namespace pc::front

@@ -26,7 +26,7 @@ class Window final : public Frontend {
     void input(Machine& m, Wait w) override;
     void present(Machine& m) override;
     bool still(Machine& m) override;
-    std::chrono::nanoseconds idle(Machine& m, std::chrono::nanoseconds t) override;
+    void idle(Machine& m, std::chrono::nanoseconds t) override;
 
   private:
     struct Impl;

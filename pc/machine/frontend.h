@@ -35,11 +35,9 @@ class Frontend {
     virtual bool still(Machine&) { return false; }
     // The machine owes the host `t` of time while the program polls an
     // empty keyboard: wait it off, returning early when the person types or
-    // the window has an event. Returns the part not waited.
-    virtual std::chrono::nanoseconds idle(Machine&, std::chrono::nanoseconds t) {
-        std::this_thread::sleep_for(t);
-        return std::chrono::nanoseconds(0);
-    }
+    // the window has an event (the rest is not made up for: the program
+    // answers at once).
+    virtual void idle(Machine&, std::chrono::nanoseconds t) { std::this_thread::sleep_for(t); }
     virtual void beep(Machine&) {}
     // A script's next step between two things a program does that are no
     // pump points of their own (the calls of `mirtel --call`); never ends

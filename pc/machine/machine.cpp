@@ -88,7 +88,12 @@ bool Machine::poll_key() {
     // A program polling an empty ring waits off what its polls are worth
     // in one block, woken at once by a key.
     if (kbd_.empty()) settle();
-    if (kbd_.empty() && front_) front_->input(*this, Frontend::Wait::poll);
+    if (kbd_.empty() && front_) {
+        front_->input(*this, Frontend::Wait::poll);
+        // The key the polls were waiting for has come: the program answers
+        // it at once, not after the time they still owed.
+        if (!kbd_.empty()) clock_.forgive();
+    }
     pump();
     return !kbd_.empty();
 }
@@ -129,10 +134,11 @@ void Machine::settle() {
     }
     still_look_ = {};
     const auto owed = clock_.due(idle_slice);
-    if (front_)
-        clock_.owe(front_->idle(*this, owed));
-    else
-        std::this_thread::sleep_for(owed);
+    if (!front_) return std::this_thread::sleep_for(owed);
+    // What the program has drawn is shown before the wait, not after it.
+    front_->present(*this);
+    last_present_ = std::chrono::steady_clock::now();
+    front_->idle(*this, owed);
 }
 
 void Machine::busy(u32 counts) {

@@ -15,14 +15,18 @@ using std::chrono::nanoseconds;
 // A front end that records the waits it is asked for and makes none.
 struct Watch final : pc::Frontend {
     int polls = 0, change_at = -1; // the screen changes at that poll (-1: never)
+    int key_at = -1;               // a key comes at that poll
+    int presents = 0;
     std::vector<nanoseconds> waits;
-    std::vector<int> waited_at;
-    void input(pc::Machine&, Wait) override {}
+    std::vector<int> presents_at_wait;
+    void input(pc::Machine& m, Wait) override {
+        if (polls == key_at) m.keyboard().press(0x1C0D);
+    }
+    void present(pc::Machine&) override { ++presents; }
     bool still(pc::Machine&) override { return change_at < 0 || polls < change_at; }
-    nanoseconds idle(pc::Machine&, nanoseconds t) override {
+    void idle(pc::Machine&, nanoseconds t) override {
+        presents_at_wait.push_back(presents);
         waits.push_back(t);
-        waited_at.push_back(polls);
-        return nanoseconds(0);
     }
 };
 
@@ -54,6 +58,26 @@ TEST(MachineWaits, LongerWhileTheScreenStandsStillAndAChangeShowsWithinASlice) {
             all += t;
         EXPECT_LE(all, milliseconds(300)); // only the time owed, and all but the last slice of it
         EXPECT_GT(all, milliseconds(200));
+    }
+}
+
+// The program answers a key at once: the time its polls still owed is not
+// waited off after it. Whatever it drew is shown before each wait.
+TEST(MachineWaits, AKeyIsAnsweredAtOnceAndTheScreenIsShownBeforeEachWait) {
+    const int per_ms = int(milliseconds(1) / pc::Machine::poll_time);
+    pc::Machine m{pc::MachineSettings{}};
+    Watch w;
+    w.change_at = 0;
+    w.key_at = 50 * per_ms;
+    m.attach(&w);
+    while (!m.poll_key())
+        ++w.polls;
+    EXPECT_EQ(w.waits.size(), 2u); // at 20 and 40 ms of polls
+    EXPECT_EQ(m.clock().owed(), nanoseconds(0));
+    int before = 0;
+    for (int shown : w.presents_at_wait) {
+        EXPECT_GT(shown, before);
+        before = shown;
     }
 }
 
