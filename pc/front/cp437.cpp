@@ -1,5 +1,7 @@
 #include "pc/front/cp437.h"
 
+#include <array>
+
 namespace pc::front {
 
 namespace {
@@ -46,18 +48,35 @@ std::optional<u8> cp437_from_unicode(char32_t u) {
     return std::nullopt;
 }
 
-void append_utf8(std::string& out, u8 c) {
-    const char32_t u = cp437_to_unicode(c);
-    if (u < 0x80) {
-        out += char(u);
-    } else if (u < 0x800) {
-        out += char(0xC0 | (u >> 6));
-        out += char(0x80 | (u & 0x3F));
-    } else {
-        out += char(0xE0 | (u >> 12));
-        out += char(0x80 | ((u >> 6) & 0x3F));
-        out += char(0x80 | (u & 0x3F));
+namespace {
+// The UTF-8 bytes of every glyph, worked out once rather than for every
+// character drawn.
+struct Utf8 {
+    char b[3];
+    u8 n;
+};
+constexpr std::array<Utf8, 256> utf8_table = [] {
+    std::array<Utf8, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const char32_t u = c < 0x20 ? low[c] : c < 0x7F ? char32_t(c) : high[c - 0x7F];
+        Utf8& e = t[std::size_t(c)];
+        if (u < 0x80) {
+            e = {{char(u)}, 1};
+        } else if (u < 0x800) {
+            e = {{char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F))}, 2};
+        } else {
+            e = {{char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))}, 3};
+        }
     }
+    return t;
+}();
+} // namespace
+
+std::string_view cp437_utf8(u8 c) {
+    const Utf8& e = utf8_table[c];
+    return {e.b, e.n};
 }
+
+void append_utf8(std::string& out, u8 c) { out += cp437_utf8(c); }
 
 } // namespace pc::front

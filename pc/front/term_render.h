@@ -6,6 +6,7 @@
 #include "pc/dev/video.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace pc::front {
@@ -38,5 +39,9 @@ struct Rendered {
 // The bytes that turn the terminal from `before` (nullptr: its contents are
 // unknown, so every cell is drawn) into `next`.
 Rendered render(const Shown* before, const Frame& next);
+
+// The same in place: the bytes appended to `out`, `shown` (empty: contents
+// unknown) brought up to date without copying the page more than once.
+void render(std::optional<Shown>& shown, const Frame& next, std::string& out);
 
 } // namespace pc::front

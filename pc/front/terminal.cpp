@@ -454,9 +454,7 @@ void Terminal::Impl::present(Machine& m) {
             out += screen_clear;
             notice.clear();
         }
-        Rendered r = render(shown ? &*shown : nullptr, capture(m.video()));
-        out += r.bytes;
-        shown = std::move(r.shown);
+        render(shown, capture(m.video()), out);
     }
     send(out);
     check_stop();
