@@ -84,7 +84,7 @@ bool Vga::load_mode(u8 mode, bool clear) {
     latch_ = 0;
     replan();
     if (clear)
-        for (auto& p : planes_) p.fill(0);
+        plane_pages_.clear();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "pc/base/memory.h"
 #include "pc/base/picture.h"
 #include "pc/base/ports.h"
+#include "pc/base/zero_pages.h"
 #include "pc/facts/vga_regs.h"
 
 #include <array>
@@ -98,7 +99,9 @@ class Vga final : public MemoryWindow, public PortDevice {
 
     Memory& mem_;
     PortBus& bus_;
-    std::array<std::array<u8, vga::plane_size>, 4> planes_{};
+    using Planes = std::array<std::array<u8, vga::plane_size>, 4>;
+    ZeroPages<Planes> plane_pages_;
+    Planes& planes_ = *plane_pages_;
     u32 latch_ = 0; // the four latches, plane p in bits 8p-8p+7
     std::array<u8, vga::seq::count> seq_{};
     std::array<u8, vga::gc::count> gc_{};
