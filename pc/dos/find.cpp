@@ -76,11 +76,8 @@ Result<FindEntry> Dos::find_first(std::string_view text, u8 mask, FindState stat
             if (!list) return from_errno(list.error().code, DosError::path_not_found);
             s.listing = listing(std::move(*list), L->st, now);
         }
-        const auto& fcbs = s.listing->fcbs;
-        s.matches.reserve(fcbs.size());
-        for (std::size_t i = 0; i < fcbs.size(); ++i)
-            if (names::fcb_match(tmpl, fcbs[i])) s.matches.push_back(std::uint32_t(i));
     }
+    s.pattern = tmpl;
 
     // A free slot, or the one used longest ago.
     std::size_t slot = 0;
@@ -171,8 +168,23 @@ Result<FindEntry> Dos::deliver(Search& s, FindState state) {
     s.last_use = ++search_clock_;
     const u8 mask = state[dta::attrib];
     Drive& d = *drives_[std::size_t(s.drive)];
-    std::size_t i = get16(state, dta::index);
+    // The reserved bytes give the low 16 bits of the place, the search the
+    // rest: the place nearest its own (a program may go on from a copy it
+    // kept of the bytes).
+    std::size_t i = (s.next & ~std::size_t(0xFFFF)) | get16(state, dta::index);
+    if (i > s.next + 0x8000 && i >= 0x10000)
+        i -= 0x10000;
+    else if (i + 0x8000 < s.next)
+        i += 0x10000;
+    const auto leave = [&](std::size_t at) {
+        s.next = at;
+        put16(state, dta::index, u16(at));
+    };
     while (i < s.size()) {
+        if (!s.matches(i)) {
+            ++i;
+            continue;
+        }
         // Only the entries given first can be the label, "." or "..": the
         // host's listing has none of them.
         const bool given_first = i < s.first.size();
@@ -183,7 +195,7 @@ Result<FindEntry> Dos::deliver(Search& s, FindState state) {
             auto st = fs_->stat(d.root);
             out.attrib = attrib::label;
             if (st) out.stamp = stamps_(st->mtime);
-            put16(state, dta::index, u16(i));
+            leave(i);
             return out;
         }
         const bool dot = given_first && e.host == ".";
@@ -211,10 +223,10 @@ Result<FindEntry> Dos::deliver(Search& s, FindState state) {
         out.size = st->kind == HostStat::Kind::dir
                        ? 0
                        : std::uint32_t(std::min<std::uint64_t>(st->size, 0xFFFFFFFFu));
-        put16(state, dta::index, u16(i));
+        leave(i);
         return out;
     }
-    put16(state, dta::index, u16(i));
+    leave(i);
     s = Search{}; // used up: the slot is free again
     return DosError::no_more_files;
 }

@@ -64,12 +64,19 @@ struct Search {
     int drive = 0;
     HostDir dir;                     // the directory, held open
     std::vector<names::Entry> first; // ".", ".." or the label, given first
-    std::shared_ptr<const Listing> listing;
-    std::vector<std::uint32_t> matches; // then these entries of the listing
+    std::shared_ptr<const Listing> listing; // then its entries that match
+    names::Fcb pattern{};
+    // The next entry to look at, counting the first ones: the reserved
+    // bytes hold only its low 16 bits, and a directory can hold more.
+    std::size_t next = 0;
     std::uint64_t last_use = 0;
-    std::size_t size() const { return first.size() + matches.size(); }
+    std::size_t size() const { return first.size() + (listing ? listing->entries.size() : 0); }
     const names::Entry& operator[](std::size_t i) const {
-        return i < first.size() ? first[i] : listing->entries[matches[i - first.size()]];
+        return i < first.size() ? first[i] : listing->entries[i - first.size()];
+    }
+    // Whether entry i is one the search hands out, as far as its name goes.
+    bool matches(std::size_t i) const {
+        return i < first.size() || names::fcb_match(pattern, listing->fcbs[i - first.size()]);
     }
 };
 

@@ -152,6 +152,40 @@ TEST_F(Find, LargeDirectoriesListEveryNameOnce) {
     EXPECT_EQ(count(), 1000);
 }
 
+// More entries than the 16 bits of the place in the find record count:
+// each is handed out once, and a program that goes on from a copy of the
+// record it kept goes on from there.
+TEST_F(Find, DirectoriesOfMoreThan65536EntriesListEachOnce) {
+    constexpr int files = 65'540;
+    // Links to two files (a file takes some 65,000 at most): quicker to make.
+    c.dir("huge").file("huge/f00000").file("huge/f00001");
+    const std::string two[] = {c.path("huge/f00000"), c.path("huge/f00001")};
+    for (int i = 2; i < files; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "huge/f%05d", i);
+        ASSERT_EQ(::link(two[i % 2].c_str(), c.path(name).c_str()), 0);
+    }
+    boot();
+    ffblk f, kept{};
+    int n = 0;
+    std::string last;
+    for (int r = rt->findfirst("HUGE\\*.*", &f, 0); r == 0; r = rt->findnext(&f)) {
+        ASSERT_LT(last, f.ff_name); // DOS name order, none twice
+        last = f.ff_name;
+        if (++n == 65'530) kept = f;
+        ASSERT_LE(n, files);
+    }
+    EXPECT_EQ(n, files);
+    // The search is used up; a fresh one, and a copy kept before the 65,536th.
+    n = 0;
+    for (int r = rt->findfirst("HUGE\\*.*", &f, 0); r == 0 && n < 65'530; r = rt->findnext(&f))
+        if (++n == 65'530) kept = f;
+    for (int k = 0; k < 8; ++k) // past the 65,536th
+        ASSERT_EQ(rt->findnext(&f), 0);
+    ASSERT_EQ(rt->findnext(&kept), 0);
+    EXPECT_STREQ(kept.ff_name, "F65530");
+}
+
 TEST_F(Find, LongHostNamesListUnderTheirAliases) {
     c.file("A Long Name.html", "x");
     boot();
