@@ -8,6 +8,8 @@ namespace installer {
 
 // What the installer adds to the end of the first PATH line.
 constexpr std::string_view path_tail = ";c:\\MIRTEL";
+// The start-up batch file the installer makes where there is none.
+constexpr std::string_view new_start_up = "PATH c:\\MIRTEL\r\n";
 
 struct PathEdit {
     std::string batch;     // every line of the file, the first PATH line extended

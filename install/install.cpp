@@ -139,13 +139,20 @@ class install final : public pc::crt::runtime {
 
     // C:\AUTOEXEC.BAT with its first PATH line extended becomes the new
     // start-up file; that line alone goes to "auto.bat" in the current
-    // directory (empty when there is none, or no start-up file to read),
-    // unless an "auto.bat" of the user's stands there: the line then goes
-    // to C:\MIRTEL\AUTO.BAT, where the copy would have put it.
+    // directory (empty when there is none, or a start-up file that cannot
+    // be read), unless an "auto.bat" of the user's stands there: the line
+    // then goes to C:\MIRTEL\AUTO.BAT, where the copy would have put it.
+    // Where there is no start-up file at all, one is made with the PATH
+    // line alone, so that later starts find the file manager too.
     void edit_autoexec() {
         std::string old;
         const bool have = read_all("c:\\autoexec.bat", old);
-        const PathEdit e = have ? extend_path(old) : PathEdit{};
+        ffblk f;
+        const bool none =
+            !have && findfirst("c:\\autoexec.bat", &f, FA_HIDDEN | FA_SYSTEM | FA_RDONLY | FA_DIREC) != 0;
+        const PathEdit e = have   ? extend_path(old)
+                           : none ? PathEdit{std::string(new_start_up), std::string(new_start_up)}
+                                  : PathEdit{};
         user_auto = users_auto(e.path_line);
         const char* path_batch = user_auto ? "c:\\mirtel\\auto.bat" : "auto.bat";
         if (write_all(path_batch, e.path_line) == cut) remove(path_batch);
@@ -154,10 +161,14 @@ class install final : public pc::crt::runtime {
             kept_lines.push_back("Kept your " + in_dir(here, "AUTO.BAT") +
                                  "; the path batch is C:\\MIRTEL\\AUTO.BAT.");
         }
-        if (!have) return;
+        if (!have && !none) return;
         const int w = write_all("c:\\autoexec.dir", e.batch);
         if (w == cut) remove("c:\\autoexec.dir");
         if (w != written) return;
+        if (none) { // made whole, then given the name, which no file took meanwhile
+            if (rename("c:\\autoexec.dir", "c:\\autoexec.bat") != 0) remove("c:\\autoexec.dir");
+            return;
+        }
         if (rename("c:\\autoexec.bat", "c:\\autoexec.qqq") != 0) return;
         if (rename("c:\\autoexec.dir", "c:\\autoexec.bat") != 0)
             rename("c:\\autoexec.qqq", "c:\\autoexec.bat");

@@ -5,6 +5,7 @@
 #include "host/lesson_files.h"
 #include "host/package.h"
 #include "host/programs.h"
+#include "pc/dev/faultfs.h"
 #include "pc/dos/dos.h"
 #include "runtime/dbf.h"
 #include "runtime/memo.h"
@@ -156,14 +157,35 @@ TEST_F(Install, APathLineWithAnEqualsSignIsExtendedAndHolds) {
     EXPECT_NE(screen(r).find("\nPATH=C:\\BIN;C:\\MIRTEL\n"), std::string::npos) << screen(r);
 }
 
-TEST_F(Install, WithoutAStartUpFileNothingIsMadeInItsPlace) {
+// A C: of the user's without a start-up file gets one with the PATH line,
+// so that the next start finds the file manager as well.
+TEST_F(Install, WithoutAStartUpFileOneIsMadeWithThePath) {
     auto r = boot("a:\\setup");
     EXPECT_EQ(r.text(1, 0, 19), "PATH C:\\MIRTEL\\*.* ") << screen(r);
-    EXPECT_FALSE(c.exists("autoexec.bat"));
+    EXPECT_EQ(c.read("autoexec.bat"), "PATH c:\\MIRTEL\r\n");
     EXPECT_FALSE(c.exists("autoexec.qqq"));
     EXPECT_FALSE(c.exists("autoexec.dir"));
-    EXPECT_EQ(c.read("mirtel/auto.bat"), "");
+    EXPECT_EQ(c.read("mirtel/auto.bat"), "PATH c:\\MIRTEL\r\n");
     EXPECT_TRUE(c.exists("mirtel/q.exe"));
+    auto again = boot("q");
+    EXPECT_EQ(again.text(1, 0, 12), "PATH C:\\*.* ") << screen(again);
+}
+
+// One that is there but cannot be read is the user's: nothing takes its place.
+TEST_F(Install, AStartUpFileThatCannotBeReadStaysAsItIs) {
+    c.file("autoexec.bat", first_bat);
+    auto fs = std::make_shared<pc::dos::FaultFs>();
+    fs->fail(pc::dos::FaultFs::Op::open, EACCES, "autoexec.bat");
+    e2e::Boot b;
+    b.drives.mounts.push_back({'A', a.root(), "\\"});
+    b.drives.mounts.push_back({'C', c.root(), "\\"});
+    b.drives.fs = fs;
+    b.first = "a:\\setup";
+    auto r = e2e::boot(b);
+    EXPECT_EQ(r.text(1, 0, 19), "PATH C:\\MIRTEL\\*.* ") << screen(r);
+    EXPECT_EQ(c.read("autoexec.bat"), first_bat);
+    EXPECT_FALSE(c.exists("autoexec.qqq"));
+    EXPECT_FALSE(c.exists("autoexec.dir"));
 }
 
 TEST_F(Install, AFailedCopyKeepsItsSourceFiles) {
