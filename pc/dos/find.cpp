@@ -1,9 +1,11 @@
 // Find first/next. The first call reads the host directory as it is now
 // (or takes the names read before, while the directory's change time says
-// it cannot have changed since) and keeps the names that match the pattern, in DOS name order ("." and ".."
-// first in a subdirectory); each entry is looked at again when it is handed
-// out (relative to the directory, which the search holds open), so a file
-// deleted meanwhile is skipped and sizes, times and attributes are current.
+// it cannot have changed since); the calls hand out the names that match
+// the pattern in DOS name order ("." and ".." first in a subdirectory),
+// matching each only when they come to it. Each entry is looked at again
+// when it is handed out (relative to the directory, which the search holds
+// open), so a file deleted meanwhile is skipped and sizes, times and
+// attributes are current.
 // The attribute rule is DOS's: hidden, system and directory entries only
 // when the mask asks for them, and a mask of 08h alone gives the volume label
 // only.
