@@ -154,7 +154,7 @@ void copy(benchmark::State& st) {
     // Goal: at least 97% of the host loop's throughput.
     bench::paired(
         st, copy_bytes > (std::size_t(512) << 20) ? "copy 1 GB" : "copy 64 MiB", 1 / 0.97,
-        [&] { stdio_copy(b); }, [&] { host_copy(b); });
+        [&] { stdio_copy(b); }, [&] { host_copy(b); }, [] { ::sync(); });
     st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(copy_bytes));
 }
 
@@ -162,7 +162,6 @@ void copy(benchmark::State& st) {
 
 BENCHMARK(find_600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(find_600_changed)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(copy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
     // --big: the copy moves 1 GB (1,000,000,000 bytes rounded to whole MiB).
@@ -173,5 +172,12 @@ int main(int argc, char** argv) {
         else
             argv[kept++] = argv[i];
     }
+    // A gigabyte round takes seconds: a fixed count of them, so that the
+    // median stands on more than two or three.
+    auto* c = benchmark::RegisterBenchmark("copy", copy)->UseManualTime()->Unit(benchmark::kMillisecond);
+    if (copy_bytes > (std::size_t(512) << 20))
+        c->Iterations(9);
+    else
+        c->MinTime(2.0);
     return bench::run(kept, argv);
 }

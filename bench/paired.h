@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -39,18 +40,25 @@ inline double median(std::vector<double> v) {
 }
 
 // One round is one call of each; the iteration's time is the subject's.
-// `goal` is the largest subject/anchor time ratio that passes.
-template <class S, class A>
-void paired(benchmark::State& st, const std::string& name, double goal, S&& subject, A&& anchor) {
+// `goal` is the largest subject/anchor time ratio that passes. `before`
+// runs untimed ahead of each call (for the copies: the page cache written
+// out, so that neither pays for the other's writes).
+template <class S, class A, class B>
+void paired(benchmark::State& st, const std::string& name, double goal, S&& subject, A&& anchor,
+            B&& before) {
     std::vector<double> ratios, subj, anch;
     bool anchor_first = false;
     for (auto _ : st) {
         double ts, ta;
         if (anchor_first) {
+            before();
             ta = seconds(anchor);
+            before();
             ts = seconds(subject);
         } else {
+            before();
             ts = seconds(subject);
+            before();
             ta = seconds(anchor);
         }
         anchor_first = !anchor_first;
@@ -64,6 +72,11 @@ void paired(benchmark::State& st, const std::string& name, double goal, S&& subj
     st.counters["ratio"] = v.ratio;
     st.counters["goal"] = goal;
     verdicts()[name] = v;
+}
+
+template <class S, class A>
+void paired(benchmark::State& st, const std::string& name, double goal, S&& subject, A&& anchor) {
+    paired(st, name, goal, std::forward<S>(subject), std::forward<A>(anchor), [] {});
 }
 
 // Runs the benchmarks, then prints one line a pair; 1 when any missed.
