@@ -172,12 +172,11 @@ int main(int argc, char** argv) {
         else
             argv[kept++] = argv[i];
     }
-    // A gigabyte round takes seconds: a fixed count of them, so that the
-    // median stands on more than two or three.
-    auto* c = benchmark::RegisterBenchmark("copy", copy)->UseManualTime()->Unit(benchmark::kMillisecond);
-    if (copy_bytes > (std::size_t(512) << 20))
-        c->Iterations(9);
-    else
-        c->MinTime(2.0);
+    // A fixed count of rounds, so that the median of a disk's ragged times
+    // stands on enough of them (a gigabyte round takes seconds).
+    benchmark::RegisterBenchmark("copy", copy)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(copy_bytes > (std::size_t(512) << 20) ? 9 : 15);
     return bench::run(kept, argv);
 }
