@@ -17,5 +17,6 @@ std::string Window::open() {
 void Window::input(Machine&, Wait) {}
 void Window::present(Machine&) {}
 bool Window::still(Machine&) { return false; }
+void Window::idle(Machine& m, std::chrono::nanoseconds t) { Frontend::idle(m, t); }
 
 } // namespace pc::front
