@@ -84,6 +84,7 @@ struct Window::Impl {
     Image shown;
     bool redraw = true;
     std::chrono::steady_clock::time_point next_look{};
+    bool take_first_locks = true; // the host's lock state at the first picture
 
     ~Impl() {
         if (!window) return;
@@ -248,11 +249,11 @@ void Window::present(Machine& m) {
                                           img.width, img.height);
         p_->tex_w = img.width;
         p_->tex_h = img.height;
-        take_first_locks_ = true;
+        p_->take_first_locks = true;
     }
-    if (take_first_locks_) {
+    if (p_->take_first_locks) {
         Impl::take_locks(m.keyboard(), unsigned(s.SDL_GetModState()));
-        take_first_locks_ = false;
+        p_->take_first_locks = false;
     }
     int w = 0, h = 0;
     s.SDL_GetRendererOutputSize(p_->renderer, &w, &h);

@@ -31,7 +31,6 @@ class Window final : public Frontend {
   private:
     struct Impl;
     std::unique_ptr<Impl> p_;
-    bool take_first_locks_ = true; // the host's lock state at the first picture
 };
 
 } // namespace pc::front
