@@ -55,8 +55,8 @@ class Clock final {
     std::chrono::nanoseconds owed() const { return std::chrono::nanoseconds(debt_ns_); }
     // What was owed is no longer: the wait it stood for is over.
     void forgive() { debt_ns_ = 0; }
-    // Time the host owes a real-time clock's program (what a wait cut short
-    // did not wait, what a service is worth); an instant clock ignores it.
+    // Time a service is worth to a real-time clock's program (a read of the
+    // DOS clock), owed like a spend; an instant clock ignores it.
     void owe(std::chrono::nanoseconds t) {
         if (pace_ == Pace::realtime) debt_ns_ += t.count();
     }

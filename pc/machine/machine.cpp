@@ -19,7 +19,8 @@ constexpr auto present_interval = std::chrono::milliseconds(15);
 // Owed time is waited off in slices: short ones for busy loops, whose
 // pauses pace what the program shows; longer ones while the program only
 // polls for a key or reads the clock, where a key ends the wait at once and
-// each wake-up is a cost of its own.
+// each wake-up is a cost of its own; longer still while the screen stands
+// still (settle).
 constexpr auto busy_slice = std::chrono::milliseconds(2);
 constexpr auto idle_slice = std::chrono::milliseconds(20);
 constexpr auto still_slice = std::chrono::milliseconds(100); // the screen standing still
