@@ -7,10 +7,10 @@
 // formatted with snprintf, the page scrolled by one memmove of 24 rows and
 // the line written into the bottom row.
 #include "bench/paired.h"
+#include "pc/command/interpreters.h"
 #include "pc/dev/video.h"
 #include "pc/machine/machine.h"
-#include "pc/shell/shell.h"
-#include "tests/support/tree.h"
+#include "tests/support/host_tree.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -36,7 +36,7 @@ constexpr double goal = 2.0;
 struct Fixture {
     testing_support::Tree c;
     std::unique_ptr<pc::Machine> m;
-    std::unique_ptr<pc::shell::Shell> shell;
+    std::unique_ptr<pc::command::Interpreters> interpreters;
 
     Fixture() {
         char name[16];
@@ -48,7 +48,8 @@ struct Fixture {
         s.pace = pc::Clock::Pace::instant;
         s.dos.mounts.push_back({'C', c.root(), "\\"});
         m = std::make_unique<pc::Machine>(s);
-        shell = std::make_unique<pc::shell::Shell>(*m, std::span<const pc::ProgramInfo>{});
+        interpreters =
+            std::make_unique<pc::command::Interpreters>(*m, std::span<const pc::ProgramInfo>{});
     }
     // The screen's last rows show DIR's count of the files.
     bool listed() const {
@@ -123,7 +124,7 @@ void dir_6000(benchmark::State& st) {
     Fixture f;
     Floor floor(f.c.root());
     bench::paired(
-        st, "dir 6000 to the screen", goal, [&] { f.shell->system("dir"); },
+        st, "dir 6000 to the screen", goal, [&] { f.interpreters->system("dir"); },
         [&] { benchmark::DoNotOptimize(floor.list()); });
     if (!f.listed()) st.SkipWithError("DIR did not list the files");
 }

@@ -13,7 +13,7 @@
 #include "bench/paired.h"
 #include "pc/crt/runtime.h"
 #include "pc/dos/dos.h"
-#include "tests/support/tree.h"
+#include "tests/support/host_tree.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -5,8 +5,8 @@
 // In the larger directories the table still keeps 600 entries, so the floor
 // is reading the names alone.
 #include "bench/paired.h"
-#include "filemgr/quor.h"
-#include "tests/support/tree.h"
+#include "programs/quor/quor.h"
+#include "tests/support/host_tree.h"
 
 #include <dirent.h>
 #include <fcntl.h>

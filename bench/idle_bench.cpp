@@ -6,9 +6,9 @@
 // time, beside that of a thread blocked for as long in poll() (an idle
 // prompt); the goal is under half a percent of a core.
 #include "bench/paired.h"
-#include "filemgr/quor.h"
 #include "pc/front/terminal.h"
-#include "tests/support/tree.h"
+#include "programs/quor/quor.h"
+#include "tests/support/host_tree.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -4,10 +4,10 @@
 // conversions (EUC-KR to JOHAB and back) in the same run. The goal: within
 // a quarter of iconv.
 #include "bench/paired.h"
-#include "hangul/ks.h"
+#include "libs/hangul/ks.h"
+#include "libs/menu_runtime/menu_runtime.h"
 #include "pc/crt/runtime.h"
 #include "pc/machine/machine.h"
-#include "runtime/runtime.h"
 
 #include <iconv.h>
 

@@ -4,11 +4,11 @@
 // places. Both run in each round, in turn; the median ratio of their
 // times is printed and the run fails when the renderer takes more than
 // 1.5 times the floor.
-#include "hangul/calls.h"
-#include "hangul/render.h"
-#include "hangul/video.h"
+#include "libs/hangul/calls.h"
+#include "libs/hangul/text_render.h"
+#include "libs/hangul/video.h"
+#include "libs/menu_runtime/menu_runtime.h"
 #include "pc/machine/machine.h"
-#include "runtime/runtime.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 // against the same, and 10,000 16-wide glyphs in write mode 3 against the
 // raw four-plane read-modify-write of their bytes.
 #include "bench/paired.h"
-#include "hangul/calls.h"
-#include "hangul/masks.h"
-#include "hangul/vga.h"
-#include "hangul/video.h"
+#include "libs/hangul/calls.h"
+#include "libs/hangul/masks.h"
+#include "libs/hangul/vga.h"
+#include "libs/hangul/video.h"
+#include "libs/menu_runtime/menu_runtime.h"
 #include "pc/machine/machine.h"
-#include "runtime/runtime.h"
 
 #include <array>
 #include <cstring>

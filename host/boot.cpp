@@ -1,8 +1,8 @@
 #include "host/boot.h"
 
-#include "pc/dos/dos.h"
+#include "pc/command/interpreters.h"
 #include "pc/crt/program_file.h"
-#include "pc/shell/shell.h"
+#include "pc/dos/dos.h"
 
 #include <fstream>
 
@@ -32,7 +32,7 @@ std::string prepare_drive_c(const fs::path& dir) {
         for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
         have = have || n == "command.com";
     }
-    if (!have && !write_new(dir / "command.com", pc::image::make(pc::shell::interpreter_name,
+    if (!have && !write_new(dir / "command.com", pc::image::make(pc::command::interpreter_name,
                                                                  "the command interpreter")))
         return "cannot write COMMAND.COM in " + dir.string();
     return {};

@@ -1,7 +1,7 @@
 #include "host/call_program.h"
 
-#include "hangul/calls.h"
-#include "hangul/video.h"
+#include "libs/hangul/calls.h"
+#include "libs/hangul/video.h"
 
 namespace host {
 

@@ -4,8 +4,8 @@
 // offers a few of its drawing operations under their own names, for
 // trying the drivers by hand.
 #pragma once
+#include "libs/menu_runtime/call_text.h"
 #include "pc/crt/runtime.h"
-#include "runtime/call_text.h"
 
 #include <string>
 #include <vector>

@@ -127,8 +127,8 @@ const SourceFile* source(std::string_view path) {
 
 // Where a lesson program's own source stands.
 std::string own_source(std::string_view program) {
-    return program == "q000" ? "lessons/viewer/ulfa.cpp"
-                             : "lessons/" + std::string(program) + ".cpp";
+    return program == "q000" ? "programs/lessons/viewer/q000.cpp"
+                             : "programs/lessons/" + std::string(program) + ".cpp";
 }
 
 Text checked_ascii(const SourceFile& f) {
@@ -207,14 +207,14 @@ Text program_text(std::string_view program) {
     const std::string own = own_source(program);
     const SourceFile* main = source(own);
     if (!main) return {{}, "no source " + own + " for lesson " + std::string(program)};
-    // A piece of lessons/ is linked where its header is included: each
-    // "lessons/X.h" the lesson includes brings lessons/X.cpp, where there
+    // A piece of programs/lessons/ is linked where its header is included: each
+    // "programs/lessons/X.h" the lesson includes brings programs/lessons/X.cpp, where there
     // is one, in the order of the includes.
     std::vector<const SourceFile*> parts{main};
-    constexpr std::string_view include = "#include \"lessons/";
+    constexpr std::string_view include = "#include \"programs/lessons/";
     for (std::size_t at = main->text.find(include); at != std::string_view::npos;
          at = main->text.find(include, at + 1)) {
-        const std::size_t from = at + include.size() - std::string_view("lessons/").size();
+        const std::size_t from = at + include.size() - std::string_view("programs/lessons/").size();
         const std::size_t end = main->text.find('"', from);
         if (end == std::string_view::npos) break;
         std::string header(main->text.substr(from, end - from));

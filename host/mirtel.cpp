@@ -6,6 +6,7 @@
 #include "host/package.h"
 #include "host/programs.h"
 #include "host/settings.h"
+#include "pc/command/interpreters.h"
 #include "pc/front/headless.h"
 #include "pc/front/png.h"
 #include "pc/front/screen.h"
@@ -13,7 +14,6 @@
 #include "pc/front/terminal.h"
 #include "pc/front/window.h"
 #include "pc/machine/machine.h"
-#include "pc/shell/shell.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -177,7 +177,7 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     int code = 0;
     std::string transcript;
     {
-        pc::shell::Shell shell(machine, table);
+        pc::command::Interpreters interpreters(machine, table);
         try {
             if (calling) {
                 call_program p(machine, std::move(calls.calls), !scripted);
@@ -194,14 +194,15 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
                 args[0] = "C:\\" + args[0] + ".EXE";
                 code = program->run(std::move(args));
             } else if (!o.command.empty()) {
-                code = shell.boot(o.command);
+                code = interpreters.boot(o.command);
             } else {
                 // No command line: the file manager, installed first when
                 // the data directory's C: does not hold it yet. A C: of the
                 // user's is installed into only when asked.
                 const bool installed = package_installed(drive_c);
-                shell.set_greeting(std::string(installed || !mounted_c ? greeting : not_installed_greeting));
-                code = shell.boot(installed ? "q" : mounted_c ? "" : "a:\\setup");
+                interpreters.set_greeting(
+                    std::string(installed || !mounted_c ? greeting : not_installed_greeting));
+                code = interpreters.boot(installed ? "q" : mounted_c ? "" : "a:\\setup");
             }
             machine.frontend()->present(machine);
         } catch (const pc::stop_run&) {

@@ -1,12 +1,12 @@
 #include "host/programs.h"
 
-#include "filemgr/quor.h"
-#include "hangul/calls.h"
-#include "hangul/hlib.h"
-#include "install/install.h"
-#include "lessons/lessons.h"
-#include "shell/opral.h"
-#include "tree/tree.h"
+#include "libs/hangul/calls.h"
+#include "libs/hangul/hlib.h"
+#include "programs/install/install.h"
+#include "programs/lessons/lessons.h"
+#include "programs/opral/opral.h"
+#include "programs/quor/quor.h"
+#include "programs/tree/tree.h"
 
 #include <vector>
 
@@ -21,7 +21,7 @@ std::shared_ptr<void> link_hangul(pc::crt::runtime& crt, rt::MenuRuntime& rt) {
     return lib;
 }
 std::unique_ptr<pc::crt::runtime> make_opral(pc::Machine& m) {
-    return std::make_unique<shell::opral>(m, link_hangul);
+    return std::make_unique<opral::opral>(m, link_hangul);
 }
 const pc::ProgramInfo opral{"opral", "the menu shell: the course's lessons in Hangul", make_opral};
 } // namespace

@@ -7,14 +7,14 @@
 #
 #   folder     may include
 set(rows
-  "common    pc/crt/ pc/base/ pc/facts/ common/"
-  "runtime   pc/crt/ pc/base/ pc/facts/ runtime/"
-  "hangul    pc/crt/ pc/base/ pc/facts/ runtime/ hangul/"
-  "filemgr   pc/crt/ pc/base/ pc/facts/ common/ filemgr/"
-  "lessons   pc/crt/ pc/base/ pc/facts/ common/ lessons/"
-  "tree      pc/crt/ pc/base/ pc/facts/ common/ tree/"
-  "install   pc/crt/ pc/base/ pc/facts/ common/ install/"
-  "shell     pc/crt/ pc/base/ pc/facts/ common/ runtime/ shell/"
+  "programs/common     pc/crt/ pc/base/ pc/facts/ programs/common/"
+  "libs/menu_runtime   pc/crt/ pc/base/ pc/facts/ libs/menu_runtime/"
+  "libs/hangul         pc/crt/ pc/base/ pc/facts/ libs/menu_runtime/ libs/hangul/"
+  "programs/quor       pc/crt/ pc/base/ pc/facts/ programs/common/ programs/quor/"
+  "programs/lessons    pc/crt/ pc/base/ pc/facts/ programs/common/ programs/lessons/"
+  "programs/tree       pc/crt/ pc/base/ pc/facts/ programs/common/ programs/tree/"
+  "programs/install    pc/crt/ pc/base/ pc/facts/ programs/common/ programs/install/"
+  "programs/opral      pc/crt/ pc/base/ pc/facts/ programs/common/ libs/menu_runtime/ programs/opral/"
 )
 set(bad "")
 foreach(row ${rows})

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes hangul/jamo_font.cpp, the library's built-in Hangul jamo font of
+"""Makes libs/hangul/jamo_font.cpp, the library's built-in Hangul jamo font of
 font type 0, and tests/fixtures/ks_syllables.bin, the glyphs the library's
 composition is compared with.
 
@@ -44,7 +44,7 @@ import subprocess
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FONT = "/usr/share/unifont/unifont.hex"
-OUT = os.path.join(ROOT, "hangul", "jamo_font.cpp")
+OUT = os.path.join(ROOT, "libs", "hangul", "jamo_font.cpp")
 FIXTURE = os.path.join(ROOT, "tests", "fixtures", "ks_syllables.bin")
 
 NL, NV, NT = 19, 21, 28  # Unicode's counts; Johab index = Unicode index + 1
@@ -309,9 +309,9 @@ def main():
 // separated from the precomposed syllables of unifont.hex (GNU Unifont) in
 // Debian's unifont {ver} package. GNU Unifont is free software under the
 // GNU GPL version 2 or later, with the GNU font embedding exception; see
-// hangul/UNIFONT-LICENSE beside this file.
+// libs/hangul/UNIFONT-LICENSE beside this file.
 // To regenerate: sudo apt-get install -y unifont && tools/gen_jamo_font.py
-#include "hangul/font.h"
+#include "libs/hangul/font.h"
 
 namespace hangul {{
 

@@ -216,8 +216,8 @@ int runtime::biosprint(int cmd, int byte, int port) {
 
 // The command interpreter runs the line; without one, nothing runs.
 int runtime::system(const char* command) {
-    if (!command) return m_.shell ? 1 : 0;
-    return m_.shell ? m_.shell(command) : -1;
+    if (!command) return m_.system ? 1 : 0;
+    return m_.system ? m_.system(command) : -1;
 }
 
 } // namespace pc::crt

@@ -201,7 +201,7 @@ class runtime {
     void harderr(harderr_handler h);
     [[noreturn]] void hardresume(int axret); // 0 ignore, 1 retry, 2 abort
     int biosprint(int cmd, int byte, int port);
-    int system(const char* command); // through Machine::shell; -1 without one
+    int system(const char* command); // through Machine::system; -1 without one
 
     // --- copying by name: the kernel's safe copy (pc/dos/copy.h) ---
     // Failing calls return -1 and leave the DOS error code in _doserrno

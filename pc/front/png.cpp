@@ -1,6 +1,6 @@
 #include "pc/front/png.h"
 
-#include "pc/front/render.h"
+#include "pc/front/text_picture.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #include "pc/front/screen.h"
 
-#include "pc/front/render.h"
+#include "pc/front/text_picture.h"
 #include "pc/machine/machine.h"
 
 namespace pc::front {

@@ -2,7 +2,7 @@
 // VGA's planar graphics or the Hercules card's graphics page.
 #pragma once
 #include "pc/front/image.h"
-#include "pc/front/render.h"
+#include "pc/front/text_picture.h"
 
 namespace pc {
 class Machine;

@@ -57,7 +57,7 @@ class Machine final {
 
     // Runs a command line through the command interpreter (the run time's
     // system()); -1 while no interpreter is installed.
-    std::function<int(std::string_view)> shell;
+    std::function<int(std::string_view)> system;
     PortBus& ports() { return ports_; }
     Mouse& mouse() { return mouse_; }
     MouseDriver* mouse_driver() { return mouse_drv_.get(); }

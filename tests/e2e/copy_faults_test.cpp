@@ -9,11 +9,11 @@
 // change (so a lost file, a partial copy or a stray temporary file shows),
 // and looks for the message on the screen.
 #include "host/boot.h"
+#include "pc/crt/program_file.h"
 #include "pc/dos/dos.h"
 #include "pc/dos/names.h"
-#include "pc/crt/program_file.h"
 #include "tests/e2e/harness.h"
-#include "tests/support/tree.h"
+#include "tests/support/host_tree.h"
 
 #include <gtest/gtest.h>
 

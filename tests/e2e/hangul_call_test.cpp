@@ -7,6 +7,7 @@
 #include "pc/front/screen.h"
 #include "pc/front/script.h"
 #include "pc/machine/machine.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -226,8 +227,9 @@ TEST(HangulCall, PicturesOfAWindowAMessageAndADialog) {
                                   std::pair{pc::Adapter::hercules, "dialogs_herc.png"}}) {
         CallRun r(calls.c_str(), a, "x<Tab><Enter>");
         EXPECT_NE(r.transcript.find("\"Help\"}) -> 2  "), std::string::npos) << r.transcript;
-        EXPECT_EQ(pc::front::write_png(pc::front::render_screen(r.m), name), "");
-        EXPECT_TRUE(std::filesystem::exists(name));
+        const std::string file = testing_support::picture_path(name);
+        EXPECT_EQ(pc::front::write_png(pc::front::render_screen(r.m), file), "");
+        EXPECT_TRUE(std::filesystem::exists(file));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "host/boot.h"
 #include "host/programs.h"
-#include "pc/shell/shell.h"
+#include "pc/command/interpreters.h"
 
 #include <stdexcept>
 
@@ -80,9 +80,9 @@ Run boot(const Boot& b) {
     run.front = std::make_unique<pc::front::Headless>(std::move(script.events));
     run.machine->attach(run.front.get());
     if (b.setup) b.setup(*run.machine);
-    pc::shell::Shell shell(*run.machine, table);
+    pc::command::Interpreters interpreters(*run.machine, table);
     try {
-        run.exit_code = shell.boot(b.first);
+        run.exit_code = interpreters.boot(b.first);
         run.ended = true;
     } catch (const pc::stop_run&) {
     }

@@ -5,12 +5,12 @@
 #include "host/lesson_files.h"
 #include "host/package.h"
 #include "host/programs.h"
+#include "libs/menu_runtime/dbf.h"
+#include "libs/menu_runtime/memo.h"
 #include "pc/dev/faultfs.h"
 #include "pc/dos/dos.h"
-#include "runtime/dbf.h"
-#include "runtime/memo.h"
 #include "tests/e2e/harness.h"
-#include "tests/support/tree.h"
+#include "tests/support/host_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The lesson files of the package disk: the Johab conversion, the program
 // texts made from the lesson sources, the explanations, and the lesson
 // table read back through DOS and by an independent dBASE reader.
-#include "hangul/ks.h"
 #include "host/lesson_files.h"
 #include "host/package.h"
 #include "host/programs.h"
-#include "runtime/dbf.h"
-#include "tests/support/tree.h"
+#include "libs/hangul/ks.h"
+#include "libs/menu_runtime/dbf.h"
+#include "tests/support/host_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ std::string lf(std::string s) {
 }
 
 std::string own_path(const std::string& program) {
-    return program == "q000" ? "lessons/viewer/ulfa.cpp" : "lessons/" + program + ".cpp";
+    return program == "q000" ? "programs/lessons/viewer/q000.cpp"
+                             : "programs/lessons/" + program + ".cpp";
 }
 
 TEST(Johab, CharactersAndTheirCodes) {
@@ -91,11 +92,11 @@ struct Disk : ::testing::Test {
     }
 };
 
-// The .cpp beside every lessons/ header a source includes, where the
+// The .cpp beside every programs/lessons/ header a source includes, where the
 // source tree has one: the pieces the program links.
 std::vector<std::string> linked_pieces(const std::string& text) {
     std::vector<std::string> out;
-    const std::regex include("#include \"(lessons/[^\"]+)\\.h\"");
+    const std::regex include("#include \"(programs/lessons/[^\"]+)\\.h\"");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), include);
          it != std::sregex_iterator(); ++it) {
         const std::string cpp = (*it)[1].str() + ".cpp";
@@ -120,7 +121,7 @@ TEST_F(Disk, ProgramTextsAreTheLessonSourcesInCrLf) {
             ASSERT_LT(static_cast<unsigned char>(ccc[i]), 0x80) << name;
     }
     // The directory listing of chapter 2 lives in a piece of its own.
-    EXPECT_NE(disk.read("q022.ccc").find("// ===== lessons/listing.cpp =====\r\n"),
+    EXPECT_NE(disk.read("q022.ccc").find("// ===== programs/lessons/listing.cpp =====\r\n"),
               std::string::npos);
     EXPECT_FALSE(linked_pieces(Tree::from((source_dir / own_path("q000")).string())).empty());
 }

@@ -2,8 +2,8 @@
 // lines they print and the current directories they leave behind.
 #include "pc/dos/dos.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/host_tree.h"
 #include "tests/support/setup.h"
-#include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
 

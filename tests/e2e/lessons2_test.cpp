@@ -4,8 +4,8 @@
 #include "pc/dos/dos.h"
 #include "pc/dos/stamp.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/host_tree.h"
 #include "tests/support/setup.h"
-#include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The lessons of chapters 4 and 5: the shift flags with the command bars,
 // the viewer's screen with an empty bar, the disk line of drive C: and the
 // list of drives.
-#include "pc/facts/bda.h"
 #include "pc/dos/dos.h"
+#include "pc/facts/bda.h"
 #include "tests/e2e/harness.h"
-#include "tests/support/tree.h"
+#include "tests/support/host_tree.h"
 
 #include <gtest/gtest.h>
 

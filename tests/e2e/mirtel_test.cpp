@@ -7,7 +7,7 @@
 #include "host/programs.h"
 #include "host/settings.h"
 #include "pc/crt/program_file.h"
-#include "tests/support/tree.h"
+#include "tests/support/host_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,23 +3,24 @@
 // recording wrappers) keeps what the library was asked to write on the
 // screen at every wait for a key, so the Hangul texts are read back cell by
 // cell; the file manager's F2 reaches the real OPRAL.EXE.
-#include "hangul/calls.h"
-#include "hangul/frame.h"
-#include "hangul/hlib.h"
-#include "hangul/key.h"
-#include "hangul/video.h"
-#include "hangul/text_calls.h"
 #include "host/lesson_files.h"
 #include "host/package.h"
 #include "host/programs.h"
+#include "libs/hangul/calls.h"
+#include "libs/hangul/frame.h"
+#include "libs/hangul/hlib.h"
+#include "libs/hangul/key.h"
+#include "libs/hangul/text_calls.h"
+#include "libs/hangul/video.h"
+#include "libs/menu_runtime/memo.h"
 #include "pc/crt/program_file.h"
 #include "pc/front/png.h"
 #include "pc/front/screen.h"
 #include "pc/front/screen_text.h"
-#include "runtime/memo.h"
-#include "shell/opral.h"
+#include "programs/opral/opral.h"
 #include "tests/e2e/harness.h"
-#include "tests/support/tree.h"
+#include "tests/support/host_tree.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ std::shared_ptr<void> link_probe(pc::crt::runtime& dos, rt::MenuRuntime& rt) {
     });
     rt.define("_H_GETKEY", [h] {
         if (auto s = probe->shots.find(probe->at_key.size()); s != probe->shots.end()) {
-            EXPECT_EQ(pc::front::write_png(pc::front::render_screen(h->crt.machine()), s->second), "");
+            EXPECT_EQ(pc::front::write_png(pc::front::render_screen(h->crt.machine()), testing_support::picture_path(s->second)), "");
         }
         probe->at_key.push_back(probe->now);
         hangul::_H_GETKEY(*h);
@@ -102,7 +103,7 @@ std::shared_ptr<void> link_probe(pc::crt::runtime& dos, rt::MenuRuntime& rt) {
 }
 
 std::unique_ptr<pc::crt::runtime> make_probe(pc::Machine& m) {
-    return std::make_unique<shell::opral>(m, link_probe);
+    return std::make_unique<opral::opral>(m, link_probe);
 }
 
 std::string johab(std::string_view utf8) {

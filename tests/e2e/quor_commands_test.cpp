@@ -3,8 +3,8 @@
 #include "pc/dev/faultfs.h"
 #include "pc/dos/dos.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/host_tree.h"
 #include "tests/support/setup.h"
-#include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
 

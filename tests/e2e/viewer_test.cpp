@@ -3,8 +3,8 @@
 // and Alt bars, checked by the bytes in video memory.
 #include "pc/dos/dos.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/host_tree.h"
 #include "tests/support/setup.h"
-#include "tests/support/tree.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // emulated PC, files in bulk, and modification times.
 #pragma once
 #include "pc/dos/drives.h"
-#include "tests/support/tree.h"
+#include "tests/support/host_tree.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "pc/shell/batch_reader.h"
+#include "pc/command/batch_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 
 namespace {
 
-using pc::shell::BatchLine;
-using pc::shell::max_line;
-using pc::shell::read_batch_line;
+using pc::command::BatchLine;
+using pc::command::max_line;
+using pc::command::read_batch_line;
 
 // A batch file in memory that counts how many bytes were asked of it.
 struct Mem {
     std::string bytes;
     std::size_t asked = 0;
-    pc::shell::ByteSource source() {
+    pc::command::ByteSource source() {
         return [this](pc::u32 off, char* buf, std::size_t n) -> std::size_t {
             asked += n;
             if (off >= bytes.size()) return 0;
@@ -98,13 +98,13 @@ TEST(BatchReader, OffsetsLetAReaderResumeInARewrittenFile) {
 TEST(BatchReader, LabelsAreFoundByTheirFirstEightLetters) {
     Mem m{"goto end\r\n:start\r\n  :LongLabelName rest\r\necho a\r\n:end"};
     const auto src = m.source();
-    EXPECT_EQ(pc::shell::find_label(src, "START"), 18u);
-    const auto at = pc::shell::find_label(src, "longlabe");
+    EXPECT_EQ(pc::command::find_label(src, "START"), 18u);
+    const auto at = pc::command::find_label(src, "longlabe");
     ASSERT_TRUE(at);
     EXPECT_EQ(read_batch_line(src, *at)->text, "echo a");
-    EXPECT_EQ(pc::shell::find_label(src, "end"), m.bytes.size());
-    EXPECT_FALSE(pc::shell::find_label(src, "missing"));
-    EXPECT_FALSE(pc::shell::find_label(src, ""));
+    EXPECT_EQ(pc::command::find_label(src, "end"), m.bytes.size());
+    EXPECT_FALSE(pc::command::find_label(src, "missing"));
+    EXPECT_FALSE(pc::command::find_label(src, ""));
 }
 
 } // namespace

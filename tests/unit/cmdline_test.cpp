@@ -1,13 +1,13 @@
-#include "pc/shell/batch_reader.h"
-#include "pc/shell/cmdline.h"
-#include "pc/shell/environment.h"
-#include "pc/shell/paths.h"
+#include "pc/command/batch_reader.h"
+#include "pc/command/cmdline.h"
+#include "pc/command/environment.h"
+#include "pc/command/paths.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace pc::shell;
+using namespace pc::command;
 using V = std::vector<std::string>;
 
 TEST(CommandLine, NameAndTail) {
@@ -129,7 +129,7 @@ TEST(Environment, SetReplaceRemoveAndFull) {
 namespace {
 
 TEST(Paths, MadeWhole) {
-    const pc::shell::DriveDir cwd = [](char d) -> std::optional<std::string> {
+    const pc::command::DriveDir cwd = [](char d) -> std::optional<std::string> {
         if (d == 'C') return std::string("C:\\A\\B");
         if (d == 'D') return std::string("D:\\");
         return std::nullopt;
@@ -144,14 +144,16 @@ TEST(Paths, MadeWhole) {
         {"1:x", nullptr},
     };
     for (auto& r : rows) {
-        const auto got = pc::shell::full_path(r.in, 'C', cwd);
+        const auto got = pc::command::full_path(r.in, 'C', cwd);
         if (r.out) EXPECT_EQ(got, std::optional<std::string>(r.out)) << r.in;
         else EXPECT_FALSE(got) << r.in;
     }
-    EXPECT_EQ(pc::shell::split_dir("C:\\A\\*.TXT"), (std::pair<std::string, std::string>{"C:\\A\\", "*.TXT"}));
-    EXPECT_EQ(pc::shell::split_dir("X:NAME"), (std::pair<std::string, std::string>{"X:", "NAME"}));
-    EXPECT_EQ(pc::shell::join("C:\\", "B"), "C:\\B");
-    EXPECT_EQ(pc::shell::join("C:", "B"), "C:B");
+    EXPECT_EQ(pc::command::split_dir("C:\\A\\*.TXT"),
+              (std::pair<std::string, std::string>{"C:\\A\\", "*.TXT"}));
+    EXPECT_EQ(pc::command::split_dir("X:NAME"),
+              (std::pair<std::string, std::string>{"X:", "NAME"}));
+    EXPECT_EQ(pc::command::join("C:\\", "B"), "C:\\B");
+    EXPECT_EQ(pc::command::join("C:", "B"), "C:B");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // dBASE III tables: the bytes the writer lays out, and the work area that
 // reads a table back through DOS (USE, GO TOP, SKIP, EOF, fields by name),
 // refusing damaged files with a status.
-#include "runtime/dbf.h"
+#include "libs/menu_runtime/dbf.h"
 #include "tests/unit/dos_fixture.h"
 
 #include <gtest/gtest.h>

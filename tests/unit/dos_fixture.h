@@ -2,9 +2,9 @@
 // call the DOS services the way programs do.
 #pragma once
 #include "pc/crt/runtime.h"
-#include "pc/dos/dos.h"
 #include "pc/dev/faultfs.h"
-#include "tests/support/tree.h"
+#include "pc/dos/dos.h"
+#include "tests/support/host_tree.h"
 
 #include <gtest/gtest.h>
 

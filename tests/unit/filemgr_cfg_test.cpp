@@ -1,7 +1,7 @@
 // Lines of the file manager's configuration, one table: what each kind of
 // line sets in the key bars, the key commands, the association table, the
 // background and the saver delay.
-#include "filemgr/quor.h"
+#include "programs/quor/quor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // and D, typed at through the boxes they open; and its drive picker and
 // critical-error box. Each case checks the source, the target and what the
 // screen said.
-#include "filemgr/quor.h"
 #include "pc/dos/dos.h"
-#include "tests/support/tree.h"
+#include "programs/quor/quor.h"
+#include "tests/support/host_tree.h"
 #include "tests/support/typist.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The file manager's boxes and editors on a bare machine, typed at by a
 // front end that keeps the page at each wait, so a test sees the box as the
 // user did and then the page after.
-#include "filemgr/quor.h"
+#include "programs/quor/quor.h"
 #include "tests/support/typist.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The file manager's own files on drive C: the configuration it reads, the
 // help text it shows, and the launch batch file with the keystrokes that
 // run it.
-#include "filemgr/quor.h"
-#include "pc/facts/bda.h"
 #include "pc/dos/dos.h"
-#include "tests/support/tree.h"
+#include "pc/facts/bda.h"
+#include "programs/quor/quor.h"
+#include "tests/support/host_tree.h"
 #include "tests/support/typist.h"
 
 #include <gtest/gtest.h>

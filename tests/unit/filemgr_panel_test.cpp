@@ -1,8 +1,8 @@
 // The file manager's panel, drawn by its own routines from an entry table
 // filled by hand, checked by the bytes in the text page.
-#include "filemgr/quor.h"
 #include "pc/dos/dos.h"
-#include "tests/support/tree.h"
+#include "programs/quor/quor.h"
+#include "tests/support/host_tree.h"
 
 #include <gtest/gtest.h>
 

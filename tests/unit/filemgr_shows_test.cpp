@@ -2,7 +2,7 @@
 // collapse and re-open, the title box and the demonstration steps. The
 // typist hands a key in at a chosen keyboard test and keeps the page as it
 // was at that moment, so a test sees one frame and then the page after.
-#include "filemgr/quor.h"
+#include "programs/quor/quor.h"
 #include "tests/support/typist.h"
 
 #include <gtest/gtest.h>

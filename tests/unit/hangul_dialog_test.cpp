@@ -1,9 +1,9 @@
 // Message windows and button dialogs, driven by scripted keys and mouse
 // events as a person would give them.
-#include "hangul/dialog.h"
-#include "hangul/effects.h"
-#include "hangul/video.h"
 #include "hangul_pixels.h"
+#include "libs/hangul/dialog.h"
+#include "libs/hangul/effects.h"
+#include "libs/hangul/video.h"
 #include "pc/base/stop.h"
 #include "pc/front/headless.h"
 

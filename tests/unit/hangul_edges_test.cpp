@@ -1,8 +1,8 @@
 // The drawing routines over the extremes of their 16-bit coordinates, on
 // both adapters: every routine ends, whatever pair of values it is given,
 // and the drivers leave their registers at rest.
-#include "hangul/video.h"
 #include "hangul_fixture.h"
+#include "libs/hangul/video.h"
 #include "pc/facts/vga_regs.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The glyph effects on byte buffers, the order in which an attribute applies
 // them, and the scaled writer at every width and height factor.
-#include "hangul/effects.h"
 #include "hangul_text_fixture.h"
+#include "libs/hangul/effects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // A DOS program hosting the library on a fresh machine, for the library's
 // tests: the shell's run time, the library state and its symbol table.
 #pragma once
-#include "hangul/calls.h"
-#include "hangul/hlib.h"
+#include "libs/hangul/calls.h"
+#include "libs/hangul/hlib.h"
+#include "libs/menu_runtime/menu_runtime.h"
 #include "pc/machine/machine.h"
-#include "runtime/runtime.h"
 
 #include <functional>
 #include <string>

@@ -2,12 +2,12 @@
 // drawn from, the built-in jamo font against GNU Unifont's own syllables,
 // the English font from the BIOS, the font files, and the glyph routines
 // with fonts missing.
-#include "hangul/font.h"
-#include "hangul/ks.h"
 #include "hangul_fixture.h"
 #include "hangul_pixels.h"
+#include "libs/hangul/font.h"
+#include "libs/hangul/ks.h"
 #include "pc/dev/font8x16.h"
-#include "tests/support/tree.h"
+#include "tests/support/host_tree.h"
 
 #include <gtest/gtest.h>
 

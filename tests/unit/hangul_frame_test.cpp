@@ -1,8 +1,8 @@
 // Frame styles, bevelled boxes and windows, read back from video memory.
-#include "hangul/effects.h"
-#include "hangul/frame.h"
-#include "hangul/video.h"
 #include "hangul_pixels.h"
+#include "libs/hangul/effects.h"
+#include "libs/hangul/frame.h"
+#include "libs/hangul/video.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The Hanja and symbol glyph files: the record ring, the record of each
 // code as the renderer draws it, and the files' opening and closing.
-#include "hangul/glyph_file.h"
 #include "hangul_text_fixture.h"
-#include "tests/support/tree.h"
+#include "libs/hangul/glyph_file.h"
+#include "tests/support/host_tree.h"
 
 #include <gtest/gtest.h>
 

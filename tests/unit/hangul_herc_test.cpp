@@ -1,8 +1,8 @@
 // The Hercules routines against a per-pixel model of the interleaved page,
 // and the pattern rules of its fills and lines.
-#include "hangul/herc.h"
-#include "hangul/video.h"
 #include "hangul_fixture.h"
+#include "libs/hangul/herc.h"
+#include "libs/hangul/video.h"
 
 #include <gtest/gtest.h>
 

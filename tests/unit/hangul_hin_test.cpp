@@ -1,8 +1,8 @@
 // The Hangul input automaton: key sequences of both keyboards to the
 // syllables they complete and the one left under composition, Backspace
 // steps, and the mode and keyboard functions called by name.
-#include "hangul/hin.h"
 #include "hangul_fixture.h"
+#include "libs/hangul/hin.h"
 
 #include <gtest/gtest.h>
 

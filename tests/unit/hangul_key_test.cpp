@@ -2,11 +2,11 @@
 // buttons and title-box clicks, the composed input typed key by key (every
 // KS C 5601 syllable on both keyboards), Backspace inside a composition,
 // the step read, and the composition and input cursor in video memory.
-#include "hangul/font.h"
-#include "hangul/image.h"
-#include "hangul/key.h"
-#include "hangul/ks.h"
 #include "hangul_pixels.h"
+#include "libs/hangul/font.h"
+#include "libs/hangul/image.h"
+#include "libs/hangul/key.h"
+#include "libs/hangul/ks.h"
 #include "pc/dev/keys.h"
 #include "pc/facts/bda.h"
 

@@ -1,7 +1,7 @@
 // The KS C 5601 completion code to Johab converter: its generated tables,
 // single codes both ways against glibc's iconv, and strings in place.
-#include "hangul/ks.h"
 #include "hangul_fixture.h"
+#include "libs/hangul/ks.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

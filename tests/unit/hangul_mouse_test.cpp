@@ -1,9 +1,9 @@
 // The library's mouse over the machine's INT 33h driver: the software
 // cursor drawn and removed without a trace, moved by driver events at pump
 // points, hidden around the library's own drawing.
-#include "hangul/mouse.h"
-#include "hangul/video.h"
 #include "hangul_pixels.h"
+#include "libs/hangul/mouse.h"
+#include "libs/hangul/video.h"
 #include "pc/facts/bda.h"
 
 #include <gtest/gtest.h>

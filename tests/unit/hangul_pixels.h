@@ -3,7 +3,7 @@
 // full, or the 64 KiB of the Hercules card with its bank rule.
 #pragma once
 #include "hangul_fixture.h"
-#include "hangul/vga.h"
+#include "libs/hangul/vga.h"
 #include "pc/facts/vga_regs.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // of character lands, tabs and line feeds, the '/' escapes, a lead byte at
 // the end of a text, the shell's say, position and scroll functions, and
 // the two-byte position tests.
-#include "hangul/effects.h"
-#include "hangul/render.h"
 #include "hangul_pixels.h"
 #include "hangul_text_fixture.h"
+#include "libs/hangul/effects.h"
+#include "libs/hangul/text_render.h"
 
 #include <gtest/gtest.h>
 

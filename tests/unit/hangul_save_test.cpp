@@ -1,11 +1,11 @@
 // Saved screen areas, pictures and XOR figures on both adapters, checked
 // over the whole of video memory so that a stray write shows.
-#include "hangul/image.h"
-#include "hangul/save.h"
-#include "hangul/video.h"
-#include "hangul/xor.h"
 #include "hangul_pixels.h"
-#include "tests/support/tree.h"
+#include "libs/hangul/image.h"
+#include "libs/hangul/save.h"
+#include "libs/hangul/video.h"
+#include "libs/hangul/xor.h"
+#include "tests/support/host_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // and positions in cell and pixel coordinates, writes with the colour swap,
 // the buffer's limit and the trailing lead byte, scrolls and boxes in video
 // memory on both adapters, and the same functions on the text screen.
-#include "hangul/terminal.h"
-#include "hangul/video.h"
 #include "hangul_pixels.h"
-#include "runtime/console.h"
+#include "libs/hangul/gt_entries.h"
+#include "libs/hangul/video.h"
+#include "libs/menu_runtime/console.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 // syllable reads back as its three indexes; every set table gives set 0.
 // User glyph t - 80h has t in byte 3.
 #pragma once
-#include "hangul/render.h"
-#include "hangul/video.h"
 #include "hangul_fixture.h"
+#include "libs/hangul/text_render.h"
+#include "libs/hangul/video.h"
 
 #include <string>
 #include <vector>

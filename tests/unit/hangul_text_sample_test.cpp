@@ -3,13 +3,14 @@
 // fonts and glyph files on the VGA and on the Hercules card, written as
 // text_sample_vga.png and text_sample_herc.png into the test's working
 // directory in the build tree.
-#include "hangul/effects.h"
-#include "hangul/render.h"
-#include "hangul/video.h"
 #include "hangul_pixels.h"
+#include "libs/hangul/effects.h"
+#include "libs/hangul/text_render.h"
+#include "libs/hangul/video.h"
 #include "pc/front/png.h"
 #include "pc/front/screen.h"
-#include "tests/support/tree.h"
+#include "tests/support/host_tree.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,8 @@ TEST_P(TextSample, PageWithEveryEffectAndScale) {
                 l.r.far_copy(std::string("On background cells, ") +
                              "\xB9\xE8\xB0\xE6 \xC4\xAD\t(tab)\n" + '\0'));
 
-    const std::string name = vga ? "text_sample_vga.png" : "text_sample_herc.png";
+    const std::string name =
+        testing_support::picture_path(vga ? "text_sample_vga.png" : "text_sample_herc.png");
     EXPECT_EQ(pc::front::write_png(pc::front::render_screen(l.m), name), "");
     EXPECT_TRUE(std::filesystem::exists(name));
     // Every line left ink on the screen.

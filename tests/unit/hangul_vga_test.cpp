@@ -1,9 +1,9 @@
 // The VGA routines against a naive per-pixel model of the screen. Every
 // check compares all four planes in full (off-screen bytes included, so a
 // stray write shows) and then the rest state of the registers.
-#include "hangul/vga.h"
-#include "hangul/video.h"
 #include "hangul_fixture.h"
+#include "libs/hangul/vga.h"
+#include "libs/hangul/video.h"
 #include "pc/facts/vga_regs.h"
 
 #include <gtest/gtest.h>

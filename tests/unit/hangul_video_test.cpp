@@ -1,8 +1,8 @@
 // The library's video state: detection, set-ups, mode switches, colours,
 // the DAC and the callable functions around them.
-#include "hangul/vga.h"
-#include "hangul/video.h"
 #include "hangul_fixture.h"
+#include "libs/hangul/vga.h"
+#include "libs/hangul/video.h"
 
 #include <gtest/gtest.h>
 

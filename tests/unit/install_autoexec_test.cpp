@@ -1,5 +1,5 @@
 // The installer's edit of the start-up batch file's PATH line.
-#include "install/autoexec.h"
+#include "programs/install/autoexec.h"
 
 #include <gtest/gtest.h>
 

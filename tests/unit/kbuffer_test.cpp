@@ -1,6 +1,6 @@
 // Keyboard stuffing through far pointers into the BIOS ring.
-#include "common/kbuffer.h"
 #include "pc/facts/bda.h"
+#include "programs/common/kbuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Text files for the shell's panes: read whole through DOS and cut into the
 // lines a pane shows.
-#include "runtime/memo.h"
+#include "libs/menu_runtime/memo.h"
 #include "tests/unit/dos_fixture.h"
 
 #include <gtest/gtest.h>

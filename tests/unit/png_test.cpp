@@ -1,7 +1,7 @@
 #include "pc/front/png.h"
 
 #include "pc/dev/font8x16.h"
-#include "pc/front/render.h"
+#include "pc/front/text_picture.h"
 #include "pc/machine/machine.h"
 
 #include <gtest/gtest.h>

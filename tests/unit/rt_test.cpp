@@ -1,8 +1,8 @@
 // The shell's run time: the calling interface's conversions, string
 // parameters lent as writable bytes, stores, memory, colours and the end
 // of the run.
-#include "runtime/call_text.h"
-#include "runtime/runtime.h"
+#include "libs/menu_runtime/call_text.h"
+#include "libs/menu_runtime/menu_runtime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The window's picture: a 4:3 box in any window shape, the largest whole
 // size that fits the display, and the VGA's blink rates in the frames drawn.
-#include "pc/front/render.h"
-#include "pc/front/window_fit.h"
 #include "pc/base/memory.h"
 #include "pc/dev/video.h"
+#include "pc/front/text_picture.h"
+#include "pc/front/window_fit.h"
 
 #include <gtest/gtest.h>
 

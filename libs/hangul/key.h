@@ -1,0 +1,84 @@
+// Key input: BIOS key words and shift flags to the library's key codes
+// (characters, extended keys, Space chords, mouse buttons, title-box
+// clicks and, in Hangul mode, jamo keys of the 2-set or 3-set keyboard),
+// and the composed input that feeds jamo keys to the automaton and shows
+// the syllable being composed at the text position.
+//
+// Key codes, 16-bit signed:
+//   1-255          characters as the BIOS gives them
+//   256 + scan     extended keys (character byte 0); Ctrl-Break (0000h) is 256
+//   400, 401, 402  left, right, middle mouse button down (polling reads)
+//   403, 404       title box 1, 2 of the window waited on (hin_key_or_box)
+//   500, 510, 520  Space with Shift, Alt, Ctrl
+//   8000h + n      jamo key number n, Hangul mode only
+//   -1             no key waiting (polling reads)
+#pragma once
+#include "libs/hangul/hlib.h"
+
+namespace hangul {
+
+namespace keycode {
+constexpr i16 ext_base = 256, backspace = 8, tab = 9, enter = 13, esc = 27, space = 32;
+constexpr i16 left = ext_base + 0x4B, right = ext_base + 0x4D;
+constexpr i16 mouse_left = 400, mouse_right = 401, mouse_middle = 402;
+constexpr i16 box1 = 403, box2 = 404;
+constexpr i16 shift_space = 500, alt_space = 510, ctrl_space = 520;
+constexpr u16 jamo = 0x8000;
+constexpr i16 none = -1;
+} // namespace keycode
+
+// The 3-set tables cover scan codes 0-53.
+constexpr int kbd3_scans = 54;
+extern const u16 kbd3_plain[kbd3_scans];
+extern const u16 kbd3_shift[kbd3_scans];
+// The 2-set jamo key of each letter A-Z, without and with Shift.
+extern const u8 kbd2_letters[26][2];
+
+// INT 16h with AH = service. The key test (odd services) gives 0 for no key
+// and -1 for a waiting word 0000h; service 2 the shift flags; the others
+// the key word.
+int hin_bioskey(hlib& h, u8 service);
+i16 hin_read_key(hlib& h);
+i16 hin_get_key(hlib& h, bool poll);
+i16 hin_mouse_key(hlib& h);
+i16 hin_key_or_box(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2);
+// A keyboard test that takes no key: the machine's mouse and keyboard
+// report at such polls, so a loop that waits on a mouse button calls it.
+void h_poll_idle(hlib& h);
+bool hin_is_keypad(u8 scan);
+i16 hin_space_chord(hlib& h, i16 key);
+
+void hin_idle(hlib& h);
+inline void hin_set_idle(hlib& h, routine_fn f) {
+    h.key.idle = f ? f : hin_no_idle;
+}
+inline void hin_reset_idle(hlib& h) {
+    h.key.idle = hin_no_idle;
+}
+inline void hin_mouse_keys_on(hlib& h) {
+    h.key.mouse_keys = 1;
+}
+inline void hin_mouse_keys_off(hlib& h) {
+    h.key.mouse_keys = 0;
+}
+
+// The composed input's pieces, at the text position (x, y).
+void hin_show_composing(hlib& h, i16 x, i16 y, far_ptr<char> text);
+void hin_key_jamo(hlib& h, u16 n, i16 x, i16 y);
+void hin_key_other(hlib& h, i16 x, i16 y);
+// 1: an ordinary Backspace; 2: the composition went; 0: a jamo went.
+u16 hin_key_backspace(hlib& h, i16 x, i16 y);
+void hin_clear_cur(hlib& h);
+void hin_clear_buf(hlib& h);
+
+// Functions called by name.
+void _H_GETKEY(hlib& h);
+void H_INITCODE(hlib& h);
+void H_PUTKEY(hlib& h);
+void H_SHIFT(hlib& h);
+void H_KEYSTEP(hlib& h);
+void H_INCOLOR(hlib& h);
+void H_GETINCOL(hlib& h);
+void H_INATTR(hlib& h);
+
+} // namespace hangul
