@@ -94,6 +94,7 @@ class command final : public crt::runtime {
     std::optional<std::string> full(std::string_view path);
     bool is_dir(std::string_view path);
     bool exists(const std::string& path, int attrib);
+    bool exist(const std::string& arg); // IF EXIST: a file, or a device in a directory
 
     // env_cmds.cpp
     void cmd_set(std::string_view tail);

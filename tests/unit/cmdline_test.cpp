@@ -65,6 +65,19 @@ TEST(CommandLine, WordsAndSwitchesOfInternalCommands) {
     EXPECT_EQ(command_text(" ;"), ";");
 }
 
+TEST(CommandLine, RedirectionAndPipesOutsideQuotes) {
+    struct Row {
+        const char* line;
+        bool redirects;
+    } rows[] = {
+        {"echo hi > out.txt", true}, {"echo hi>>a.txt", true},  {"sort<a.txt", true},
+        {"dir|more", true},          {"echo \"a > b\"", false}, {"echo \"a\" > b", true},
+        {"echo \"a | b", false},     {"echo a=b, c;d", false},  {"", false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(redirects(r.line), r.redirects) << r.line;
+}
+
 TEST(CommandLine, BatchExpansion) {
     const V params{"TEST.BAT", "one", "two"};
     const EnvLookup env = [](std::string_view n) -> std::optional<std::string> {
