@@ -71,19 +71,13 @@ void h_herc_scroll_down(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colo
 }
 
 void h_herc_shift_left(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
-    auto m = h_herc_mem(h);
-    u16 line = herc_cell_rows.at[r];
-    for (int k = 0; k < rows * cell_lines; ++k, line = h_herc_next_line(line))
-        if (width > 1)
-            h.crt._fmemmove(m + u16(line + c), m + u16(line + c + 1), unsigned(width - 1));
+    shift_lines(h, h_herc_mem(h), herc_cell_rows.at[r], c, rows * cell_lines, width, true,
+                h_herc_next_line);
 }
 
 void h_herc_shift_right(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
-    auto m = h_herc_mem(h);
-    u16 line = herc_cell_rows.at[r];
-    for (int k = 0; k < rows * cell_lines; ++k, line = h_herc_next_line(line))
-        if (width > 1)
-            h.crt._fmemmove(m + u16(line + c + 1), m + u16(line + c), unsigned(width - 1));
+    shift_lines(h, h_herc_mem(h), herc_cell_rows.at[r], c, rows * cell_lines, width, false,
+                h_herc_next_line);
 }
 
 void h_herc_cscroll_left(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour) {

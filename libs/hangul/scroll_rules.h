@@ -61,4 +61,18 @@ void cell_shift(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour, i16 
     }
 }
 
+// One cell shift's move: on each of `lines` scan lines, the bytes from
+// column c+1 move one byte left to c (or from c one byte right to c+1),
+// `width` - 1 of them. `line` is the offset of the first scan line and
+// `next` steps to the following one in the driver's own page layout.
+template <class Next>
+void shift_lines(hlib& h, far_ptr<u8> m, u16 line, i16 c, int lines, i16 width, bool left,
+                 Next next) {
+    if (width <= 1) return;
+    for (int k = 0; k < lines; ++k, line = next(line)) {
+        const u16 a = u16(line + c), b = u16(a + 1);
+        h.crt._fmemmove(m + (left ? a : b), m + (left ? b : a), unsigned(width - 1));
+    }
+}
+
 } // namespace hangul

@@ -48,6 +48,14 @@ void copy_edge(hlib& h, i16 b, i16 dst_y, i16 src_y) {
     }
 }
 
+// The cell shifts move all four planes at once in write mode 1.
+void vga_shift(hlib& h, i16 c, i16 r, i16 width, i16 height, bool left) {
+    h_vga_gc(h, gc::mode, write_mode_1);
+    shift_lines(h, h_vga_mem(h), cell_rows.at[r], c, height * cell_lines, width, left,
+                [](u16 line) { return u16(line + row_bytes); });
+    h_vga_gc(h, gc::mode, write_mode_0);
+}
+
 } // namespace
 
 void h_vga_copy_up(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
@@ -99,21 +107,11 @@ void h_vga_scroll_down(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colou
 }
 
 void h_vga_shift_left(hlib& h, i16 c, i16 r, i16 width, i16 height) {
-    auto m = h_vga_mem(h);
-    h_vga_gc(h, gc::mode, write_mode_1);
-    u16 line = u16(cell_rows.at[r] + c);
-    for (int k = 0; k < height * cell_lines; ++k, line = u16(line + row_bytes))
-        copy_line(h, m, line, u16(line + 1), width - 1);
-    h_vga_gc(h, gc::mode, write_mode_0);
+    vga_shift(h, c, r, width, height, true);
 }
 
 void h_vga_shift_right(hlib& h, i16 c, i16 r, i16 width, i16 height) {
-    auto m = h_vga_mem(h);
-    h_vga_gc(h, gc::mode, write_mode_1);
-    u16 line = u16(cell_rows.at[r] + c);
-    for (int k = 0; k < height * cell_lines; ++k, line = u16(line + row_bytes))
-        copy_line(h, m, u16(line + 1), line, width - 1);
-    h_vga_gc(h, gc::mode, write_mode_0);
+    vga_shift(h, c, r, width, height, false);
 }
 
 void h_vga_cscroll_left(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour) {
