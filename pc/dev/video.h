@@ -56,7 +56,8 @@ class Video final {
     // BIOS teletype (INT 10h 0Eh) of one character, bell excluded: CR, LF and
     // BS move the cursor, others are written keeping the cell's attribute;
     // the line wraps at column 80 and the page scrolls at row 25, the new
-    // line taking the attribute of the cell the cursor lands on.
+    // line taking the attribute of the bottom row's cell in the cursor's
+    // new column.
     void teletype(u8 ch) { advance(ch, std::nullopt); }
     // The same walk with an attribute of the writer's own (the C run time's
     // putch): characters are written in it and a scroll blanks with it.
