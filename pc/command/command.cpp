@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 3> program_exts = {".COM", ".EXE", ".BAT"
 } // namespace
 
 command::command(Machine& m, Interpreters& interpreters)
-    : runtime(m), interpreters_(interpreters), env_(interpreters.environment()) {}
+    : runtime(m), machine_(m), interpreters_(interpreters), env_(interpreters.environment()) {}
 
 int command::main(int argc, char** argv) {
     bool primary = false, once = false, keep = false;

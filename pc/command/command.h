@@ -112,6 +112,11 @@ class command final : public crt::runtime {
     bool switches_ok(const Words& w, std::span<const std::string_view> allowed);
     bool in_batch() const { return !batches_.empty(); }
 
+    // The interpreter is part of the PC, not a program on it: it waits for
+    // keys, forgets a Ctrl-Break and asks the kernel for directories itself.
+    Machine& machine() { return machine_; }
+
+    Machine& machine_;
     Interpreters& interpreters_;
     Environment env_;
     std::vector<Batch> batches_;

@@ -104,8 +104,6 @@ class runtime {
     // words. Returns the exit code (exit() included).
     int run(std::vector<std::string> argv);
 
-    Machine& machine() { return m_; }
-
     // --- conio: keyboard ---
     int getch();  // a key without echo; an extended key gives 0, then its scan code
     int kbhit();  // nonzero when getch would not wait
