@@ -140,9 +140,11 @@ std::string too_wide(std::string_view text, std::size_t width) {
         ++n;
         std::string_view line = text.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.size() > width)
-            return ":" + std::to_string(n) + ": the line is wider than " + std::to_string(width) +
-                   " cells";
+        if (line.size() > width) {
+            std::string e = ":";
+            e.append(std::to_string(n)).append(": the line is wider than ");
+            return e.append(std::to_string(width)).append(" cells");
+        }
         at = end + 1;
     }
     return {};
