@@ -46,7 +46,9 @@ TEST(CBinding, WhatACProgramGetsAndEveryRunFresh) {
         Probe p = run_probe(c);
         EXPECT_EQ(p.code, 3) << "exit(3)";
         EXPECT_EQ(p.row(0), "runs 1 counted 0") << "run " << run;
-        EXPECT_EQ(p.row(1), "fp B801:0002"); // normalised: offset below 16
+        // Normalised: the offset below 16; the program's own data has no
+        // PC address.
+        EXPECT_EQ(p.row(1), "fp B801:0002 0:0");
         EXPECT_EQ(p.row(2), "memory 34 12 56");
         EXPECT_EQ(p.row(3), "find A.TXT 5 20");
         EXPECT_EQ(p.row(4), "find end");

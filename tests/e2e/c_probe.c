@@ -19,7 +19,8 @@ int main(void)
 
     printf("runs %d counted %d\n", runs++, counted++);
     p = MK_FP(0xB800, 0x0012);
-    printf("fp %04X:%04X\n", FP_SEG(p), FP_OFF(p));
+    printf("fp %04X:%04X %X:%X\n", FP_SEG(p), FP_OFF(p), FP_SEG(buf),
+           FP_OFF(buf));
     poke(0x0050, 0x0000, 0x1234);
     p = MK_FP(0x0050, 0);
     p[2] = 0x56;

@@ -9,6 +9,7 @@
 #include "pc/crt/c/program.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -92,7 +93,13 @@ class program final : public runtime {
     entry main_;
 };
 
-u8* ram() { return rt().ram_at(0, 0); }
+// The PC address of a pointer into its RAM; a pointer to the program's own
+// data (a local, a global) has none here and gives 0.
+u32 linear_of(const void* p) {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const auto base = reinterpret_cast<std::uintptr_t>(rt().ram_at(0, 0));
+    return at >= base && at - base < Memory::size ? u32(at - base) : 0;
+}
 
 } // namespace
 
@@ -109,12 +116,8 @@ extern "C" {
 
 // --- dos.h ---
 void* pc_crt_c_mk_fp(unsigned seg, unsigned off) { return rt().ram_at(u16(seg), u16(off)); }
-unsigned pc_crt_c_fp_seg(const void* p) {
-    return unsigned(static_cast<const u8*>(p) - pc::crt::c::ram()) >> 4;
-}
-unsigned pc_crt_c_fp_off(const void* p) {
-    return unsigned(static_cast<const u8*>(p) - pc::crt::c::ram()) & 0x0F;
-}
+unsigned pc_crt_c_fp_seg(const void* p) { return pc::crt::c::linear_of(p) >> 4; }
+unsigned pc_crt_c_fp_off(const void* p) { return pc::crt::c::linear_of(p) & 0x0F; }
 int pc_crt_c_peek(unsigned seg, unsigned off) { return rt().peek(u16(seg), u16(off)); }
 char pc_crt_c_peekb(unsigned seg, unsigned off) { return rt().peekb(u16(seg), u16(off)); }
 void pc_crt_c_poke(unsigned seg, unsigned off, int v) { rt().poke(u16(seg), u16(off), v); }

@@ -52,7 +52,9 @@ struct dfree {
 };
 
 /* The far pointer to segment:offset, and its two halves back. A far
-   pointer made here is normalised: its offset is below 16. */
+   pointer is a plain pointer into the PC's memory, so its halves come back
+   normalised (the offset below 16); a pointer to the program's own data
+   gives 0 for both. */
 void far *_mk_fp(unsigned seg, unsigned off) _CRT_NAME(mk_fp);
 unsigned _fp_seg(const void far *p) _CRT_NAME(fp_seg);
 unsigned _fp_off(const void far *p) _CRT_NAME(fp_off);
