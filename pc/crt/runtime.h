@@ -119,10 +119,12 @@ class runtime {
     int putch(int c);
     int cputs(const char* s);
     int cprintf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    int vcprintf(const char* fmt, va_list ap) { return vprint(fmt, ap, true); }
     void textattr(int attr) { text_attr_ = u8(attr); }
 
     // --- standard output and input on the console ---
     int printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    int vprintf(const char* fmt, va_list ap) { return vprint(fmt, ap, false); }
     int puts(const char* s);
     int putchar(int c);
     // Reads one line of standard input with echo (DOS buffered input): at
@@ -145,6 +147,11 @@ class runtime {
     // carry), or null when the BIOS does not answer.
     far_ptr<u8> bios_font_8x16();
     template <class T = char> far_ptr<T> MK_FP(u16 seg, u16 off) { return {m_.memory(), seg, off}; }
+    // The host address of the PC's RAM at seg:off: the 1 MiB are one array,
+    // so a C program's far pointer can be a plain pointer into it (the
+    // text pages are RAM that the video device reads as it draws). Not for
+    // a device window (the VGA planes at A000h), whose bytes are no RAM.
+    u8* ram_at(u16 seg, u16 off) { return m_.memory().ram(Memory::linear(seg, off)); }
     int peek(u16 seg, u16 off);
     char peekb(u16 seg, u16 off);
     void poke(u16 seg, u16 off, int value);
