@@ -15,6 +15,14 @@ std::string_view dir_of(std::string_view p) {
     return p.size() >= 2 && p[1] == ':' ? p.substr(0, 2) : std::string_view();
 }
 
+int drive_of(const Dos& dos, std::string_view p) {
+    if (p.size() >= 2 && p[1] == ':') {
+        const char c = p[0];
+        return (c >= 'a' ? c - 'a' : c - 'A');
+    }
+    return dos.current_drive();
+}
+
 // Closes what is open and removes the partial copy. The critical-error
 // handler is not asked again while it does (an abort answer may be what
 // brought it here).
@@ -95,14 +103,6 @@ Result<> name_work_file(Dos& dos, std::string_view to, Attempt& a) {
         if (r.error() != DosError::file_exists) return r.error();
     }
     return DosError::access_denied;
-}
-
-int drive_of(const Dos& dos, std::string_view p) {
-    if (p.size() >= 2 && p[1] == ':') {
-        const char c = p[0];
-        return (c >= 'a' ? c - 'a' : c - 'A');
-    }
-    return dos.current_drive();
 }
 
 // Steps the host kernel copies in one call: a call per 20,480-byte step

@@ -311,7 +311,8 @@ void Dos::sweep_work_files(std::string_view near, bool (*is_work_name)(std::stri
         auto st = fs_->fstat(*fd);
         if (st && st->kind == HostStat::Kind::file && fs_->hold(*fd)) {
             auto now = fs_->lstat(path);
-            if (now && now->dev == st->dev && now->ino == st->ino) (void)fs_->unlink(path);
+            if (now && now->dev == st->dev && now->ino == st->ino && fs_->unlink(path))
+                attrib::forget(*L->drive, *st);
         }
         (void)fs_->close(*fd);
     }
