@@ -306,22 +306,36 @@ TEST(CopyKilled, LeavesTheFilesWholeAndNothingBehind) {
         };
         int pipe_fds[2];
         ASSERT_EQ(::pipe(pipe_fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Stops for good after some steps, the copy half written.
-            t.boot();
-            int steps = 0;
-            pc::crt::runtime::copy_opts o;
-            o.replace = true;
-            o.block = unsigned(step);
-            o.progress = [&](unsigned) {
-                if (++steps != 100) return;
-                (void)!::write(pipe_fds[1], "x", 1);
-                for (;;)
-                    ::pause();
-            };
-            (void)t.rt->copyfile("C:\\BIG.BIN", "D:\\OLD.TXT", o);
+        // Killed and waited for on every way out of the test.
+        struct Child {
+            pid_t pid = -1;
+            int kill() {
+                int status = 0;
+                if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, &status, 0);
+                pid = -1;
+                return status;
+            }
+            ~Child() { kill(); }
+        } child{::fork()};
+        ASSERT_GE(child.pid, 0);
+        if (child.pid == 0) {
+            // Stops for good after some steps, the copy half written; never
+            // goes back into the test runner.
+            try {
+                t.boot();
+                int steps = 0;
+                pc::crt::runtime::copy_opts o;
+                o.replace = true;
+                o.block = unsigned(step);
+                o.progress = [&](unsigned) {
+                    if (++steps != 100) return;
+                    (void)!::write(pipe_fds[1], "x", 1);
+                    for (;;)
+                        ::pause();
+                };
+                (void)t.rt->copyfile("C:\\BIG.BIN", "D:\\OLD.TXT", o);
+            } catch (...) {
+            }
             ::_exit(0);
         }
         ::close(pipe_fds[1]);
@@ -341,10 +355,8 @@ TEST(CopyKilled, LeavesTheFilesWholeAndNothingBehind) {
             ASSERT_TRUE(t.d.exists("other.txt"));
             std::filesystem::remove(t.d.path("other.txt"));
         }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        const int status = child.kill();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         EXPECT_EQ(t.d.read("old.txt"), "old target");
         EXPECT_EQ(t.c.read("big.bin"), big);
         if (unnamed) {
