@@ -91,8 +91,8 @@ Host<> FaultFs::link_fd(int fd, const std::string& path) {
 // Where a read or write of either file is to fail, or the space is counted,
 // the bytes go through read_at and write_at, which fail as told: the
 // kernel's copy answers ENOSYS, as a host without it does.
-Host<std::size_t> FaultFs::copy_range(int in, std::uint64_t in_off, int out,
-                                      std::uint64_t out_off, std::size_t n) {
+Host<std::size_t> FaultFs::copy_range(int in, std::uint64_t in_off, int out, std::uint64_t out_off,
+                                      std::size_t n) {
     if (!ranges_ || space_left_ >= 0 || any_rule(Op::read, path_of(in)) ||
         any_rule(Op::write, path_of(out)))
         return Errno{ENOSYS};

@@ -10,7 +10,20 @@ namespace pc::dos {
 
 class FaultFs final : public HostFs {
   public:
-    enum class Op { open, read, write, close, rename, unlink, mkdir, rmdir, chmod, utime, list, link };
+    enum class Op {
+        open,
+        read,
+        write,
+        close,
+        rename,
+        unlink,
+        mkdir,
+        rmdir,
+        chmod,
+        utime,
+        list,
+        link
+    };
 
     explicit FaultFs(std::shared_ptr<HostFs> real = posix_fs()) : real_(std::move(real)) {}
 

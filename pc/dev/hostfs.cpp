@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <cstdio>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>

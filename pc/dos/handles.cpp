@@ -442,8 +442,7 @@ std::optional<std::size_t> Dos::copy_range(u16 src, u16 dst, std::size_t n) {
     if (!fi || !fo) return std::nullopt;
     OpenFile& i = **fi;
     OpenFile& o = **fo;
-    if (i.dev != Device::none || o.dev != Device::none || i.fd < 0 || o.fd < 0)
-        return std::nullopt;
+    if (i.dev != Device::none || o.dev != Device::none || i.fd < 0 || o.fd < 0) return std::nullopt;
     const Drive& di = *drives_[std::size_t(i.drive)];
     const Drive& dd = *drives_[std::size_t(o.drive)];
     // Any state that raises a critical error, and any count of bytes, is

@@ -93,6 +93,34 @@ TEST(CopyFaultTable, SourceTargetAndErrorTogether) {
          [](Files& t) { t.fs->space_for(1000); }, DosError::disk_full, true, "old.txt",
          "old target"},
         {"replace", Kind::copy, "C:\\SRC.TXT", "D:\\OLD.TXT", true, {}, {}, true, "old.txt", src},
+        {"no room to name the finished copy", Kind::copy, "C:\\SRC.TXT", "D:\\NEW.TXT", false,
+         [](Files& t) { t.fs->fail(Op::link, ENOSPC); }, DosError::disk_full, true, "new.txt", ""},
+        {"replace, no room to name the finished copy: old target kept", Kind::copy, "C:\\SRC.TXT",
+         "D:\\OLD.TXT", true, [](Files& t) { t.fs->fail(Op::link, ENOSPC); }, DosError::disk_full,
+         true, "old.txt", "old target"},
+        {"named work file, replace, disk full: old target kept", Kind::copy, "C:\\SRC.TXT",
+         "D:\\OLD.TXT", true,
+         [](Files& t) {
+             t.fs->without_unnamed();
+             t.fs->space_for(1000);
+         },
+         DosError::disk_full, true, "old.txt", "old target"},
+        {"named work file, close fails", Kind::copy, "C:\\SRC.TXT", "D:\\NEW.TXT", false,
+         [](Files& t) {
+             t.fs->without_unnamed();
+             t.fs->fail(Op::close, EIO, "~mir");
+         },
+         DosError::write_fault, true, "new.txt", ""},
+        {"named work file, replace",
+         Kind::copy,
+         "C:\\SRC.TXT",
+         "D:\\OLD.TXT",
+         true,
+         [](Files& t) { t.fs->without_unnamed(); },
+         {},
+         true,
+         "old.txt",
+         src},
         {"onto itself",
          Kind::copy,
          "C:\\SRC.TXT",
@@ -138,9 +166,16 @@ TEST(CopyFaultTable, SourceTargetAndErrorTogether) {
         {"move within the drive, rename fails", Kind::move, "C:\\SRC.TXT", "C:\\SUB\\NEW.TXT",
          false, [](Files& t) { t.fs->fail(Op::rename, EIO); }, DosError::general_failure, true,
          "sub/new.txt", ""},
-        {"move within the drive across host filesystems", Kind::move, "C:\\SRC.TXT",
-         "C:\\SUB\\NEW.TXT", false, [](Files& t) { t.fs->fail(Op::rename, EXDEV, "", 1); }, {},
-         false, "sub/new.txt", src},
+        {"move within the drive across host filesystems",
+         Kind::move,
+         "C:\\SRC.TXT",
+         "C:\\SUB\\NEW.TXT",
+         false,
+         [](Files& t) { t.fs->fail(Op::rename, EXDEV, "", 1); },
+         {},
+         false,
+         "sub/new.txt",
+         src},
         {"move within the drive, replacing",
          Kind::move,
          "C:\\SRC.TXT",
@@ -236,9 +271,8 @@ TEST_F(CopyFaults, MidCopyTheTargetStandsWholeAndTheCopyIsUnnamedOrPlainlyTempor
 // write, whatever the size and wherever the kernel's part ends.
 TEST(CopySteps, TheKernelsCopyTellsTheStepsOfAReadAndWriteCopy) {
     constexpr std::size_t step = 20'480;
-    for (const std::size_t size :
-         {std::size_t(0), std::size_t(1), step, step + 1, 64 * step, 64 * step + 5,
-          130 * step - 1}) {
+    for (const std::size_t size : {std::size_t(0), std::size_t(1), step, step + 1, 64 * step,
+                                   64 * step + 5, 130 * step - 1}) {
         std::vector<std::size_t> seen[2];
         for (const bool kernel : {true, false}) {
             Files t;
@@ -277,8 +311,8 @@ TEST(CopySweep, OnlyWorkFilesNoneHoldsAreRemoved) {
     ASSERT_TRUE(pc::dos::copy_file(t.dos(), "C:\\SRC.TXT", "D:\\NEW.TXT"));
     EXPECT_FALSE(t.d.exists("~mir1000.$$$"));
     EXPECT_FALSE(t.d.exists("~MIR1042.$$$"));
-    for (const char* stays : {"~mir1001.$$$", "~mir10.$$$", "~mirabcd.$$$", "~mir1002.txt",
-                              "sub/~mir1003.$$$"})
+    for (const char* stays :
+         {"~mir1001.$$$", "~mir10.$$$", "~mirabcd.$$$", "~mir1002.txt", "sub/~mir1003.$$$"})
         EXPECT_TRUE(t.d.exists(stays)) << stays;
     // The next copy into the directory does not look again.
     ::close(held);
