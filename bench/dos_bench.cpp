@@ -255,9 +255,9 @@ int main(int argc, char** argv) {
             argv[kept++] = argv[i];
     }
     // A fixed count of rounds, so that the median of a disk's ragged times
-    // stands on enough of them that two runs agree within 2% (a gigabyte
-    // round takes seconds).
-    const int rounds = copy_bytes > (std::size_t(512) << 20) ? 21 : 31;
+    // stands on enough of them that two runs agree within 2% on a shared
+    // machine (fewer did not; a round of 1 GB takes a second).
+    const int rounds = copy_bytes > (std::size_t(512) << 20) ? 31 : 61;
     using Copy = void (*)(benchmark::State&);
     const std::pair<const char*, Copy> copies[] = {
         {"alt_c_copy", alt_c}, {"command_copy", command}, {"stdio_copy", stdio}};
