@@ -216,13 +216,14 @@ class runtime {
     int samefile(const char* a, const char* b);
     struct copy_opts {
         bool replace = false; // an existing target is replaced (never a read-only one)
-        unsigned block = 0;   // bytes per read and write; 0: the kernel's own
-        std::function<void(unsigned)> progress{}; // the bytes of each read (see CopyOptions)
+        unsigned block = 0;   // bytes per step; 0: the kernel's own
+        std::function<void(unsigned)> progress{}; // the bytes of each step (see CopyOptions)
         const ftime* stamp = nullptr;             // the copy's stamp instead of the source's
         int attrib = -1;                          // its attributes instead of the source's
     };
-    // The copy is made under a temporary name beside the target and takes
-    // its place only when whole; a failure leaves the target as it was.
+    // The copy is made in a file beside the target that has no name yet
+    // (or a work name) and takes its place only when whole; a failure, or a
+    // run killed midway, leaves the target as it was.
     int copyfile(const char* from, const char* to, const copy_opts& o);
     int copyfile(const char* from, const char* to) { return copyfile(from, to, copy_opts{}); }
     // A rename within a drive, a copy and the removal of the source across
