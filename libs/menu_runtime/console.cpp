@@ -349,6 +349,21 @@ std::string color_text(u8 fg, u8 bg) {
            (bg & 8 ? "+" : "");
 }
 
+int inkey(MenuRuntime& r, bool wait) {
+    constexpr u8 bios_keyboard = 0x16, read = 0x00, test = 0x01;
+    constexpr u16 zero_flag = 0x0040, extended = 256;
+    pc::crt::REGS regs{};
+    if (!wait) {
+        regs.h.ah = test;
+        r.crt().int86(bios_keyboard, &regs, &regs);
+        if (regs.x.flags & zero_flag) return 0;
+    }
+    regs = {};
+    regs.h.ah = read;
+    r.crt().int86(bios_keyboard, &regs, &regs);
+    return regs.h.al ? regs.h.al : extended + regs.h.ah;
+}
+
 int alert(MenuRuntime& r, const std::string& message, std::vector<std::string> options) {
     Console con{r};
     if (options.empty()) options.push_back("Ok");
@@ -480,6 +495,10 @@ void define_console(MenuRuntime& r) {
     def("NOSNOW", [](Console& c) {
         if (c.r.rt_param_type(1) & type::logical) c.snow(c.r.rt_param_bool(1) != 0);
         c.r.rt_ret_nil();
+    });
+    def("INKEY", [](Console& c) {
+        c.r.rt_ret_num(
+            i16(inkey(c.r, (c.r.rt_param_type(1) & type::numeric) && c.r.rt_param_num(1) == 0)));
     });
     def("SETMODE", [](Console& c) { c.r.rt_ret_bool(c.mode(c.num(1, 0), c.num(2, 0))); });
     def("ALERT", [](Console& c) {

@@ -7,11 +7,14 @@
 #include "host/package.h"
 #include "host/programs.h"
 #include "libs/hangul/calls.h"
+#include "libs/hangul/dialog.h"
 #include "libs/hangul/frame.h"
 #include "libs/hangul/hlib.h"
 #include "libs/hangul/key.h"
+#include "libs/hangul/mouse.h"
 #include "libs/hangul/text_calls.h"
 #include "libs/hangul/video.h"
+#include "libs/menu_runtime/console.h"
 #include "libs/menu_runtime/memo.h"
 #include "pc/crt/program_file.h"
 #include "pc/front/png.h"
@@ -37,8 +40,24 @@ struct Screen {
     std::string active;              // the title of the last window opened with a mark
 };
 
+struct Said {
+    std::string title;
+    std::vector<std::string> lines;
+    bool answered = false; // a key ended its wait
+    int x1 = 0, x2 = 0;    // where the window stood
+};
+
+struct Window {
+    std::string title;
+    int x1, x2;
+};
+
 struct Probe {
     Screen now;
+    bool waiting = false;
+    std::vector<Said> said;                   // the message windows, in order
+    std::vector<Window> windows;              // every window opened, in order
+    std::string message_shot;                 // a picture of each message as it is answered
     std::vector<Screen> at_key; // the screen at each wait for a key
     std::map<std::size_t, std::string> shots; // key index -> PNG file
     int runs = 0, run_mode = -1;
@@ -81,18 +100,52 @@ std::shared_ptr<void> link_probe(pc::crt::runtime& dos, rt::MenuRuntime& rt) {
     rt.define("H_WINDOW", [h] {
         const std::string title = param_text(*h, 5);
         if (title.starts_with("* ")) probe->now.active = title.substr(2);
+        probe->windows.push_back({title, h->rt.rt_param_num(1), h->rt.rt_param_num(3)});
         hangul::H_WINDOW(*h);
     });
     rt.define("H_Y2", [h] {
         hangul::H_Y2(*h);
         probe->last_row = (hangul::h_scr_y2(*h) + 1) / 16 - 1;
     });
-    rt.define("_H_GETKEY", [h] {
-        if (auto s = probe->shots.find(probe->at_key.size()); s != probe->shots.end()) {
-            EXPECT_EQ(pc::front::write_png(pc::front::render_screen(h->crt.machine()), testing_support::picture_path(s->second)), "");
+    // A wait for a key begins with the first look at the keyboard after a
+    // key or a click was taken.
+    rt.define("INKEY", [h] {
+        if (!probe->waiting) {
+            if (auto s = probe->shots.find(probe->at_key.size()); s != probe->shots.end()) {
+                EXPECT_EQ(pc::front::write_png(pc::front::render_screen(h->crt.machine()),
+                                               testing_support::picture_path(s->second)),
+                          "");
+            }
+            probe->at_key.push_back(probe->now);
+            probe->waiting = true;
         }
-        probe->at_key.push_back(probe->now);
-        hangul::_H_GETKEY(*h);
+        const int k = rt::inkey(h->rt, false);
+        if (k) probe->waiting = false;
+        h->rt.rt_ret_num(pc::i16(k));
+    });
+    rt.define("M_GETX", [h] {
+        probe->waiting = false;
+        hangul::M_GETX(*h);
+    });
+    rt.define("H_WINSAY", [h] {
+        Said m{param_text(*h, 1), {}};
+        for (int i = 1; i <= h->rt.rt_array_len(2); ++i) {
+            std::string line;
+            const auto p = h->rt.rt_param_str(2, i);
+            for (pc::u16 k = 0, len = h->rt.rt_param_strlen(2, i); k < len; ++k)
+                line += char(p[k]);
+            m.lines.push_back(line);
+        }
+        probe->said.push_back(m);
+        hangul::H_WINSAY(*h);
+        probe->said.back().x1 = hangul::h_win_x1(*h);
+        probe->said.back().x2 = hangul::h_win_x2(*h);
+        probe->said.back().answered = true;
+        if (probe->message_shot.size()) {
+            EXPECT_EQ(pc::front::write_png(pc::front::render_screen(h->crt.machine()),
+                                           testing_support::picture_path(probe->message_shot)),
+                      "");
+        }
     });
     rt.pre_run = [h] {
         ++probe->runs;
@@ -259,13 +312,90 @@ TEST_F(Opral, F2InTheFileManagerOpensTheMenuAndEscComesBack) {
 
 namespace {
 
-// Without its lesson table the shell says so in a message window and ends
-// at a key, in text mode.
-TEST_F(Opral, WithoutTheLessonTableItSaysSoAndEnds) {
-    c.file("opralp.exe", pc::image::make("opralp", ""));
-    auto r = boot("opralp", "<Enter>");
-    EXPECT_TRUE(p.at_key.empty());
-    EXPECT_NE(screen(r).find("C:\\>"), std::string::npos) << screen(r);
+// A missing or damaged lesson table: a message window says which file and
+// what is wrong with it until a key, then the text screen says it once more
+// and the shell ends with exit code 1.
+TEST_F(Opral, AMissingOrDamagedTableIsSaidAndWaitsForAKey) {
+    install();
+    const std::string good = c.read("mirtel/submenu.dbf");
+    auto with = [&](std::size_t at, std::string bytes) {
+        std::string t = good;
+        t.replace(at, bytes.size(), bytes);
+        return t;
+    };
+    const std::string le32_0("\0\0\0\0", 4), le16_0("\0\0", 2);
+    auto le16 = [&](std::size_t at) {
+        return std::size_t(pc::u8(good[at]) | pc::u8(good[at + 1]) << 8);
+    };
+    const std::size_t head = le16(8), record = le16(10);
+    ASSERT_EQ(good.size(), head + 17 * record + 1);
+    const std::string at_mirtel = "C:\\MIRTEL\\SUBMENU.DBF";
+    rt::dbf::Built no_program;
+    {
+        auto fields = host::table_fields();
+        std::erase_if(fields, [](const rt::dbf::Field& f) { return f.name == "PROGRAM"; });
+        no_program =
+            rt::dbf::build(fields, {{{"0", "1", "a", "b", "Q001.CCC", "Q001.TTT"}}}, 1997, 1, 1);
+        ASSERT_EQ(no_program.error, "");
+    }
+    const struct {
+        const char* what;
+        std::optional<std::string> table; // nullopt: no table at all
+        std::string where, said, english;
+    } cases[] = {
+        {"deleted", std::nullopt, "", "현재 디렉토리에도 C:\\MIRTEL에도 없습니다",
+         "SUBMENU.DBF: the table cannot be opened"},
+        {"empty", "", at_mirtel, "dBASE 표가 아닙니다", "the file is not a dBASE table"},
+        {"random bytes", std::string(300, '\x5A'), at_mirtel, "dBASE 표가 아닙니다",
+         "the file is not a dBASE table"},
+        {"a cut header", good.substr(0, 40), at_mirtel, "파일이 잘렸습니다 (레코드가 모자랍니다)",
+         "the table is cut short"},
+        {"no records", with(4, le32_0), at_mirtel, "과목이 하나도 없습니다",
+         "the table holds no lessons"},
+        {"header length FFFFh", with(8, "\xFF\xFF"), at_mirtel,
+         "파일이 잘렸습니다 (레코드가 모자랍니다)", "the table is cut short"},
+        {"record length 0", with(10, le16_0), at_mirtel, "dBASE 표가 아닙니다",
+         "the file is not a dBASE table"},
+        {"5 of 17 records", good.substr(0, head + 5 * record), at_mirtel,
+         "파일이 잘렸습니다 (레코드가 모자랍니다)", "the table is cut short"},
+        {"no PROGRAM field", no_program.bytes, at_mirtel, "필드가 없습니다: PROGRAM",
+         "the table has no field PROGRAM"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove(c.path("mirtel/submenu.dbf"));
+        if (row.table) c.file("mirtel/submenu.dbf", *row.table);
+        p = Probe{};
+        if (std::string(row.what) == "5 of 17 records") p.message_shot = "opral_table_cut.png";
+        auto r = boot("opralp", "<Enter>if errorlevel 1 echo FAILED<Enter>");
+        ASSERT_EQ(p.said.size(), 1u) << screen(r);
+        const Said& m = p.said[0];
+        EXPECT_EQ(m.title, johab("오류"));
+        std::vector<std::string> lines{johab("과목표 SUBMENU.DBF를 열 수 없습니다")};
+        if (!row.where.empty()) lines.push_back(row.where);
+        lines.push_back(johab(row.said));
+        lines.push_back(johab("아무 키나 누르면 끝납니다"));
+        EXPECT_EQ(m.lines, lines);
+        // Sized to its lines, 8 pixels a byte and the frame's 33.
+        std::size_t longest = 0;
+        for (const auto& l : lines)
+            longest = std::max(longest, l.size());
+        EXPECT_EQ(m.x2 - m.x1, int(longest) * 8 + 32);
+        EXPECT_TRUE(m.answered);
+        EXPECT_TRUE(p.at_key.empty()); // no menu
+        const std::string text = screen(r);
+        const std::string english =
+            row.where.empty() ? row.english : row.where + ": " + row.english;
+        EXPECT_NE(text.find("OPRAL: " + english + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nFAILED\n"), std::string::npos) << text;
+    }
+    // Without a key the message stays and the shell waits.
+    p = Probe{};
+    auto r = boot("opralp", "");
+    ASSERT_EQ(p.said.size(), 1u);
+    EXPECT_FALSE(p.said[0].answered);
+    EXPECT_NE(r.machine->video().mode(), 0x03); // still in graphics
+    EXPECT_EQ(screen(r).find("OPRAL:"), std::string::npos);
 }
 
 } // namespace

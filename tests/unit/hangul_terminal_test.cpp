@@ -286,10 +286,9 @@ TEST_P(Terminal, TheRequestsWithoutAPictureReachTheirEntries) {
     l.m.keyboard().store(0x011B);
     l.call("ALERT", {s("Stop")});
     l.call("RUN", {s("rem")});
-    EXPECT_EQ(reached, (std::vector<std::string>{"get_cursor", "get_cursor", "set_cursor",
-                                                 "cursor_on", "blink", "flag", "third_pair",
-                                                 "query", "save", "restore", "pre_run",
-                                                 "post_run"}));
+    EXPECT_EQ(reached, (std::vector<std::string>{
+                           "get_cursor", "get_cursor", "set_cursor", "cursor_on", "blink", "flag",
+                           "third_pair", "query", "save", "restore", "pre_run", "post_run"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Terminal,
