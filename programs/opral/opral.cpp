@@ -237,8 +237,9 @@ class Menu {
     ListPlace draw_list(const std::string& title, const std::vector<std::string>& items, int sel) {
         // Wide enough for the items and for the whole title, which the
         // title bar shows between its two boxes (25 pixels in from each
-        // side of the window): 3 cells more than its bytes.
-        std::size_t widest = std::max<std::size_t>(20, title.size() + 3);
+        // side of the window): 3 cells more than its bytes, and 2 more for
+        // a blank cell either side of it.
+        std::size_t widest = std::max<std::size_t>(20, title.size() + 5);
         for (const auto& s : items)
             widest = std::max(widest, s.size() + 2);
         const int width = std::min(int(widest), cols_ - 8);

@@ -312,6 +312,94 @@ TEST_F(Opral, F2InTheFileManagerOpensTheMenuAndEscComesBack) {
 
 namespace {
 
+// Every list window is wide enough for its whole title between the title
+// boxes (25 pixels in from each side, 8 pixels a byte), with a blank cell
+// to spare either side.
+TEST_F(Opral, ListWindowsShowTheirWholeTitles) {
+    install();
+    std::string keys;
+    for (int i = 0; i < 7; ++i)
+        keys += "<Enter><Esc><Down>";
+    p.shots = {{13, "opral_lessons_4.png"}}; // chapter 4's, the longest title
+    boot("opralp", keys + "<Esc>");
+    std::vector<std::string> want{johab("장 고르기")};
+    for (const auto& l : host::lessons)
+        if (l.number == 1) want.push_back(johab("과 고르기 - " + std::string(l.chapter_title)));
+    std::vector<std::string> titles;
+    for (const Window& w : p.windows) {
+        if (!titles.empty() && titles.back() == w.title) continue; // drawn again after Esc
+        titles.push_back(w.title);
+        EXPECT_GE((w.x2 - w.x1 + 1 - 50) / 8, int(w.title.size()) + 2) << w.title;
+    }
+    std::vector<std::string> lists;
+    for (const auto& t : titles)
+        if (std::find(lists.begin(), lists.end(), t) == lists.end()) lists.push_back(t);
+    EXPECT_EQ(lists, want);
+}
+
+// RUN of a program that is not there, and a lesson file that is not there:
+// each is named, the program in a message window until a key, the file in
+// its pane; nothing is run and the panes come back.
+TEST_F(Opral, AMissingProgramOrLessonFileIsNamed) {
+    install();
+    std::filesystem::remove(c.path("mirtel/q001.exe"));
+    std::filesystem::remove(c.path("mirtel/q001.ccc"));
+    p.message_shot = "opral_no_program.png";
+    boot("opralp", "<Enter><Enter><Enter><Space><Esc><Esc><Esc>");
+    ASSERT_EQ(p.said.size(), 1u);
+    EXPECT_EQ(p.said[0].title, johab("오류"));
+    EXPECT_EQ(p.said[0].lines,
+              (std::vector<std::string>{johab("실행할 프로그램을 찾을 수 없습니다"),
+                                        johab("Q001: 현재 디렉토리에도 C:\\MIRTEL에도 없습니다"),
+                                        johab("아무 키나 누르십시오")}));
+    EXPECT_TRUE(p.said[0].answered);
+    EXPECT_EQ(p.runs, 0);
+    ASSERT_GE(p.at_key.size(), 4u);
+    EXPECT_EQ(row_text(p.at_key[2], 3), johab("(Q001.CCC: 파일이 없습니다)"));
+    // After the message, the panes as they were.
+    EXPECT_EQ(row_text(p.at_key[3], 3), row_text(p.at_key[2], 3));
+    EXPECT_TRUE(p.at_key[3].active.starts_with(johab("프로그램")));
+}
+
+// An explanation past the run time's 64 KB string is shown whole; one past
+// the pane's megabyte ends in a line that says where it was cut.
+TEST_F(Opral, LongExplanationsShowWholeOrSayWhereTheyAreCut) {
+    install();
+    auto text_of = [](std::size_t bytes) {
+        std::string t;
+        for (int n = 1; t.size() < bytes; ++n) {
+            char line[64];
+            std::snprintf(line, sizeof line, "line %06d of a long explanation ...........\r\n", n);
+            t += line;
+        }
+        return t;
+    };
+    const struct {
+        std::size_t bytes;
+        bool cut;
+    } cases[] = {{144 * 1024, false}, {1100 * 1024, true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.bytes);
+        const std::string t = text_of(row.bytes);
+        c.file("mirtel/q001.ttt", t);
+        p = Probe{};
+        boot("opralp", "<Enter><Enter><Tab><End><Esc><Esc><Esc>");
+        ASSERT_GE(p.at_key.size(), 5u);
+        const auto lines = rt::memo_lines(t.substr(0, std::size_t(1) << 20), 76);
+        const int rows = p.last_row + 1, bottom = rows - 2 - 1; // the pane's last text row
+        const std::string last = row_text(p.at_key[4], bottom);
+        if (row.cut) {
+            EXPECT_EQ(last, johab("(파일이 너무 길어 여기서 끊었습니다: 처음 1048576바이트)"));
+            EXPECT_EQ(row_text(p.at_key[4], bottom - 1), trimmed(lines.back()));
+        } else {
+            EXPECT_EQ(last, trimmed(lines.back()));
+            char end[16];
+            std::snprintf(end, sizeof end, "line %06zu", lines.size());
+            EXPECT_TRUE(last.starts_with(end)) << last; // the file's very last line
+        }
+    }
+}
+
 // A missing or damaged lesson table: a message window says which file and
 // what is wrong with it until a key, then the text screen says it once more
 // and the shell ends with exit code 1.
