@@ -199,7 +199,7 @@ class Menu {
             const rt::Item i = t.field(f);
             return i.str() ? trim(*i.str()) : std::string();
         };
-        for (; !t.eof();) {
+        while (!t.eof()) {
             Lesson l;
             const rt::Item c = t.field("CHAPTER");
             l.chapter = c.num() ? int(*c.num()) : 0;
