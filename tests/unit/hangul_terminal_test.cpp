@@ -340,4 +340,22 @@ TEST(ConsoleText, OutputScrollsBoxesAndAlertOnTheTextScreen) {
     EXPECT_FALSE(*l.call("SETMODE", {Param{Item(50)}, Param{Item(80)}})->flag());
 }
 
+// INKEY: characters as their codes, extended keys as 256 + scan code (a
+// word 0000h too), 0 when no key waits; INKEY(0) waits for one.
+TEST(ConsoleText, InkeyGivesTheDisplayLibrarysCodes) {
+    testlib::Library l;
+    const struct {
+        pc::u16 word;
+        int code;
+    } cases[] = {{0x1E61, 'a'}, {0x1C0D, 13}, {0x4800, 256 + 0x48}, {0x0000, 256}};
+    for (const auto& c : cases) {
+        l.m.keyboard().store(c.word);
+        EXPECT_EQ(*l.call("INKEY")->num(), c.code) << std::hex << c.word;
+    }
+    EXPECT_EQ(*l.call("INKEY")->num(), 0);
+    EXPECT_EQ(*l.call("INKEY", {Param{Item(1)}})->num(), 0); // a count is no wait here
+    l.m.keyboard().store(0x011B);
+    EXPECT_EQ(*l.call("INKEY", {Param{Item(0)}})->num(), 27);
+}
+
 } // namespace
