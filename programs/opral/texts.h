@@ -59,14 +59,15 @@ inline constexpr char table_bad_fields[] = "\xCF\xA9\x97"
                                            "a \xAD\xA5\xACw\x96"
                                            "A\xB4\xF6\xAFs\x93\xA1\x94"
                                            "a";
-// 파일이 잘렸습니다 (레코드가 모자랍니다)
+// 파일이 잘렸습니다 (헤더가 말하는 것보다 짧습니다)
 inline constexpr char table_cut[] = "\xCC"
                                     "a\xB7\xA9\xB7\xA1 \xB8i\x9Dv\xAFs\x93\xA1\x94"
-                                    "a (\x9D"
-                                    "A\xC5\xA1\x97"
-                                    "a\x88"
-                                    "a \xA1\xA1\xB8"
-                                    "a\x9Cs\x93\xA1\x94"
+                                    "a (\xD1"
+                                    "A\x94\xE1\x88"
+                                    "a \xA0i\xD0"
+                                    "a\x93"
+                                    "e \x88\xF5\xA5\xA1\x94"
+                                    "a \xBCl\xAFs\x93\xA1\x94"
                                     "a)";
 // 필드가 없습니다:
 inline constexpr char table_no_field[] = "\xCF\xA9\x97"
