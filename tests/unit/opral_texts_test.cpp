@@ -60,9 +60,31 @@ std::map<std::string, std::string> comments_in(const std::string& path) {
 TEST(OpralTexts, EveryStringIsTheJohabOfItsComment) {
     using namespace opral::texts;
     const std::map<std::string, const char*> compiled = {
-        {"chapters", chapters},   {"lessons", lessons},     {"source", source},
-        {"explain", explain},     {"menu_help", menu_help}, {"pane_help", pane_help},
-        {"no_table", no_table},   {"no_file", no_file},
+        {"chapters", chapters},
+        {"lessons", lessons},
+        {"source", source},
+        {"explain", explain},
+        {"menu_help", menu_help},
+        {"pane_help", pane_help},
+        {"no_table", no_table},
+        {"error", error},
+        {"table_nowhere", table_nowhere},
+        {"table_unread", table_unread},
+        {"table_not_dbf", table_not_dbf},
+        {"table_bad_fields", table_bad_fields},
+        {"table_cut", table_cut},
+        {"table_no_field", table_no_field},
+        {"table_empty", table_empty},
+        {"key_to_end", key_to_end},
+        {"key_to_go_on", key_to_go_on},
+        {"no_program", no_program},
+        {"program_nowhere", program_nowhere},
+        {"no_program_name", no_program_name},
+        {"file_missing", file_missing},
+        {"file_unread", file_unread},
+        {"no_file_name", no_file_name},
+        {"cut_note", cut_note},
+        {"cut_unit", cut_unit},
     };
     const auto comments = comments_in(std::string(MIRTEL_SOURCE_DIR) + "/programs/opral/texts.h");
     ASSERT_EQ(comments.size(), compiled.size()) << "a string of texts.h is missing from this test";
