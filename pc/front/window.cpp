@@ -2,6 +2,8 @@
 
 #include "pc/front/screen.h"
 #include "pc/front/sdl_library.h"
+#include "pc/front/text_picture.h"
+#include "pc/dev/font8x16.h"
 #include "pc/front/term_render.h"
 #include "pc/front/window_fit.h"
 #include "pc/front/window_keys.h"
@@ -155,6 +157,33 @@ struct Window::Impl {
             blinking = k.frame.page[i] & 0x80;
         k.text_on = !blinking || phase.text;
         return k;
+    }
+
+    // The text cells that look different under `now` than under `before`:
+    // those whose bytes changed, the blinking ones when their phase turned,
+    // and the cursor's old and new cells when it moved or blinked.
+    static std::vector<bool> changed_cells(const Key& before, const Key& now) {
+        constexpr int cells = Video::rows * Video::columns;
+        std::vector<bool> out(cells);
+        const auto& a = before.frame.page;
+        const auto& b = now.frame.page;
+        const bool all = before.frame.blink != now.frame.blink;
+        const bool blinks_turned = now.frame.blink && before.text_on != now.text_on;
+        for (int i = 0; i < cells; ++i)
+            out[std::size_t(i)] = all || a[2 * std::size_t(i)] != b[2 * std::size_t(i)] ||
+                                  a[2 * std::size_t(i) + 1] != b[2 * std::size_t(i) + 1] ||
+                                  (blinks_turned && (b[2 * std::size_t(i) + 1] & 0x80));
+        auto cursor_cell = [&](const Key& k) {
+            const Frame& f = k.frame;
+            if (k.cursor_on && f.cursor_row < Video::rows && f.cursor_col < Video::columns)
+                out[std::size_t(f.cursor_row * Video::columns + f.cursor_col)] = true;
+        };
+        if (before.cursor_on != now.cursor_on || before.frame.cursor_row != now.frame.cursor_row ||
+            before.frame.cursor_col != now.frame.cursor_col) {
+            cursor_cell(before);
+            cursor_cell(now);
+        }
+        return out;
     }
 
     // The window on the display it opens on: the largest whole multiple of
@@ -333,7 +362,23 @@ void Window::present(Machine& m) {
     const SdlLibrary& s = sdl();
     auto key = p_->picture_key(m);
     if (!p_->redraw && key && key == p_->shown_key) return;
-    Image img = render_screen(m, blink_phase(p_->elapsed_ns()));
+    const bool text = key && !key->graphics;
+    if (!p_->redraw && text && p_->shown_key && !p_->shown_key->graphics &&
+        p_->shown.width == Video::columns * glyph_width && p_->shown.height == Video::rows * glyph_height) {
+        // Text on text: only the cells that changed are drawn again, in the
+        // blink phase the key was taken in.
+        const std::vector<bool> cells = Impl::changed_cells(*p_->shown_key, *key);
+        const BlinkPhase phase{key->cursor_on, key->text_on};
+        p_->shown_key = std::move(key);
+        const std::vector<Box> changed = cell_boxes(cells, Video::columns);
+        if (changed.empty()) return;
+        redraw_cells(p_->shown, m.video(), phase, cells);
+        if (p_->use_surface) p_->draw_surface(p_->shown, changed, false);
+        else p_->draw_texture(p_->shown, changed);
+        return;
+    }
+    // Drawn in the key's blink phase, so that the picture is what the key says.
+    Image img = render_screen(m, text ? BlinkPhase{key->cursor_on, key->text_on} : BlinkPhase{});
     p_->shown_key = std::move(key);
     const bool same_size = img.width == p_->shown.width && img.height == p_->shown.height;
     std::vector<Box> changed;

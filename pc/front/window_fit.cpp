@@ -48,6 +48,33 @@ std::vector<Box> changed_boxes(const Image& before, const Image& after) {
     return out;
 }
 
+std::vector<Box> cell_boxes(const std::vector<bool>& cells, int columns) {
+    constexpr int cell_w = 8, cell_h = 16;
+    std::vector<Box> out;
+    int last_row = -2;
+    for (std::size_t row = 0; row * std::size_t(columns) < cells.size(); ++row) {
+        int c0 = -1, c1 = -1;
+        for (int c = 0; c < columns; ++c)
+            if (cells[row * std::size_t(columns) + std::size_t(c)]) {
+                if (c0 < 0) c0 = c;
+                c1 = c;
+            }
+        if (c0 < 0) continue;
+        const Box b{c0 * cell_w, int(row) * cell_h, (c1 - c0 + 1) * cell_w, cell_h};
+        if (last_row == int(row) - 1) {
+            Box& run = out.back();
+            const int right = std::max(run.x + run.w, b.x + b.w);
+            run.x = std::min(run.x, b.x);
+            run.w = right - run.x;
+            run.h += cell_h;
+        } else {
+            out.push_back(b);
+        }
+        last_row = int(row);
+    }
+    return out;
+}
+
 namespace {
 // The first window pixel of the span whose picture index (p - start) * n / len
 // reaches `i`: the smallest p with (p - start) * n >= i * len.

@@ -23,6 +23,10 @@ int fit_scale(int w, int h);
 // one small box; nothing changed, none.
 std::vector<Box> changed_boxes(const Image& before, const Image& after);
 
+// The same for the text page's cells of 8x16 pixels marked in `cells`
+// (row * columns + column).
+std::vector<Box> cell_boxes(const std::vector<bool>& cells, int columns);
+
 // The window pixels that show the picture's pixels `r` when a picture of
 // `w` x `h` is drawn nearest-neighbour into `box`: window pixel X shows
 // picture column (X - box.x) * w / box.w, and so on for the lines.

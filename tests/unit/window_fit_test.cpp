@@ -121,4 +121,32 @@ TEST(WindowFit, CursorAndBlinkingTextTurnAtVgaRates) {
     EXPECT_GT(ink(pc::front::render_text(v), 40, 80 + 13, 80 + 14), 0);
 }
 
+// A picture kept up to date cell by cell is the picture drawn afresh: cells
+// rewritten, the cursor moved off a cell and onto another, blinks turned.
+TEST(WindowFit, RedrawnCellsGiveTheFreshPicture) {
+    pc::Memory mem;
+    pc::Video v(mem);
+    v.set_mode(3);
+    v.put(2, 3, {'x', 0x1E});
+    v.put(0, 79, {'B', 0x8C}); // blinking
+    v.set_cursor(2, 3);
+    pc::front::Image img = pc::front::render_text(v, {true, true});
+    std::vector<bool> cells(pc::Video::rows * pc::Video::columns);
+    auto mark = [&](int r, int c) { cells[std::size_t(r * pc::Video::columns + c)] = true; };
+    v.put(24, 0, {'q', 0x4F});
+    mark(24, 0);
+    mark(2, 3); // the cursor leaves it
+    v.set_cursor(10, 40);
+    mark(10, 40);
+    mark(0, 79); // its blink turns
+    pc::front::redraw_cells(img, v, {true, false}, cells);
+    EXPECT_TRUE(img.rgb == pc::front::render_text(v, {true, false}).rgb);
+    // The boxes round those cells: one a run of rows.
+    std::vector<bool> two(cells.size());
+    two[0] = two[pc::Video::columns + 5] = two[3 * pc::Video::columns + 1] = true;
+    EXPECT_EQ(pc::front::cell_boxes(two, pc::Video::columns),
+              (std::vector<Box>{{0, 0, 48, 32}, {8, 48, 8, 16}}));
+    EXPECT_TRUE(pc::front::cell_boxes(std::vector<bool>(cells.size()), pc::Video::columns).empty());
+}
+
 } // namespace
