@@ -116,6 +116,9 @@ struct Window::Impl {
         bool cursor_on = false, text_on = false;
         bool graphics = false;
         std::uint64_t vga_changes = 0;
+        // The Hercules card's memory is plain memory with no count of
+        // changes: its registers and a copy of its 64 KiB.
+        std::vector<u8> herc;
         bool operator==(const Key&) const = default;
     };
     std::optional<Key> shown_key;
@@ -140,7 +143,7 @@ struct Window::Impl {
 
     // What the picture would be drawn from now: the text page with the
     // blinks where they show (the cursor, blinking characters), or the
-    // VGA's count of changes; none for the Hercules card's graphics.
+    // VGA's count of changes, the Hercules card's memory and registers.
     std::optional<Key> picture_key(Machine& m) const {
         if (const Vga* v = m.vga(); v && v->graphics()) {
             Key k;
@@ -148,8 +151,17 @@ struct Window::Impl {
             k.vga_changes = v->changes();
             return k;
         }
-        if (const Hercules* h = m.hercules(); h && h->graphics()) return std::nullopt;
-        Key k{capture(m.video())};
+        if (const Hercules* h = m.hercules(); h && h->graphics()) {
+            Key k;
+            k.graphics = true;
+            k.herc.assign(h->memory(), h->memory() + herc::memory_size);
+            for (u8 i = 0; i < herc::crtc::count; ++i) k.herc.push_back(h->crtc_reg(i));
+            k.herc.push_back(h->mode_reg());
+            k.herc.push_back(h->config_reg());
+            return k;
+        }
+        Key k;
+        k.frame = capture(m.video());
         const BlinkPhase phase = blink_phase(elapsed_ns());
         k.cursor_on = k.frame.cursor_visible && phase.cursor;
         bool blinking = false;
