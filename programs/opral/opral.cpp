@@ -1,6 +1,7 @@
 #include "programs/opral/opral.h"
 
 #include "libs/menu_runtime/dbf.h"
+#include "libs/menu_runtime/key_codes.h"
 #include "libs/menu_runtime/memo.h"
 #include "programs/opral/texts.h"
 
@@ -13,15 +14,7 @@ namespace opral {
 
 namespace {
 
-// The key codes the library's key reader gives: extended keys as 256 plus
-// their scan code, the mouse's left button as a key of its own.
-namespace key {
-constexpr int tab = 9, enter = 13, esc = 27;
-constexpr int ext = 256;
-constexpr int home = ext + 0x47, up = ext + 0x48, pgup = ext + 0x49, end = ext + 0x4F,
-              down = ext + 0x50, pgdn = ext + 0x51;
-constexpr int mouse_left = 400;
-} // namespace key
+namespace key = rt::keycode;
 
 // Colours: black, white; the chosen item white on black.
 constexpr int black = 0, white = 15;

@@ -45,6 +45,7 @@ struct Probe {
     int runs = 0, run_mode = -1;
     std::string lesson_screen; // the text screen as the lesson left it
     int last_row = 29;
+    pc::Machine* machine = nullptr; // the PC the probe build runs on
 };
 Probe* probe = nullptr;
 
@@ -90,7 +91,7 @@ std::shared_ptr<void> link_probe(pc::crt::runtime& dos, rt::MenuRuntime& rt) {
     });
     rt.define("_H_GETKEY", [h] {
         if (auto s = probe->shots.find(probe->at_key.size()); s != probe->shots.end()) {
-            EXPECT_EQ(pc::front::write_png(pc::front::render_screen(h->crt.machine()), testing_support::picture_path(s->second)), "");
+            EXPECT_EQ(pc::front::write_png(pc::front::render_screen(*probe->machine), testing_support::picture_path(s->second)), "");
         }
         probe->at_key.push_back(probe->now);
         hangul::_H_GETKEY(*h);
@@ -99,11 +100,12 @@ std::shared_ptr<void> link_probe(pc::crt::runtime& dos, rt::MenuRuntime& rt) {
         ++probe->runs;
         probe->run_mode = h->st.screen_mode;
     };
-    rt.post_run = [h] { probe->lesson_screen = pc::front::screen_text(h->crt.machine().video()); };
+    rt.post_run = [] { probe->lesson_screen = pc::front::screen_text(probe->machine->video()); };
     return lib;
 }
 
 std::unique_ptr<pc::crt::runtime> make_probe(pc::Machine& m) {
+    probe->machine = &m;
     return std::make_unique<opral::opral>(m, link_probe);
 }
 
