@@ -13,6 +13,7 @@
 // prompt); the window the same, beside the terminal. Without Xvfb the
 // window case is skipped with a message.
 #include "bench/paired.h"
+#include "tests/support/xvfb.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -74,14 +75,6 @@ double thread_cpu() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-bool on_path(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string d; std::getline(dirs, d, ':');)
-        if (::access((fs::path(d) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
 // A program of ours started with its output thrown away; `env` is added
 // to the environment. (Everything is made before the fork: the child of a
 // process with threads may only make system calls.)
@@ -101,57 +94,6 @@ pid_t start(const std::vector<std::string>& args, const std::vector<std::string>
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
 }
-
-void stop(pid_t pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(20ms);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-}
-
-// An X display of our own: Xvfb picks a free number and writes it to a pipe.
-struct Xvfb {
-    pid_t pid = -1;
-    std::string display;
-    Xvfb() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        char buf[32] = {};
-        pollfd p{fds[0], POLLIN, 0};
-        std::size_t got = 0;
-        while (got < sizeof buf - 1 && ::poll(&p, 1, 10'000) > 0) {
-            const ssize_t n = ::read(fds[0], buf + got, sizeof buf - 1 - got);
-            if (n <= 0) break;
-            got += std::size_t(n);
-            if (buf[got - 1] == '\n') break;
-        }
-        ::close(fds[0]);
-        std::string number(buf, got);
-        while (!number.empty() && number.back() == '\n') number.pop_back();
-        if (!number.empty()) {
-            display = ":";
-            display += number;
-        }
-    }
-    ~Xvfb() { stop(pid); }
-};
 
 void idle_front_ends(benchmark::State& st) {
     char dir[] = "/tmp/mirtel-idle-XXXXXX";
@@ -191,19 +133,15 @@ void idle_front_ends(benchmark::State& st) {
         }
     });
 
-    std::unique_ptr<Xvfb> x;
+    auto x = std::make_unique<testing_support::Xvfb>();
     pid_t win = -1;
     std::string no_window;
-    if (!on_path("Xvfb")) {
-        no_window = "Xvfb is not installed: the window case is skipped (tools/deps.sh installs it)";
+    if (x->display.empty()) {
+        no_window = x->why + ": the window case is skipped";
     } else {
-        x = std::make_unique<Xvfb>();
-        if (x->display.empty()) no_window = "Xvfb did not start: the window case is skipped";
-        else {
-            auto args = mirtel;
-            args.insert(args.end(), {"--display", "window", panel});
-            win = start(args, {"DISPLAY=" + x->display});
-        }
+        auto args = mirtel;
+        args.insert(args.end(), {"--display", "window", panel});
+        win = start(args, {"DISPLAY=" + x->display});
     }
     std::this_thread::sleep_for(settle_time);
 
@@ -229,9 +167,9 @@ void idle_front_ends(benchmark::State& st) {
     const bool term_alive = ::waitpid(term, nullptr, WNOHANG) == 0;
     done = true;
     screen.join();
-    stop(win);
+    testing_support::stop_child(win);
     ::close(master);
-    stop(term);
+    testing_support::stop_child(term);
     x.reset();
     fs::remove_all(data);
 

@@ -105,6 +105,7 @@ struct Window::Impl {
     // The picture goes into the window's surface, not through the renderer
     // (which then is null): see renders_in_software.
     bool use_surface = false;
+    Sent sent;
     int tex_w = 0, tex_h = 0; // the picture's size
     std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
     // What the window shows: the picture, and what it was drawn from (in a
@@ -240,6 +241,12 @@ struct Window::Impl {
         s.SDL_RenderClear(renderer);
         s.SDL_RenderCopy(renderer, texture, nullptr, &box);
         s.SDL_RenderPresent(renderer);
+        count(changed);
+    }
+
+    void count(const std::vector<Box>& changed) {
+        ++sent.pictures;
+        for (const Box& b : changed) sent.pixels += static_cast<long long>(b.w) * b.h;
     }
 
     // The changed boxes scaled into the window's surface, and only their
@@ -254,7 +261,7 @@ struct Window::Impl {
         const Box box = letterbox(surf->w, surf->h);
         if (box.w <= 0 || box.h <= 0) return;
         if (full) s.SDL_FillRect(surf, nullptr, surface_pixel(s, f, 0));
-        std::vector<SDL_Rect> sent;
+        std::vector<SDL_Rect> rects;
         for (const Box& b : changed) {
             const Box d = shown_in(b, img.width, img.height, box);
             for (int y = d.y; y < d.y + d.h; ++y) {
@@ -266,10 +273,11 @@ struct Window::Impl {
                     std::memcpy(to + std::size_t(x) * std::size_t(bpp), &v, std::size_t(bpp));
                 }
             }
-            sent.push_back({d.x, d.y, d.w, d.h});
+            rects.push_back({d.x, d.y, d.w, d.h});
         }
         if (full) s.SDL_UpdateWindowSurface(window);
-        else s.SDL_UpdateWindowSurfaceRects(window, sent.data(), int(sent.size()));
+        else s.SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
+        count(changed);
     }
 
     void handle(Machine& m, const SDL_Event& e) {
@@ -437,6 +445,9 @@ void Window::input(Machine& m, Wait w) {
     p_->handle(m, e);
     while (s.SDL_PollEvent(&e)) p_->handle(m, e);
 }
+
+Window::Sent Window::sent() const { return p_->sent; }
+bool Window::draws_into_surface() const { return p_->use_surface; }
 
 // The owed time is waited for the next event, which is handled at once.
 void Window::idle(Machine& m, std::chrono::nanoseconds t) {
