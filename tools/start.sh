@@ -6,5 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j"$(nproc)"
+# Only what the start needs: mirtel and the package disk it mounts as A:
+# (tools/test.sh builds the tests and benchmarks).
+cmake --build build/release -j"$(nproc)" --target mirtel package_disk
 exec build/release/mirtel "$@"

@@ -1,5 +1,6 @@
 // The text display: the 80x25 page at B800:0000 (B000:0000 in the
-// monochrome mode 7), the hardware cursor and the blink/intensity switch.
+// monochrome mode 7, unless a colour text card stands beside the monochrome
+// one), the hardware cursor and the blink/intensity switch.
 // The page is plain memory; programs write it through far pointers and the
 // front ends read it from here. In a graphics mode only the BIOS data area
 // is kept here; the adapter holds the picture.
@@ -22,7 +23,15 @@ class Video final {
     static constexpr int columns = 80, rows = 25;
     static constexpr u32 page_bytes = columns * rows * 2;
 
-    explicit Video(Memory& m) : m_(m) {}
+    // Which page mode 7 keeps. A VGA's mode 7 is the monochrome page at
+    // B000h. A PC with a colour text card beside its monochrome (Hercules)
+    // card, as two-monitor PCs had, has the BIOS set for the monochrome card
+    // (mode 7, so that software looking for a Hercules card finds it), while
+    // its text programs write the colour page at B800h directly: there the
+    // text services keep the colour page too, and it is the page shown.
+    enum class Mode7Page { mono, colour_card };
+
+    explicit Video(Memory& m, Mode7Page p = Mode7Page::mono) : m_(m), mode7_page_(p) {}
 
     // BIOS mode set: text modes clear the page to grey blanks, home the
     // cursor and turn blinking on; a graphics mode only sets the data area.
@@ -31,7 +40,9 @@ class Video final {
     // BIOS modes whose screen is drawn in pixels.
     static bool graphics_mode(u8 mode) { return mode >= 4 && mode != mono_mode; }
     // The segment of the text page of the current mode.
-    u16 segment() const { return mode() == mono_mode ? mono_segment : text_segment; }
+    u16 segment() const {
+        return mode() == mono_mode && mode7_page_ == Mode7Page::mono ? mono_segment : text_segment;
+    }
 
     int cursor_row() const;
     int cursor_col() const;
@@ -67,6 +78,7 @@ class Video final {
     void scroll(int top, int left, int bottom, int right, int lines, u8 attr, bool up);
     void advance(u8 ch, std::optional<u8> attr);
     Memory& m_;
+    Mode7Page mode7_page_;
     bool blink_ = true;
 };
 

@@ -39,6 +39,13 @@ namespace pc::front {
     X(SDL_CreateTexture)                                                                           \
     X(SDL_DestroyTexture)                                                                          \
     X(SDL_UpdateTexture)                                                                           \
+    X(SDL_GetRendererInfo)                                                                         \
+    X(SDL_GL_GetProcAddress)                                                                       \
+    X(SDL_GetWindowSurface)                                                                        \
+    X(SDL_UpdateWindowSurface)                                                                     \
+    X(SDL_UpdateWindowSurfaceRects)                                                                \
+    X(SDL_FillRect)                                                                                \
+    X(SDL_MapRGB)                                                                                  \
     X(SDL_PollEvent)                                                                               \
     X(SDL_WaitEventTimeout)                                                                        \
     X(SDL_GetMouseState)                                                                           \

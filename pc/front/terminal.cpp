@@ -420,7 +420,9 @@ std::string Terminal::Impl::size_notice() const {
 // What is shown in place of the page, if anything.
 std::string Terminal::Impl::wanted_notice(Machine& m) const {
     if (!too_small.empty()) return too_small;
-    if (!text_mode(m.video().mode()))
+    // The Hercules card shows its graphics page while the BIOS mode stays 7.
+    const Hercules* h = m.hercules();
+    if (!text_mode(m.video().mode()) || (h && h->graphics()))
         return "The program has switched to a graphics mode,\r\nwhich a terminal cannot show.";
     return {};
 }

@@ -5,6 +5,7 @@
 #include "pc/front/image.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pc::front {
 
@@ -32,5 +33,9 @@ std::int64_t next_blink_change(std::int64_t elapsed_ns);
 // their hidden phase show their background only. By default both are seen
 // (snapshots show text in its visible phase).
 Image render_text(const Video& v, BlinkPhase phase = {});
+// Draws the cells marked in `cells` (row * 80 + column) again into a
+// picture render_text made, the cursor with its cell: the picture is then
+// render_text's of the page as it stands, where only those cells changed.
+void redraw_cells(Image& img, const Video& v, BlinkPhase phase, const std::vector<bool>& cells);
 
 } // namespace pc::front

@@ -28,6 +28,18 @@ class Window final : public Frontend {
     bool still(Machine& m) override;
     void idle(Machine& m, std::chrono::nanoseconds t) override;
 
+    // What the window has sent the display so far: pictures (each a
+    // present, or an update of the window's surface) and the screen's
+    // pixels in them (those of the boxes that changed).
+    struct Sent {
+        int pictures = 0;
+        long long pixels = 0;
+    };
+    Sent sent() const;
+    // Whether the picture goes into the window's surface (the renderer would
+    // draw in software) rather than through a texture.
+    bool draws_into_surface() const;
+
   private:
     struct Impl;
     std::unique_ptr<Impl> p_;

@@ -18,5 +18,7 @@ void Window::input(Machine&, Wait) {}
 void Window::present(Machine&) {}
 bool Window::still(Machine&) { return false; }
 void Window::idle(Machine& m, std::chrono::nanoseconds t) { Frontend::idle(m, t); }
+Window::Sent Window::sent() const { return {}; }
+bool Window::draws_into_surface() const { return false; }
 
 } // namespace pc::front

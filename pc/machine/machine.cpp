@@ -27,7 +27,9 @@ constexpr auto still_slice = std::chrono::milliseconds(100); // the screen stand
 } // namespace
 
 Machine::Machine(const MachineSettings& s)
-    : kbd_(mem_), video_(mem_), clock_(make_clock(s)),
+    : kbd_(mem_),
+      video_(mem_, s.adapter == Adapter::hercules ? Video::Mode7Page::colour_card : Video::Mode7Page::mono),
+      clock_(make_clock(s)),
       printer_(std::make_unique<Printer>(s.dos.fs ? s.dos.fs : dos::posix_fs(), s.printer)) {
     const bool mono = s.adapter == Adapter::hercules;
     if (s.mouse_driver) mouse_drv_ = std::make_unique<MouseDriver>();

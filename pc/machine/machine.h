@@ -28,7 +28,12 @@ namespace dos {
 class Dos;
 }
 // The display adapter in the PC: a VGA with a colour display, or a Hercules
-// graphics card with a monochrome one.
+// graphics card with a colour text card beside it, as on two-monitor PCs.
+// The BIOS there is set for the Hercules card (mode 7, the equipment word's
+// monochrome 80x25, no display combination service, since neither card has
+// a VGA BIOS), so that graphics software finds it; the text programs write
+// the colour page, which the BIOS text services keep too (Video::Mode7Page)
+// and which the screen shows while the Hercules card is in text mode.
 enum class Adapter { vga, hercules };
 
 struct MachineSettings {

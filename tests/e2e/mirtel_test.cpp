@@ -475,6 +475,24 @@ TEST(Mirtel, AloneItInstallsOnceAndOpensTheFileManager) {
     EXPECT_EQ(first.code, 0);
 }
 
+// The Hercules machine's colour text card shows the text screens: the
+// installed file manager and the prompt after it read back as on the VGA.
+TEST(Mirtel, TheHerculesMachineShowsTheTextScreensAsTheVgaDoes) {
+    Tree package;
+    ASSERT_EQ(host::write_package_disk(package.root(), MIRTEL_SOURCE_DIR "/package", host::builtin_programs()), "");
+    std::string screens[2];
+    int i = 0;
+    for (const char* adapter : {"vga", "hercules"}) {
+        Tree data;
+        mirtel(data, package, {"--adapter", adapter});
+        screens[i++] = mirtel(data, package, {"--adapter", adapter, "--keys", "<Esc>"}).screen +
+                       mirtel(data, package, {"--adapter", adapter, "--keys", "<Esc><Esc>ver<Enter>"}).screen;
+    }
+    EXPECT_NE(screens[0].find("PATH C:\\*.*"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("C:\\>ver"), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[1], screens[0]);
+}
+
 TEST(Mirtel, PrintingWithNoPrinterSetGoesToTheDataDirectory) {
     Tree data, package, d;
     d.file("q.exe", pc::image::make("quor", "")).file("a.txt", "one\r\n");

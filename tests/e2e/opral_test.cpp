@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -268,10 +269,9 @@ TEST_F(Opral, ChoosesALessonShowsItsPanesRunsItAndComesBack) {
         // Enter ran the lesson in text mode through RUN and the interpreter.
         EXPECT_EQ(p.runs, 1);
         EXPECT_EQ(p.run_mode, 0);
-        // (The lesson writes to the colour adapter's text memory.)
-        if (adapter == pc::Adapter::vga) {
-            EXPECT_EQ(p.lesson_screen.substr(0, 1), "A");
-        }
+        // The lesson writes the colour text page, which the Hercules
+        // machine's colour card shows as the VGA does.
+        EXPECT_EQ(p.lesson_screen.substr(0, 1), "A");
         // Back in graphics, the panes as they were.
         EXPECT_EQ(row_text(k[10], split + 3), trimmed(txt[1]));
         EXPECT_EQ(row_text(k[10], 3), trimmed(src[std::size_t(height)]));
@@ -302,12 +302,25 @@ TEST_F(Opral, AClickChoosesAnItem) {
 }
 
 // As a user would: after the install, F2 in the file manager opens the menu
-// and Esc comes back to the file manager.
+// in graphics (on the Hercules machine its Hercules page) and Esc comes back
+// to the file manager.
 TEST_F(Opral, F2InTheFileManagerOpensTheMenuAndEscComesBack) {
-    auto r = boot("a:\\setup", "<Esc><F2><Esc><Enter>");
-    const std::string s = screen(r);
-    EXPECT_EQ(s.find("not part of this build"), std::string::npos) << s;
-    EXPECT_NE(s.find("PATH C:\\MIRTEL"), std::string::npos) << s;
+    for (const auto& [adapter, height] : {std::pair{pc::Adapter::vga, 480}, {pc::Adapter::hercules, 400}}) {
+        SCOPED_TRACE(height);
+        auto menu = boot("a:\\setup", "<Esc><F2>", adapter);
+        const pc::front::Image img = pc::front::render_screen(*menu.machine);
+        EXPECT_EQ(img.width, 640);
+        EXPECT_EQ(img.height, height);
+        std::set<pc::u32> colours(img.rgb.begin(), img.rgb.end());
+        EXPECT_GE(colours.size(), 2u); // drawn, not a blank page
+        if (adapter == pc::Adapter::hercules) {
+            EXPECT_TRUE(menu.machine->hercules()->graphics());
+        }
+        auto r = boot("a:\\setup", "<Esc><F2><Esc><Enter>", adapter);
+        const std::string s = screen(r);
+        EXPECT_EQ(s.find("not part of this build"), std::string::npos) << s;
+        EXPECT_NE(s.find("PATH C:\\MIRTEL"), std::string::npos) << s;
+    }
 }
 
 } // namespace

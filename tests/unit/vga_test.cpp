@@ -394,15 +394,26 @@ struct Herc : ::testing::Test {
     }
 };
 
+// The BIOS is set for the Hercules card (what the Hangul library's
+// detection reads), while its text services keep the colour card's page,
+// where the text programs write.
 TEST_F(Herc, BiosKnowsOnlyMode7AndHasNoDisplayCombination) {
     EXPECT_EQ(m.vga(), nullptr);
     EXPECT_EQ(m.video().mode(), 7);
     EXPECT_EQ(m.memory().read16(bda::linear(bda::equipment)) & 0x30, 0x30);
     Regs r;
-    r.ax() = 0x0003;
+    r.ax() = 0x0F00;
+    m.interrupt(0x10, r);
+    EXPECT_EQ(r.al(), 7);
+    m.memory().write8(Memory::linear(0xB800, 0), 'x');
+    r.ax() = 0x0003; // any mode set is mode 7, and clears the colour page
     m.interrupt(0x10, r);
     EXPECT_EQ(m.video().mode(), 7);
-    EXPECT_EQ(m.video().segment(), 0xB000);
+    EXPECT_EQ(m.video().segment(), 0xB800);
+    EXPECT_EQ(m.memory().read8(Memory::linear(0xB800, 0)), ' ');
+    r.ax() = 0x0E41; // teletype 'A'
+    m.interrupt(0x10, r);
+    EXPECT_EQ(m.memory().read8(Memory::linear(0xB800, 0)), 'A');
     r.ax() = 0x1A00;
     m.interrupt(0x10, r);
     EXPECT_EQ(r.al(), 0x00);

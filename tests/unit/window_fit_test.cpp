@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,49 @@ TEST(WindowFit, FourToThreeLetterboxedInAnyShape) {
     EXPECT_EQ(pc::front::fit_scale(1400, 1100 - 40), 2);
     EXPECT_EQ(pc::front::fit_scale(1024, 700), 1);
     EXPECT_EQ(pc::front::fit_scale(100000, 100000), 8);
+}
+
+// What a blink or a clock tick sends: the boxes round the changed pixels,
+// one a run of changed lines.
+TEST(WindowFit, ChangedBoxesHoldEveryChangeAndNoMore) {
+    const pc::front::Image before(16, 10, 0x000000);
+    struct Row {
+        std::vector<std::pair<int, int>> changed; // pixels (x, y)
+        std::vector<Box> boxes;
+    } rows[] = {
+        {{}, {}},
+        {{{3, 4}}, {{3, 4, 1, 1}}},
+        {{{0, 0}, {15, 9}}, {{0, 0, 1, 1}, {15, 9, 1, 1}}},
+        {{{2, 5}, {9, 6}, {4, 7}}, {{2, 5, 8, 3}}},    // adjacent lines: one box
+        {{{1, 1}, {1, 3}}, {{1, 1, 1, 1}, {1, 3, 1, 1}}}, // a line between: two
+        {{{0, 2}, {15, 2}}, {{0, 2, 16, 1}}},
+    };
+    for (const auto& r : rows) {
+        pc::front::Image after = before;
+        for (auto [x, y] : r.changed) after.at(x, y) = 0xFFFFFF;
+        EXPECT_EQ(pc::front::changed_boxes(before, after), r.boxes) << r.changed.size();
+    }
+}
+
+// The window pixels of a box are exactly those whose nearest picture pixel
+// lies in it, for the shapes the window takes (text 640x400 and graphics
+// 640x480 in a box of another size, shrunk too).
+TEST(WindowFit, ABoxCoversExactlyTheWindowPixelsShowingIt) {
+    struct Row {
+        int w, h;
+        Box box;
+    } rows[] = {{64, 40, {0, 0, 128, 96}}, {64, 48, {13, 0, 100, 75}}, {72, 35, {5, 7, 40, 30}}};
+    for (const auto& r : rows) {
+        const Box in{9, 11, 7, 5};
+        const Box d = pc::front::shown_in(in, r.w, r.h, r.box);
+        for (int y = r.box.y; y < r.box.y + r.box.h; ++y)
+            for (int x = r.box.x; x < r.box.x + r.box.w; ++x) {
+                const int px = (x - r.box.x) * r.w / r.box.w, py = (y - r.box.y) * r.h / r.box.h;
+                const bool shows = px >= in.x && px < in.x + in.w && py >= in.y && py < in.y + in.h;
+                const bool covered = x >= d.x && x < d.x + d.w && y >= d.y && y < d.y + d.h;
+                ASSERT_EQ(covered, shows) << r.w << "x" << r.h << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(WindowFit, CursorAndBlinkingTextTurnAtVgaRates) {
@@ -74,6 +119,34 @@ TEST(WindowFit, CursorAndBlinkingTextTurnAtVgaRates) {
     EXPECT_GT(ink(pc::front::render_text(v, {false, false}), 0, 0, 15), 0);
     // Snapshots take the visible phase.
     EXPECT_GT(ink(pc::front::render_text(v), 40, 80 + 13, 80 + 14), 0);
+}
+
+// A picture kept up to date cell by cell is the picture drawn afresh: cells
+// rewritten, the cursor moved off a cell and onto another, blinks turned.
+TEST(WindowFit, RedrawnCellsGiveTheFreshPicture) {
+    pc::Memory mem;
+    pc::Video v(mem);
+    v.set_mode(3);
+    v.put(2, 3, {'x', 0x1E});
+    v.put(0, 79, {'B', 0x8C}); // blinking
+    v.set_cursor(2, 3);
+    pc::front::Image img = pc::front::render_text(v, {true, true});
+    std::vector<bool> cells(pc::Video::rows * pc::Video::columns);
+    auto mark = [&](int r, int c) { cells[std::size_t(r * pc::Video::columns + c)] = true; };
+    v.put(24, 0, {'q', 0x4F});
+    mark(24, 0);
+    mark(2, 3); // the cursor leaves it
+    v.set_cursor(10, 40);
+    mark(10, 40);
+    mark(0, 79); // its blink turns
+    pc::front::redraw_cells(img, v, {true, false}, cells);
+    EXPECT_TRUE(img.rgb == pc::front::render_text(v, {true, false}).rgb);
+    // The boxes round those cells: one a run of rows.
+    std::vector<bool> two(cells.size());
+    two[0] = two[pc::Video::columns + 5] = two[3 * pc::Video::columns + 1] = true;
+    EXPECT_EQ(pc::front::cell_boxes(two, pc::Video::columns),
+              (std::vector<Box>{{0, 0, 48, 32}, {8, 48, 8, 16}}));
+    EXPECT_TRUE(pc::front::cell_boxes(std::vector<bool>(cells.size()), pc::Video::columns).empty());
 }
 
 } // namespace
