@@ -165,7 +165,14 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
         }
         front = std::move(win);
     } else {
-        auto term = std::make_unique<pc::front::Terminal>();
+        using G = host::Settings::Graphics;
+        using T = pc::front::TermGraphics;
+        const T g = settings.graphics == G::sixel     ? T::sixel
+                    : settings.graphics == G::kitty   ? T::kitty
+                    : settings.graphics == G::symbols ? T::symbols
+                    : settings.graphics == G::off     ? T::off
+                                                      : T::automatic;
+        auto term = std::make_unique<pc::front::Terminal>(g);
         if (const std::string e = term->open(); !e.empty()) {
             err << "mirtel: " << e << "\n";
             return 1;
