@@ -9,15 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <thread>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using e2e::Pty;
 using pc::u32;
+using pc::u8;
 using pc::front::Image;
 using namespace std::chrono_literals;
 
@@ -196,6 +202,126 @@ TEST(TermGraphics, WithoutPixelGraphicsTheScreenIsUnicodeSymbolsWithAHint) {
     for (int r = 0; r < 39; ++r)
         for (char c : lines[std::size_t(r)]) marked += c != ' ';
     EXPECT_GT(marked, 300) << screen;
+}
+
+} // namespace
+
+namespace {
+
+bool have(const char* tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string output_of(const std::string& cmd) {
+    std::string out;
+    if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// A 64x48 grey thumbnail of `png` (a `crop` of it, imagemagick's geometry,
+// when given), 8 bits a pixel.
+std::string thumbnail(const std::string& png, const std::string& crop = {}) {
+    return output_of("convert " + png + (crop.empty() ? "" : " -crop " + crop + " +repage") +
+                     " -resize 64x48! -colorspace Gray -depth 8 gray:- 2>/dev/null");
+}
+
+double mean_difference(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty()) return 255;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) sum += std::abs(int(u8(a[i])) - int(u8(b[i])));
+    return sum / double(a.size());
+}
+
+// An X server of our own on a display it picks.
+struct Xvfb {
+    pid_t pid = -1;
+    std::string display;
+    Xvfb() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        char buf[32] = {};
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, 20000) > 0 && ::read(fds[0], buf, sizeof buf - 1) > 0) display = ":" + std::to_string(std::atoi(buf));
+        ::close(fds[0]);
+    }
+    ~Xvfb() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+TEST(TermGraphics, SixelInXtermMatchesTheScreenshot) {
+    for (const char* tool : {"Xvfb", "xterm", "import", "convert", "xdotool"})
+        if (!have(tool)) GTEST_SKIP() << tool << " is not installed (tools/deps.sh installs it)";
+    Xvfb x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const std::string env = "DISPLAY=" + x.display + " ";
+    std::string cmd;
+    for (const auto& a : mirtel_args({"opral"})) cmd += " " + a;
+    // No border, no scroll bar: the window is the text area, 100x40 cells.
+    const pid_t term = ::fork();
+    if (term == 0) {
+        ::setenv("DISPLAY", x.display.c_str(), 1);
+        const std::string e = "exec" + cmd;
+        ::execlp("xterm", "xterm", "-ti", "vt340", "-b", "0", "-bw", "0", "+sb", "-geometry", "100x40+0+0", "-e",
+                 "sh", "-c", e.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    struct Reap {
+        pid_t p;
+        ~Reap() {
+            ::kill(p, SIGTERM);
+            ::waitpid(p, nullptr, 0);
+        }
+    } reap{term};
+    const std::string geometry = output_of(env + "xdotool search --sync --class xterm getwindowgeometry 2>/dev/null");
+    int w = 0, h = 0;
+    const auto at = geometry.find("Geometry: ");
+    ASSERT_NE(at, std::string::npos) << geometry;
+    std::sscanf(geometry.c_str() + at + 10, "%dx%d", &w, &h);
+    const auto fit = pc::front::fit_picture(pc::front::PictureFormat::sixel, {100, 40, w, h}, 640, 480);
+    const std::string crop = std::to_string(fit.width) + "x" + std::to_string(fit.height) + "+" +
+                             std::to_string(fit.col * fit.cell_w) + "+" + std::to_string(fit.row * fit.cell_h);
+
+    (void)e2e::headless_shot({"opral"});
+    const std::string want = thumbnail(e2e::installed_data().path("shot.png"));
+    ASSERT_EQ(want.size(), 64u * 48u);
+    const std::string shot = testing_support::picture_path("xterm-opral.png");
+    // The thumbnails of the same picture differ by about 1 (xterm's sixel
+    // palette, the scaling); an empty terminal differs from it by 26.
+    constexpr double same = 6;
+    double diff = 255;
+    for (int i = 0; i < 120 && diff > same; ++i) { // until the picture has come
+        std::this_thread::sleep_for(500ms);
+        ASSERT_EQ(std::system((env + "import -window root " + shot + " 2>/dev/null").c_str()), 0);
+        diff = mean_difference(thumbnail(shot, crop), want);
+    }
+    EXPECT_LE(diff, same) << "the picture in xterm (" << shot << ") is not the menu shell's";
+
+    // Esc: the menu shell ends, the prompt's text screen comes back and no
+    // picture stays behind.
+    ASSERT_EQ(std::system((env + "xdotool mousemove 5 5 key Escape").c_str()), 0);
+    const std::string after = testing_support::picture_path("xterm-after-esc.png");
+    double gone = 0;
+    for (int i = 0; i < 60 && gone <= 4 * same; ++i) {
+        std::this_thread::sleep_for(500ms);
+        ASSERT_EQ(std::system((env + "import -window root " + after + " 2>/dev/null").c_str()), 0);
+        gone = mean_difference(thumbnail(after, crop), want);
+    }
+    EXPECT_GT(gone, 4 * same) << "the picture stayed (" << after << ")";
 }
 
 } // namespace
