@@ -1,8 +1,7 @@
 #include "pc/front/term_picture.h"
 
+#include "pc/front/chafa_library.h"
 #include "pc/front/png.h"
-
-#include <chafa.h>
 
 #include <algorithm>
 #include <cstring>
@@ -149,13 +148,16 @@ struct TermPicture::Impl {
     Taps tx, ty;
     ChafaTermInfo* term = nullptr;
 
+    const ChafaLibrary& lib = chafa();
+
     Impl(PictureFormat f, const TermSize& t) : format(f), size(t) {
         // The fallback term info has every sequence; what the terminal can
-        // show was asked of it already.
-        term = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+        // show was asked of it already. Kitty images need no libchafa.
+        if (f != PictureFormat::kitty)
+            term = lib.chafa_term_db_get_fallback_info(lib.chafa_term_db_get_default());
     }
     ~Impl() {
-        if (term) chafa_term_info_unref(term);
+        if (term) lib.chafa_term_info_unref(term);
     }
 
     void refit(int w, int h) {
@@ -209,22 +211,22 @@ struct TermPicture::Impl {
 
     // The pixel rows [y0, y1) of the scaled picture as one sixel image.
     void sixel(int y0, int y1, std::string& out) {
-        ChafaCanvasConfig* c = chafa_canvas_config_new();
-        chafa_canvas_config_set_pixel_mode(c, CHAFA_PIXEL_MODE_SIXELS);
-        chafa_canvas_config_set_canvas_mode(c, CHAFA_CANVAS_MODE_TRUECOLOR);
+        ChafaCanvasConfig* c = lib.chafa_canvas_config_new();
+        lib.chafa_canvas_config_set_pixel_mode(c, CHAFA_PIXEL_MODE_SIXELS);
+        lib.chafa_canvas_config_set_canvas_mode(c, CHAFA_CANVAS_MODE_TRUECOLOR);
         // One "cell" per pixel: the image is exactly the band's pixels.
-        chafa_canvas_config_set_cell_geometry(c, 1, 1);
-        chafa_canvas_config_set_geometry(c, fit.width, y1 - y0);
-        ChafaCanvas* cv = chafa_canvas_new(c);
+        lib.chafa_canvas_config_set_cell_geometry(c, 1, 1);
+        lib.chafa_canvas_config_set_geometry(c, fit.width, y1 - y0);
+        ChafaCanvas* cv = lib.chafa_canvas_new(c);
         // 0xFFRRGGBB in memory on a little-endian host: B, G, R, A.
-        chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_BGRA8_UNASSOCIATED,
+        lib.chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_BGRA8_UNASSOCIATED,
                                      reinterpret_cast<const guint8*>(&scaled[std::size_t(y0) * std::size_t(fit.width)]),
                                      fit.width, y1 - y0, fit.width * 4);
-        GString* s = chafa_canvas_print(cv, term);
+        GString* s = lib.chafa_canvas_print(cv, term);
         out.append(s->str, s->len);
-        g_string_free(s, TRUE);
-        chafa_canvas_unref(cv);
-        chafa_canvas_config_unref(c);
+        lib.g_string_free(s, TRUE);
+        lib.chafa_canvas_unref(cv);
+        lib.chafa_canvas_config_unref(c);
     }
 
     // The pixel rows [y0, y1) as the PNG image of band `band`, replacing
@@ -280,18 +282,18 @@ struct TermPicture::Impl {
     void draw_symbols(const Image& img, std::string& out) {
         std::vector<u32> px(img.rgb.size());
         for (std::size_t i = 0; i < px.size(); ++i) px[i] = opaque | img.rgb[i];
-        ChafaCanvasConfig* c = chafa_canvas_config_new();
-        chafa_canvas_config_set_pixel_mode(c, CHAFA_PIXEL_MODE_SYMBOLS);
-        chafa_canvas_config_set_canvas_mode(c, CHAFA_CANVAS_MODE_TRUECOLOR);
-        chafa_canvas_config_set_cell_geometry(c, fit.cell_w, fit.cell_h);
-        chafa_canvas_config_set_geometry(c, fit.cols, fit.rows);
+        ChafaCanvasConfig* c = lib.chafa_canvas_config_new();
+        lib.chafa_canvas_config_set_pixel_mode(c, CHAFA_PIXEL_MODE_SYMBOLS);
+        lib.chafa_canvas_config_set_canvas_mode(c, CHAFA_CANVAS_MODE_TRUECOLOR);
+        lib.chafa_canvas_config_set_cell_geometry(c, fit.cell_w, fit.cell_h);
+        lib.chafa_canvas_config_set_geometry(c, fit.cols, fit.rows);
         // Every cell says its own colours, so that any line can be sent
         // alone, over whatever the terminal shows.
-        chafa_canvas_config_set_optimizations(c, CHAFA_OPTIMIZATION_NONE);
-        ChafaCanvas* cv = chafa_canvas_new(c);
-        chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_BGRA8_UNASSOCIATED, reinterpret_cast<const guint8*>(px.data()),
+        lib.chafa_canvas_config_set_optimizations(c, CHAFA_OPTIMIZATION_NONE);
+        ChafaCanvas* cv = lib.chafa_canvas_new(c);
+        lib.chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_BGRA8_UNASSOCIATED, reinterpret_cast<const guint8*>(px.data()),
                                      img.width, img.height, img.width * 4);
-        GString* s = chafa_canvas_print(cv, term);
+        GString* s = lib.chafa_canvas_print(cv, term);
         const std::string_view text(s->str, s->len);
         std::vector<std::string> lines;
         for (std::size_t at = 0; at <= text.size() && int(lines.size()) < fit.rows;) {
@@ -299,9 +301,9 @@ struct TermPicture::Impl {
             lines.emplace_back(text.substr(at, nl - at));
             at = nl + 1;
         }
-        g_string_free(s, TRUE);
-        chafa_canvas_unref(cv);
-        chafa_canvas_config_unref(c);
+        lib.g_string_free(s, TRUE);
+        lib.chafa_canvas_unref(cv);
+        lib.chafa_canvas_config_unref(c);
         if (!known) shown_lines.clear();
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (known && i < shown_lines.size() && shown_lines[i] == lines[i]) continue;

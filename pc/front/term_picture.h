@@ -44,6 +44,7 @@ inline constexpr std::string_view picture_hint =
 
 class TermPicture final {
   public:
+    // For sixel and symbols libchafa must be loaded (load_chafa()).
     TermPicture(PictureFormat f, const TermSize& t);
     ~TermPicture();
     TermPicture(const TermPicture&) = delete;

@@ -1,5 +1,6 @@
 #include "pc/front/terminal.h"
 
+#include "pc/front/chafa_library.h"
 #include "pc/front/screen.h"
 #include "pc/front/term_keys.h"
 #include "pc/front/term_picture.h"
@@ -210,6 +211,7 @@ struct Terminal::Impl {
     std::unique_ptr<TermPicture> picture; // while a graphics mode is shown
     std::uint64_t picture_changes = 0;   // the VGA's count of changes when last drawn
     u8 mouse_held = 0;                   // the buttons the reports hold down
+    std::string no_pictures;             // why pictures cannot be shown, when they cannot
     bool gone = false; // the terminal went away
     TermKeys keys;
     std::vector<TermEvent> events; // decoded, not yet handled
@@ -514,7 +516,12 @@ void Terminal::Impl::mouse(Machine& m, const TermEvent& e) {
 // picture, unless pictures are off; in a text mode the page, unless the
 // terminal is too small for it.
 std::string Terminal::Impl::wanted_notice(Machine& m) const {
-    if (!text_mode(m.video().mode())) return format ? std::string() : std::string(graphics_off_notice);
+    if (!text_mode(m.video().mode())) {
+        if (!no_pictures.empty())
+            return "The program is in a graphics mode, and " + no_pictures +
+                   ":\r\nmirtel --display window shows it.";
+        return format ? std::string() : std::string(graphics_off_notice);
+    }
     if (!too_small.empty()) return too_small;
     return {};
 }
@@ -548,6 +555,9 @@ void Terminal::Impl::present(Machine& m) {
         out += screen_clear;
     }
     const bool graphics = !text_mode(m.video().mode());
+    // libchafa is opened at the first sixel or symbols picture.
+    if (graphics && format && *format != PictureFormat::kitty && no_pictures.empty())
+        if (const std::string e = load_chafa(); !e.empty()) no_pictures = e;
     if (!graphics && picture) { // back to text: no picture stays behind
         picture->remove(out);
         picture.reset();
@@ -569,7 +579,7 @@ void Terminal::Impl::present(Machine& m) {
             out += screen_clear;
             notice.clear();
         }
-        if (graphics) {
+        if (graphics && no_pictures.empty()) {
             if (!picture) {
                 picture = std::make_unique<TermPicture>(*format, size);
                 out += screen_clear;
