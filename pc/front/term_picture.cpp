@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 namespace pc::front {
@@ -20,8 +19,11 @@ constexpr int aspect_w = 4, aspect_h = 3;
 // the common shape of terminal fonts (twice as tall as wide).
 constexpr int default_cell_w = 8, default_cell_h = 16;
 // Sixel data comes in rows of six pixels, and libchafa cuts an image's
-// height down to a multiple of six: a band is a multiple of both.
+// height down to a multiple of six: an image that starts at a text line
+// reaches on to the next multiple of six, over the top pixels of the line
+// below (drawn as they are now), so that a band is still one line.
 constexpr int sixel_rows = 6;
+int whole_sixels(int h) { return (h + sixel_rows - 1) / sixel_rows * sixel_rows; }
 // zlib's fastest level: the kitty bands are small, and the terminal
 // unpacks them; the sizes differ little from the best level's on these
 // flat pictures.
@@ -120,20 +122,24 @@ PictureFit fit_picture(PictureFormat f, const TermSize& t, int src_w, int src_h)
         fit.width = fit.cols * fit.cell_w;
         fit.height = fit.rows * fit.cell_h;
     } else {
-        const int aw = cols * fit.cell_w, ah = rows * fit.cell_h;
-        int w = std::min(aw, int(std::int64_t(ah) * aspect_w / aspect_h));
+        const int aw = cols * fit.cell_w;
+        // A sixel image that reached the last line could scroll the screen:
+        // the picture ends a sixel row above it.
+        const int ah = rows * fit.cell_h - (f == PictureFormat::sixel ? sixel_rows : 0);
+        int w = std::min(aw, int(std::int64_t(std::max(ah, 3)) * aspect_w / aspect_h));
         int h = int(std::int64_t(w) * aspect_h / aspect_w);
-        if (f == PictureFormat::sixel) h -= h % sixel_rows;
+        if (f == PictureFormat::sixel) h = std::max(sixel_rows, h - h % sixel_rows);
         fit.width = std::max(1, w);
         fit.height = std::max(1, h);
         fit.cols = (fit.width + fit.cell_w - 1) / fit.cell_w;
         fit.rows = (fit.height + fit.cell_h - 1) / fit.cell_h;
-        fit.band_rows = f == PictureFormat::sixel ? std::lcm(fit.cell_h, sixel_rows) / fit.cell_h : 1;
     }
     fit.col = std::max(0, (cols - fit.cols) / 2);
     fit.row = std::max(0, (rows - fit.rows) / 2);
     return fit;
 }
+
+std::string open_picture_library() { return load_chafa(); }
 
 struct TermPicture::Impl {
     PictureFormat format;
@@ -168,7 +174,9 @@ struct TermPicture::Impl {
         if (format == PictureFormat::symbols) return;
         tx = taps(w, fit.width);
         ty = taps(h, fit.height);
-        scaled.assign(std::size_t(fit.width) * std::size_t(fit.height), 0);
+        // Below the picture, black rows for the last sixel image to reach
+        // into.
+        scaled.assign(std::size_t(fit.width) * std::size_t(fit.height + sixel_rows), opaque);
     }
 
     void scale(const Image& img) {
@@ -250,7 +258,7 @@ struct TermPicture::Impl {
 
     void draw_pixels(const Image& img, std::string& out) {
         scale(img);
-        const int band_h = fit.band_rows * fit.cell_h;
+        const int band_h = fit.cell_h; // one text line
         const int bands = (fit.height + band_h - 1) / band_h;
         const std::size_t w = std::size_t(fit.width);
         auto changed = [&](int b) {
@@ -270,12 +278,12 @@ struct TermPicture::Impl {
             if (format == PictureFormat::sixel)
                 while (e < bands && changed(e)) ++e;
             const int y0 = b * band_h, y1 = std::min(e * band_h, fit.height);
-            cursor_to(out, fit.row + b * fit.band_rows, fit.col);
-            if (format == PictureFormat::sixel) sixel(y0, y1, out);
+            cursor_to(out, fit.row + b, fit.col);
+            if (format == PictureFormat::sixel) sixel(y0, y0 + whole_sixels(y1 - y0), out);
             else kitty(b, y0, y1, out);
             b = e;
         }
-        shown = scaled;
+        shown.assign(scaled.begin(), scaled.begin() + std::ptrdiff_t(w) * fit.height);
         known = true;
     }
 

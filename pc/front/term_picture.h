@@ -3,7 +3,7 @@
 // the kitty images as PNG). The picture is fitted to the terminal at the
 // 4:3 of the PC's monitor, centred, with the last line kept free (for the
 // hint in symbols, and so that no image scrolls the screen). Only what
-// changed is sent: the picture is cut into bands of whole text lines, and a
+// changed is sent: the picture is cut into bands of one text line, and a
 // band that looks as the terminal shows it is not sent again.
 #pragma once
 #include "pc/front/image.h"
@@ -31,7 +31,6 @@ struct PictureFit {
     int col = 0, row = 0, cols = 0, rows = 0;
     int width = 0, height = 0;
     int cell_w = 0, cell_h = 0;
-    int band_rows = 1; // text lines in one band
     bool operator==(const PictureFit&) const = default;
 };
 
@@ -42,9 +41,13 @@ PictureFit fit_picture(PictureFormat f, const TermSize& t, int src_w, int src_h)
 inline constexpr std::string_view picture_hint =
     "A blurred picture: mirtel --display window shows it sharp.";
 
+// Opens libchafa, which sixel and symbols pictures need (kitty images do
+// not); an error text, empty when it is ready.
+std::string open_picture_library();
+
 class TermPicture final {
   public:
-    // For sixel and symbols libchafa must be loaded (load_chafa()).
+    // Sixel and symbols pictures need open_picture_library() to have succeeded.
     TermPicture(PictureFormat f, const TermSize& t);
     ~TermPicture();
     TermPicture(const TermPicture&) = delete;

@@ -1,6 +1,5 @@
 #include "pc/front/terminal.h"
 
-#include "pc/front/chafa_library.h"
 #include "pc/front/screen.h"
 #include "pc/front/term_keys.h"
 #include "pc/front/term_picture.h"
@@ -557,7 +556,7 @@ void Terminal::Impl::present(Machine& m) {
     const bool graphics = !text_mode(m.video().mode());
     // libchafa is opened at the first sixel or symbols picture.
     if (graphics && format && *format != PictureFormat::kitty && no_pictures.empty())
-        if (const std::string e = load_chafa(); !e.empty()) no_pictures = e;
+        if (const std::string e = open_picture_library(); !e.empty()) no_pictures = e;
     if (!graphics && picture) { // back to text: no picture stays behind
         picture->remove(out);
         picture.reset();

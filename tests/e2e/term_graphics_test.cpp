@@ -64,7 +64,7 @@ std::string base64_decode(std::string_view s) {
 // What a kitty terminal of 8x16 cells would show: the images of the stream
 // placed at the cursor (moved by CUP), over `canvas`.
 struct KittyScreen {
-    Image canvas{640, 496};
+    Image canvas{800, 640};
     int images = 0;
     std::map<int, int> ids; // image number -> times sent
 
@@ -113,11 +113,13 @@ struct KittyScreen {
         for (int y = 0; y < img.height && y0 + y < canvas.height; ++y)
             for (int x = 0; x < img.width && x0 + x < canvas.width; ++x) canvas.at(x0 + x, y0 + y) = img.at(x, y);
     }
-    // The picture's place: 80x31 cells of 8x16 fit 640x480 at the top left.
-    int mismatches(const Image& shot) const {
+    // The pixels that differ from `shot` grown to `w` x `h` (each pixel the
+    // one it falls on) at the top left, where the picture stands in these
+    // terminals.
+    int mismatches(const Image& shot, int w = 640, int h = 480) const {
         int bad = 0;
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x) bad += canvas.at(x, y) != shot.at(x, y);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) bad += canvas.at(x, y) != shot.at(x * shot.width / w, y * shot.height / h);
         return bad;
     }
 };
@@ -149,6 +151,19 @@ TEST(TermGraphics, KittyImagesAreTheScreenAndOnlyChangedBandsFollow) {
     EXPECT_GT(k.images, before);
     EXPECT_LT(moved.size() * 4, first.size()) << moved.size() << " bytes for a move, " << first.size() << " for all";
     EXPECT_EQ(k.mismatches(e2e::headless_shot({"--keys", "<Down>", "opral"})), 0);
+
+    // The mouse moves over the picture (a pixel report): the shell's
+    // pointer follows it to that pixel.
+    t.type("\x1b[<35;201;101M");
+    k.feed(t.read(2s, 20s));
+    EXPECT_EQ(k.mismatches(e2e::headless_shot({"--keys", "<Down><mouse 200 100>", "opral"})), 0);
+
+    // A larger window: the picture is fitted again, 800x600 in 100x40 cells.
+    t.resize(100, 40, 800, 640);
+    const std::string resized = t.read(2s, 20s);
+    KittyScreen big;
+    big.feed(resized);
+    EXPECT_EQ(big.mismatches(e2e::headless_shot({"--keys", "<Down><mouse 200 100>", "opral"}), 800, 600), 0);
 
     // Esc leaves the menu shell for the prompt: the images go.
     t.type("\x1b");

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,15 @@ std::string Pty::chunk(std::chrono::milliseconds wait) {
         if (::poll(&q, 1, 0) <= 0) break;
     }
     return out;
+}
+
+void Pty::resize(int cols, int rows, int width, int height) {
+    winsize ws{};
+    ws.ws_col = (unsigned short)cols;
+    ws.ws_row = (unsigned short)rows;
+    ws.ws_xpixel = (unsigned short)width;
+    ws.ws_ypixel = (unsigned short)height;
+    if (fd_ >= 0 && ::ioctl(fd_, TIOCSWINSZ, &ws) != 0) ADD_FAILURE() << "cannot resize the terminal";
 }
 
 void Pty::type(const std::string& bytes) {

@@ -42,6 +42,8 @@ class Pty {
         return read(quiet, limit, [](const std::string&) { return std::string(); });
     }
     void type(const std::string& bytes);
+    // The terminal's window changes size (the program gets SIGWINCH).
+    void resize(int cols, int rows, int width, int height);
     bool ok() const { return fd_ >= 0; }
 
   private:
