@@ -295,9 +295,11 @@ struct TermPicture::Impl {
         lib.chafa_canvas_config_set_canvas_mode(c, CHAFA_CANVAS_MODE_TRUECOLOR);
         lib.chafa_canvas_config_set_cell_geometry(c, fit.cell_w, fit.cell_h);
         lib.chafa_canvas_config_set_geometry(c, fit.cols, fit.rows);
-        // Every cell says its own colours, so that any line can be sent
-        // alone, over whatever the terminal shows.
-        lib.chafa_canvas_config_set_optimizations(c, CHAFA_OPTIMIZATION_NONE);
+        // libchafa ends every line with a reset, so a line's colours do not
+        // lean on the line above and any line can be sent alone (after a
+        // reset of ours). Colours are reused along a line; no repeat
+        // sequences (REP), which not every terminal or multiplexer knows.
+        lib.chafa_canvas_config_set_optimizations(c, CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
         ChafaCanvas* cv = lib.chafa_canvas_new(c);
         lib.chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_BGRA8_UNASSOCIATED, reinterpret_cast<const guint8*>(px.data()),
                                      img.width, img.height, img.width * 4);
@@ -316,6 +318,7 @@ struct TermPicture::Impl {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (known && i < shown_lines.size() && shown_lines[i] == lines[i]) continue;
             cursor_to(out, fit.row + int(i), fit.col);
+            out += "\x1b[0m";
             out += lines[i];
             out += "\x1b[0m";
         }

@@ -105,7 +105,7 @@ struct KittyScreen {
     }
     static unsigned char u8c(char c) { return static_cast<unsigned char>(c); }
     void place(const std::string& b64, int id, int row, int col) {
-        const Image img = e2e::decode_png(base64_decode(b64));
+        const Image img = testing_support::decode_png(base64_decode(b64));
         ASSERT_GT(img.width, 0) << "a payload that is no PNG";
         ++images;
         ++ids[id];

@@ -4,6 +4,7 @@
 #pragma once
 #include "pc/front/image.h"
 #include "tests/support/host_tree.h"
+#include "tests/support/png_reader.h"
 
 #include <chrono>
 #include <string>
@@ -18,10 +19,6 @@ const testing_support::Tree& installed_data();
 
 // Runs mirtel --data <installed> ARGS headless and returns the screenshot.
 pc::front::Image headless_shot(const std::vector<std::string>& args);
-
-// A PNG of our writer (8-bit RGB, unfiltered rows), from its bytes; empty
-// when it is not one.
-pc::front::Image decode_png(const std::string& bytes);
 
 // `program` with `args` in a new pseudo-terminal of `cols` x `rows` cells
 // and `width` x `height` pixels (0: not told).
