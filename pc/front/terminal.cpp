@@ -210,6 +210,7 @@ struct Terminal::Impl {
     std::unique_ptr<TermPicture> picture; // while a graphics mode is shown
     std::uint64_t picture_changes = 0;   // the VGA's count of changes when last drawn
     u8 mouse_held = 0;                   // the buttons the reports hold down
+    bool mouse_reports = false;          // the terminal was asked for mouse reports
     std::string no_pictures;             // why pictures cannot be shown, when they cannot
     bool gone = false; // the terminal went away
     TermKeys keys;
@@ -560,9 +561,12 @@ void Terminal::Impl::present(Machine& m) {
     if (!graphics && picture) { // back to text: no picture stays behind
         picture->remove(out);
         picture.reset();
-        out += mouse_off;
         out += screen_clear;
         shown.reset();
+    }
+    if (!graphics && mouse_reports) { // the terminal's own mouse again (selection)
+        out += mouse_off;
+        mouse_reports = false;
         mouse_held = 0;
     }
     const std::string note = wanted_notice(m);
@@ -582,9 +586,12 @@ void Terminal::Impl::present(Machine& m) {
             if (!picture) {
                 picture = std::make_unique<TermPicture>(*format, size);
                 out += screen_clear;
+                shown.reset();
+            }
+            if (!mouse_reports) {
                 out += mouse_on;
                 if (pixel_mouse) out += mouse_pixels_on;
-                shown.reset();
+                mouse_reports = true;
             }
             const Vga* v = m.vga();
             const bool vga = v && v->graphics();
