@@ -46,6 +46,7 @@ constexpr std::string_view screen_enter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x
 constexpr std::string_view screen_leave = "\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25h";
 constexpr std::string_view screen_clear = "\x1b[0m\x1b[2J\x1b[H";
 constexpr std::string_view bell = "\a";
+constexpr std::string_view cursor_off = "\x1b[?25l";
 // Mouse reports over the picture: presses and releases (1000), all motion
 // (1003), in the SGR form (1006), in pixels where the terminal has it (1016).
 constexpr std::string_view mouse_on = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
@@ -586,6 +587,7 @@ void Terminal::Impl::present(Machine& m) {
             if (!picture) {
                 picture = std::make_unique<TermPicture>(*format, size);
                 out += screen_clear;
+                out += cursor_off; // the text page's cursor has no place on a picture
                 shown.reset();
             }
             if (!mouse_reports) {
