@@ -103,6 +103,9 @@ class KeyDelivery final {
 // terminal answers.
 inline constexpr std::string_view probe_queries =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[?1016$p\x1b[?u\x1b[c";
+// The same without the graphics query, for the Linux console, which shows
+// the text of a command string (ESC _ ... ESC \) it does not know.
+inline constexpr std::string_view probe_queries_console = probe_queries.substr(probe_queries.find("\x1b[14t"));
 
 // Picks the answers to probe_queries out of what the terminal sends. The
 // attributes answer comes last: when it has come, done() is true and the

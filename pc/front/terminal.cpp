@@ -280,7 +280,9 @@ std::string Terminal::Impl::start() {
 
     // Ask before taking over the screen; keys typed meanwhile are kept.
     ProtocolProbe probe;
-    send(probe_queries);
+    const char* term = std::getenv("TERM");
+    const bool console = term && std::strncmp(term, "linux", 5) == 0;
+    send(console ? probe_queries_console : probe_queries);
     const auto until = Steady::now() + probe_limit;
     while (!probe.done() && !gone && !guard.stop) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now());

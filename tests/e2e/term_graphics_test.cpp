@@ -31,11 +31,12 @@ using namespace std::chrono_literals;
 // image taken, the text area's pixels, pixel mouse reports known, the
 // keyboard flags, then the device attributes.
 struct KittyAnswers {
+    std::string area = "\x1b[4;496;640t";
     bool done = false;
     std::string operator()(const std::string& seen) {
         if (done || seen.find("\x1b[c") == std::string::npos) return {};
         done = true;
-        return "\x1b_Gi=31;OK\x1b\\\x1b[4;496;640t\x1b[?1016;2$y\x1b[?0u\x1b[?62;c";
+        return "\x1b_Gi=31;OK\x1b\\" + area + "\x1b[?1016;2$y\x1b[?0u\x1b[?62;c";
     }
 };
 
@@ -65,6 +66,7 @@ std::string base64_decode(std::string_view s) {
 // placed at the cursor (moved by CUP), over `canvas`.
 struct KittyScreen {
     Image canvas{800, 640};
+    int cell_w = 8, cell_h = 16;
     int images = 0;
     std::map<int, int> ids; // image number -> times sent
 
@@ -109,7 +111,7 @@ struct KittyScreen {
         ASSERT_GT(img.width, 0) << "a payload that is no PNG";
         ++images;
         ++ids[id];
-        const int x0 = (col - 1) * 8, y0 = (row - 1) * 16;
+        const int x0 = (col - 1) * cell_w, y0 = (row - 1) * cell_h;
         for (int y = 0; y < img.height && y0 + y < canvas.height; ++y)
             for (int x = 0; x < img.width && x0 + x < canvas.width; ++x) canvas.at(x0 + x, y0 + y) = img.at(x, y);
     }
@@ -170,6 +172,19 @@ TEST(TermGraphics, KittyImagesAreTheScreenAndOnlyChangedBandsFollow) {
     const std::string back = t.read(2s, 20s);
     EXPECT_NE(back.find(pc::front::kitty_delete_all), std::string::npos);
     EXPECT_EQ(back.find("a=T"), std::string::npos);
+}
+
+// A terminal that keeps its pixel size from the kernel: the answer to
+// CSI 14 t fits the picture (cells of 10x20, 800x600 above the last line).
+TEST(TermGraphics, KittyPictureFitsTheAnsweredPixelSize) {
+    Pty t(mirtel_args({"opral"}), 80, 31, 0, 0, {"TERM=xterm-kitty"});
+    ASSERT_TRUE(t.ok());
+    KittyScreen k;
+    k.cell_w = 10;
+    k.cell_h = 20;
+    k.feed(t.read(3s, 60s, KittyAnswers{"\x1b[4;620;800t"}));
+    ASSERT_GT(k.images, 0) << "no picture came";
+    EXPECT_EQ(k.mismatches(e2e::headless_shot({"opral"}), 800, 600), 0);
 }
 
 // A tmux server of our own (its own socket) running `command` in 100x40.
