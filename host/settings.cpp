@@ -241,6 +241,7 @@ std::string write_settings_template(const std::filesystem::path& file) {
                      "# mirtel's settings, one KEY=VALUE a line (mirtel --help lists them).\n"
                      "# dos=5.0\n"
                      "# adapter=vga\n"
+                     "# graphics=auto\n"
                      "# drive.D=/home/me/work\n"
                      "# printer=/home/me/printer.txt\n",
                      true);
