@@ -257,6 +257,7 @@ struct TermPicture::Impl {
     }
 
     void draw_pixels(const Image& img, std::string& out) {
+        const std::size_t start = out.size();
         scale(img);
         const int band_h = fit.cell_h; // one text line
         const int bands = (fit.height + band_h - 1) / band_h;
@@ -283,6 +284,10 @@ struct TermPicture::Impl {
             else kitty(b, y0, y1, out);
             b = e;
         }
+        // The text cursor is parked on the last line, below the picture: a
+        // terminal repaints the text cell it leaves (xterm does so even with
+        // the cursor hidden), which would punch a hole in the picture.
+        if (out.size() != start) cursor_to(out, size.rows - 1, 0);
         shown.assign(scaled.begin(), scaled.begin() + std::ptrdiff_t(w) * fit.height);
         known = true;
     }

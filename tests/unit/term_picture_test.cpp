@@ -70,8 +70,12 @@ TEST(TermPicture, SendsNothingAgainAndOnlyTheChangedBands) {
         EXPECT_LE(moved.size() * 3, full.size()) << int(f) << ": " << moved.size() << " of " << full.size();
         // The change starts at the old bar's first line, not at the top:
         // row 64 of 480 is pixel 80 of 600, line 6 of 16-pixel lines.
+        // And the text cursor is parked on the last line, where the cell
+        // a terminal repaints as the cursor leaves it is no part of the
+        // picture.
         if (f != PictureFormat::symbols) {
             EXPECT_TRUE(moved.starts_with("\x1b[6;1H")) << int(f);
+            EXPECT_TRUE(moved.ends_with("\x1b[40;1H")) << int(f);
         }
         // After forget() everything is sent again.
         p.forget();
