@@ -60,6 +60,15 @@ constexpr std::string_view graphics_off_notice =
 // BIOS text modes; the others are graphics.
 bool text_mode(u8 mode) { return mode <= 3 || mode == 7; }
 
+// Whether the display shows a graphics page: the VGA in a graphics mode, or
+// the Hercules card switched to its graphics page by its own ports (the
+// BIOS mode stays 7 then), or a BIOS graphics mode.
+bool graphics_shown(Machine& m) {
+    if (const Vga* v = m.vga(); v && v->graphics()) return true;
+    if (const Hercules* h = m.hercules(); h && h->graphics()) return true;
+    return !text_mode(m.video().mode());
+}
+
 const int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 const int fatal_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 const int other_signals[] = {SIGWINCH, SIGTSTP, SIGCONT};
@@ -519,7 +528,7 @@ void Terminal::Impl::mouse(Machine& m, const TermEvent& e) {
 // picture, unless pictures are off; in a text mode the page, unless the
 // terminal is too small for it.
 std::string Terminal::Impl::wanted_notice(Machine& m) const {
-    if (!text_mode(m.video().mode())) {
+    if (graphics_shown(m)) {
         if (!no_pictures.empty())
             return "The program is in a graphics mode, and " + no_pictures +
                    ":\r\nmirtel --display window shows it.";
@@ -540,7 +549,7 @@ bool Terminal::Impl::graphics_still(Machine& m) const {
 bool Terminal::Impl::still(Machine& m) const {
     if (guard.redraw || wanted_notice(m) != notice) return false;
     if (!notice.empty()) return true;
-    if (!text_mode(m.video().mode())) return graphics_still(m);
+    if (graphics_shown(m)) return graphics_still(m);
     return !picture && shown && capture(m.video()) == shown->frame;
 }
 
@@ -557,7 +566,7 @@ void Terminal::Impl::present(Machine& m) {
         picture.reset();
         out += screen_clear;
     }
-    const bool graphics = !text_mode(m.video().mode());
+    const bool graphics = graphics_shown(m);
     // libchafa is opened at the first sixel or symbols picture.
     if (graphics && format && *format != PictureFormat::kitty && no_pictures.empty())
         if (const std::string e = open_picture_library(); !e.empty()) no_pictures = e;

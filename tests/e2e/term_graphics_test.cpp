@@ -187,6 +187,20 @@ TEST(TermGraphics, KittyPictureFitsTheAnsweredPixelSize) {
     EXPECT_EQ(k.mismatches(e2e::headless_shot({"opral"}), 800, 600), 0);
 }
 
+// The Hercules card's graphics page (switched by its own ports, the BIOS
+// mode staying 7) is a picture too, its 640x400 at the monitor's 4:3.
+TEST(TermGraphics, HerculesGraphicsPageFillsTheFourToThreePicture) {
+    const std::string calls = "H_GRPMODE(); H_GRPINIT(); h_line(0,0,639,399,1); h_fill_rect(100,100,300,200,1)";
+    Pty t(mirtel_args({"--adapter", "hercules", "--call", calls}), 80, 31, 640, 496, {"TERM=xterm-kitty"});
+    ASSERT_TRUE(t.ok());
+    KittyScreen k;
+    k.feed(t.read(3s, 60s, KittyAnswers{}));
+    ASSERT_GT(k.images, 0) << "no picture came";
+    const Image shot = e2e::headless_shot({"--adapter", "hercules", "--call", calls});
+    ASSERT_EQ(shot.height, 400);
+    EXPECT_EQ(k.mismatches(shot, 640, 480), 0);
+}
+
 // A tmux server of our own (its own socket) running `command` in 100x40.
 struct Tmux {
     std::string socket = testing_support::picture_path("tmux-socket");
