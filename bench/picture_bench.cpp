@@ -40,8 +40,10 @@ const Frames& frames() {
         static const testing_support::Tree data;
         // mirtel as a process, as a person starts it.
         auto run = [&](std::vector<std::string> args) {
-            std::string cmd = std::string(MIRTEL_PROGRAM) + " --data '" + data.root() + "' --display none";
-            for (const auto& x : args) cmd += " '" + x + "'";
+            std::string cmd =
+                std::string(MIRTEL_PROGRAM) + " --data '" + data.root() + "' --display none";
+            for (const auto& x : args)
+                cmd += " '" + x + "'";
             if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0)
                 std::fprintf(stderr, "picture_bench: %s failed\n", cmd.c_str());
         };
@@ -54,7 +56,10 @@ const Frames& frames() {
         };
         Frames two{shot("<wait 1>"), shot("<Down>")};
         if (two.menu.rgb.empty() || two.menu.rgb == two.moved.rgb) {
-            std::fprintf(stderr, "picture_bench: the menu shell's screenshots are missing or alike (%dx%d)\n", two.menu.width, two.menu.height);
+            std::fprintf(
+                stderr,
+                "picture_bench: the menu shell's screenshots are missing or alike (%dx%d)\n",
+                two.menu.width, two.menu.height);
             std::exit(2);
         }
         return two;
@@ -69,7 +74,8 @@ class Anchor {
         term_ = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
         const Image& img = frames().menu;
         rgba_.resize(img.rgb.size());
-        for (std::size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = 0xFF000000u | img.rgb[i];
+        for (std::size_t i = 0; i < rgba_.size(); ++i)
+            rgba_[i] = 0xFF000000u | img.rgb[i];
     }
     ~Anchor() { chafa_term_info_unref(term_); }
     std::size_t encode() {
@@ -80,15 +86,16 @@ class Anchor {
             chafa_canvas_config_set_cell_geometry(c, fit_.cell_w, fit_.cell_h);
             chafa_canvas_config_set_geometry(c, fit_.cols, fit_.rows);
         } else {
-            chafa_canvas_config_set_pixel_mode(c, f_ == PictureFormat::sixel ? CHAFA_PIXEL_MODE_SIXELS
-                                                                              : CHAFA_PIXEL_MODE_KITTY);
+            chafa_canvas_config_set_pixel_mode(
+                c, f_ == PictureFormat::sixel ? CHAFA_PIXEL_MODE_SIXELS : CHAFA_PIXEL_MODE_KITTY);
             chafa_canvas_config_set_cell_geometry(c, 1, 1);
             chafa_canvas_config_set_geometry(c, fit_.width, fit_.height);
         }
         ChafaCanvas* cv = chafa_canvas_new(c);
         const Image& img = frames().menu;
-        chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_BGRA8_UNASSOCIATED, reinterpret_cast<const guint8*>(rgba_.data()),
-                                     img.width, img.height, img.width * 4);
+        chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_BGRA8_UNASSOCIATED,
+                                     reinterpret_cast<const guint8*>(rgba_.data()), img.width,
+                                     img.height, img.width * 4);
         GString* s = chafa_canvas_print(cv, term_);
         const std::size_t n = s->len;
         benchmark::DoNotOptimize(s->str);
@@ -153,4 +160,6 @@ BENCHMARK(picture)
 
 } // namespace
 
-int main(int argc, char** argv) { return bench::run(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::run(argc, argv);
+}

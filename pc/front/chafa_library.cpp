@@ -36,6 +36,8 @@ std::string load_chafa() {
     return {};
 }
 
-const ChafaLibrary& chafa() { return table; }
+const ChafaLibrary& chafa() {
+    return table;
+}
 
 } // namespace pc::front

@@ -23,7 +23,9 @@ constexpr int default_cell_w = 8, default_cell_h = 16;
 // reaches on to the next multiple of six, over the top pixels of the line
 // below (drawn as they are now), so that a band is still one line.
 constexpr int sixel_rows = 6;
-int whole_sixels(int h) { return (h + sixel_rows - 1) / sixel_rows * sixel_rows; }
+int whole_sixels(int h) {
+    return (h + sixel_rows - 1) / sixel_rows * sixel_rows;
+}
 // zlib's fastest level: the kitty bands are small, and the terminal
 // unpacks them; the sizes differ little from the best level's on these
 // flat pictures.
@@ -41,7 +43,8 @@ void cursor_to(std::string& out, int row, int col) {
 }
 
 void base64(const u8* p, std::size_t n, std::string& out) {
-    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr char digits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::size_t i = 0;
     for (; i + 3 <= n; i += 3) {
         const u32 v = u32(p[i]) << 16 | u32(p[i + 1]) << 8 | p[i + 2];
@@ -66,7 +69,7 @@ void base64(const u8* p, std::size_t n, std::string& out) {
 struct Taps {
     std::vector<int> first, count; // per output pixel: into src, weight
     std::vector<int> src, weight;
-    int total = 1;                 // the sum of one pixel's weights
+    int total = 1; // the sum of one pixel's weights
 };
 Taps taps(int from, int to) {
     Taps t;
@@ -111,11 +114,13 @@ PictureFit fit_picture(PictureFormat f, const TermSize& t, int src_w, int src_h)
     if (f == PictureFormat::symbols) {
         // Whole cells, as wide as the cells' shape lets a 4:3 picture be.
         int c = cols;
-        int r = int((std::int64_t(c) * aspect_h * fit.cell_w + std::int64_t(aspect_w) * fit.cell_h / 2) /
-                    (std::int64_t(aspect_w) * fit.cell_h));
+        int r = int(
+            (std::int64_t(c) * aspect_h * fit.cell_w + std::int64_t(aspect_w) * fit.cell_h / 2) /
+            (std::int64_t(aspect_w) * fit.cell_h));
         if (r > rows) {
             r = rows;
-            c = std::min(cols, int(std::int64_t(r) * aspect_w * fit.cell_h / (std::int64_t(aspect_h) * fit.cell_w)));
+            c = std::min(cols, int(std::int64_t(r) * aspect_w * fit.cell_h /
+                                   (std::int64_t(aspect_h) * fit.cell_w)));
         }
         fit.cols = std::max(1, c);
         fit.rows = std::max(1, r);
@@ -139,17 +144,19 @@ PictureFit fit_picture(PictureFormat f, const TermSize& t, int src_w, int src_h)
     return fit;
 }
 
-std::string open_picture_library() { return load_chafa(); }
+std::string open_picture_library() {
+    return load_chafa();
+}
 
 struct TermPicture::Impl {
     PictureFormat format;
     TermSize size;
     PictureFit fit;
     int src_w = 0, src_h = 0;
-    Image last_src;               // the picture last drawn
-    bool known = false;           // the terminal shows `shown`
-    std::vector<u32> scaled;      // fit.width x fit.height, 0xFFRRGGBB
-    std::vector<u32> shown;       // what the terminal shows of it
+    Image last_src;                       // the picture last drawn
+    bool known = false;                   // the terminal shows `shown`
+    std::vector<u32> scaled;              // fit.width x fit.height, 0xFFRRGGBB
+    std::vector<u32> shown;               // what the terminal shows of it
     std::vector<std::string> shown_lines; // symbols: the lines as sent
     Taps tx, ty;
     ChafaTermInfo* term = nullptr;
@@ -186,8 +193,10 @@ struct TermPicture::Impl {
             u32* row = &scaled[std::size_t(y) * std::size_t(fit.width)];
             const int fy = ty.first[std::size_t(y)], ny = ty.count[std::size_t(y)];
             if (total == 1) { // growing both ways: every pixel is one source pixel
-                const u32* s = &img.rgb[std::size_t(ty.src[std::size_t(fy)]) * std::size_t(img.width)];
-                for (int x = 0; x < fit.width; ++x) row[x] = opaque | s[tx.src[std::size_t(tx.first[std::size_t(x)])]];
+                const u32* s =
+                    &img.rgb[std::size_t(ty.src[std::size_t(fy)]) * std::size_t(img.width)];
+                for (int x = 0; x < fit.width; ++x)
+                    row[x] = opaque | s[tx.src[std::size_t(tx.first[std::size_t(x)])]];
                 continue;
             }
             std::fill(sum.begin(), sum.end(), 0);
@@ -211,7 +220,9 @@ struct TermPicture::Impl {
                 }
             }
             for (int x = 0; x < fit.width; ++x) {
-                const auto ch = [&](int i) { return u32((sum[std::size_t(x) * 3 + std::size_t(i)] + total / 2) / total); };
+                const auto ch = [&](int i) {
+                    return u32((sum[std::size_t(x) * 3 + std::size_t(i)] + total / 2) / total);
+                };
                 row[x] = opaque | ch(0) << 16 | ch(1) << 8 | ch(2);
             }
         }
@@ -227,9 +238,10 @@ struct TermPicture::Impl {
         lib.chafa_canvas_config_set_geometry(c, fit.width, y1 - y0);
         ChafaCanvas* cv = lib.chafa_canvas_new(c);
         // 0xFFRRGGBB in memory on a little-endian host: B, G, R, A.
-        lib.chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_BGRA8_UNASSOCIATED,
-                                     reinterpret_cast<const guint8*>(&scaled[std::size_t(y0) * std::size_t(fit.width)]),
-                                     fit.width, y1 - y0, fit.width * 4);
+        lib.chafa_canvas_draw_all_pixels(
+            cv, CHAFA_PIXEL_BGRA8_UNASSOCIATED,
+            reinterpret_cast<const guint8*>(&scaled[std::size_t(y0) * std::size_t(fit.width)]),
+            fit.width, y1 - y0, fit.width * 4);
         GString* s = lib.chafa_canvas_print(cv, term);
         out.append(s->str, s->len);
         lib.g_string_free(s, TRUE);
@@ -242,7 +254,8 @@ struct TermPicture::Impl {
     void kitty(int band, int y0, int y1, std::string& out) {
         const int id = kitty_first_id + band;
         const std::vector<u8> png =
-            png_bytes(fit.width, y1 - y0, &scaled[std::size_t(y0) * std::size_t(fit.width)], std::size_t(fit.width), png_level);
+            png_bytes(fit.width, y1 - y0, &scaled[std::size_t(y0) * std::size_t(fit.width)],
+                      std::size_t(fit.width), png_level);
         std::string data;
         base64(png.data(), png.size(), data);
         out += "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(id) + "\x1b\\";
@@ -265,7 +278,8 @@ struct TermPicture::Impl {
         auto changed = [&](int b) {
             if (!known) return true;
             const std::size_t a = std::size_t(b) * std::size_t(band_h) * w;
-            const std::size_t e = std::min(std::size_t(b + 1) * std::size_t(band_h), std::size_t(fit.height)) * w;
+            const std::size_t e =
+                std::min(std::size_t(b + 1) * std::size_t(band_h), std::size_t(fit.height)) * w;
             return std::memcmp(&scaled[a], &shown[a], (e - a) * sizeof(u32)) != 0;
         };
         for (int b = 0; b < bands;) {
@@ -277,11 +291,14 @@ struct TermPicture::Impl {
             // Sixel images paint over what is there: neighbouring bands go
             // as one image. Kitty images stay one to a band.
             if (format == PictureFormat::sixel)
-                while (e < bands && changed(e)) ++e;
+                while (e < bands && changed(e))
+                    ++e;
             const int y0 = b * band_h, y1 = std::min(e * band_h, fit.height);
             cursor_to(out, fit.row + b, fit.col);
-            if (format == PictureFormat::sixel) sixel(y0, y0 + whole_sixels(y1 - y0), out);
-            else kitty(b, y0, y1, out);
+            if (format == PictureFormat::sixel)
+                sixel(y0, y0 + whole_sixels(y1 - y0), out);
+            else
+                kitty(b, y0, y1, out);
             b = e;
         }
         // The text cursor is parked on the last line, below the picture: a
@@ -294,7 +311,8 @@ struct TermPicture::Impl {
 
     void draw_symbols(const Image& img, std::string& out) {
         std::vector<u32> px(img.rgb.size());
-        for (std::size_t i = 0; i < px.size(); ++i) px[i] = opaque | img.rgb[i];
+        for (std::size_t i = 0; i < px.size(); ++i)
+            px[i] = opaque | img.rgb[i];
         ChafaCanvasConfig* c = lib.chafa_canvas_config_new();
         lib.chafa_canvas_config_set_pixel_mode(c, CHAFA_PIXEL_MODE_SYMBOLS);
         lib.chafa_canvas_config_set_canvas_mode(c, CHAFA_CANVAS_MODE_TRUECOLOR);
@@ -306,8 +324,9 @@ struct TermPicture::Impl {
         // sequences (REP), which not every terminal or multiplexer knows.
         lib.chafa_canvas_config_set_optimizations(c, CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
         ChafaCanvas* cv = lib.chafa_canvas_new(c);
-        lib.chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_BGRA8_UNASSOCIATED, reinterpret_cast<const guint8*>(px.data()),
-                                     img.width, img.height, img.width * 4);
+        lib.chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_BGRA8_UNASSOCIATED,
+                                         reinterpret_cast<const guint8*>(px.data()), img.width,
+                                         img.height, img.width * 4);
         GString* s = lib.chafa_canvas_print(cv, term);
         const std::string_view text(s->str, s->len);
         std::vector<std::string> lines;
@@ -340,21 +359,30 @@ struct TermPicture::Impl {
 TermPicture::TermPicture(PictureFormat f, const TermSize& t) : p_(std::make_unique<Impl>(f, t)) {}
 TermPicture::~TermPicture() = default;
 
-PictureFormat TermPicture::format() const { return p_->format; }
-const PictureFit& TermPicture::fit() const { return p_->fit; }
+PictureFormat TermPicture::format() const {
+    return p_->format;
+}
+const PictureFit& TermPicture::fit() const {
+    return p_->fit;
+}
 
-void TermPicture::forget() { p_->known = false; }
+void TermPicture::forget() {
+    p_->known = false;
+}
 
 bool TermPicture::shows(const Image& img) const {
-    return p_->known && img.width == p_->src_w && img.height == p_->src_h && img.rgb == p_->last_src.rgb;
+    return p_->known && img.width == p_->src_w && img.height == p_->src_h &&
+           img.rgb == p_->last_src.rgb;
 }
 
 void TermPicture::draw(const Image& img, std::string& out) {
     if (img.width <= 0 || img.height <= 0) return;
     if (img.width != p_->src_w || img.height != p_->src_h) p_->refit(img.width, img.height);
     if (p_->known && img.rgb == p_->last_src.rgb) return;
-    if (p_->format == PictureFormat::symbols) p_->draw_symbols(img, out);
-    else p_->draw_pixels(img, out);
+    if (p_->format == PictureFormat::symbols)
+        p_->draw_symbols(img, out);
+    else
+        p_->draw_pixels(img, out);
     p_->last_src = img;
 }
 

@@ -45,12 +45,12 @@ std::string base64_decode(std::string_view s) {
     u32 acc = 0;
     int bits = 0;
     for (char c : s) {
-        int v = c >= 'A' && c <= 'Z' ? c - 'A'
+        int v = c >= 'A' && c <= 'Z'   ? c - 'A'
                 : c >= 'a' && c <= 'z' ? c - 'a' + 26
                 : c >= '0' && c <= '9' ? c - '0' + 52
-                : c == '+' ? 62
-                : c == '/' ? 63
-                           : -1;
+                : c == '+'             ? 62
+                : c == '/'             ? 63
+                                       : -1;
         if (v < 0) continue;
         acc = acc << 6 | u32(v);
         bits += 6;
@@ -77,7 +77,8 @@ struct KittyScreen {
         for (std::size_t i = 0; i < s.size();) {
             if (s.compare(i, 2, "\x1b[") == 0) {
                 std::size_t j = i + 2;
-                while (j < s.size() && (std::isdigit(u8c(s[j])) || s[j] == ';' || s[j] == '?')) ++j;
+                while (j < s.size() && (std::isdigit(u8c(s[j])) || s[j] == ';' || s[j] == '?'))
+                    ++j;
                 if (j < s.size() && s[j] == 'H') {
                     const std::string p = s.substr(i + 2, j - i - 2);
                     const auto semi = p.find(';');
@@ -98,7 +99,8 @@ struct KittyScreen {
                     EXPECT_NE(keys.find("f=100"), std::string::npos) << "PNG images";
                 }
                 if (semi != std::string::npos) payload += body.substr(semi + 1);
-                if (semi != std::string::npos && keys.find("m=0") != std::string::npos) place(payload, id, row, col);
+                if (semi != std::string::npos && keys.find("m=0") != std::string::npos)
+                    place(payload, id, row, col);
                 i = end + 2;
             } else {
                 ++i;
@@ -113,7 +115,8 @@ struct KittyScreen {
         ++ids[id];
         const int x0 = (col - 1) * cell_w, y0 = (row - 1) * cell_h;
         for (int y = 0; y < img.height && y0 + y < canvas.height; ++y)
-            for (int x = 0; x < img.width && x0 + x < canvas.width; ++x) canvas.at(x0 + x, y0 + y) = img.at(x, y);
+            for (int x = 0; x < img.width && x0 + x < canvas.width; ++x)
+                canvas.at(x0 + x, y0 + y) = img.at(x, y);
     }
     // The pixels that differ from `shot` grown to `w` x `h` (each pixel the
     // one it falls on) at the top left, where the picture stands in these
@@ -121,7 +124,8 @@ struct KittyScreen {
     int mismatches(const Image& shot, int w = 640, int h = 480) const {
         int bad = 0;
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) bad += canvas.at(x, y) != shot.at(x * shot.width / w, y * shot.height / h);
+            for (int x = 0; x < w; ++x)
+                bad += canvas.at(x, y) != shot.at(x * shot.width / w, y * shot.height / h);
         return bad;
     }
 };
@@ -151,7 +155,8 @@ TEST(TermGraphics, KittyImagesAreTheScreenAndOnlyChangedBandsFollow) {
     const int before = k.images;
     k.feed(moved);
     EXPECT_GT(k.images, before);
-    EXPECT_LT(moved.size() * 4, first.size()) << moved.size() << " bytes for a move, " << first.size() << " for all";
+    EXPECT_LT(moved.size() * 4, first.size())
+        << moved.size() << " bytes for a move, " << first.size() << " for all";
     EXPECT_EQ(k.mismatches(e2e::headless_shot({"--keys", "<Down>", "opral"})), 0);
 
     // The mouse moves over the picture (a pixel report): the shell's
@@ -165,7 +170,9 @@ TEST(TermGraphics, KittyImagesAreTheScreenAndOnlyChangedBandsFollow) {
     const std::string resized = t.read(2s, 20s);
     KittyScreen big;
     big.feed(resized);
-    EXPECT_EQ(big.mismatches(e2e::headless_shot({"--keys", "<Down><mouse 200 100>", "opral"}), 800, 600), 0);
+    EXPECT_EQ(
+        big.mismatches(e2e::headless_shot({"--keys", "<Down><mouse 200 100>", "opral"}), 800, 600),
+        0);
 
     // Esc leaves the menu shell for the prompt: the images go.
     t.type("\x1b");
@@ -190,8 +197,10 @@ TEST(TermGraphics, KittyPictureFitsTheAnsweredPixelSize) {
 // The Hercules card's graphics page (switched by its own ports, the BIOS
 // mode staying 7) is a picture too, its 640x400 at the monitor's 4:3.
 TEST(TermGraphics, HerculesGraphicsPageFillsTheFourToThreePicture) {
-    const std::string calls = "H_GRPMODE(); H_GRPINIT(); h_line(0,0,639,399,1); h_fill_rect(100,100,300,200,1)";
-    Pty t(mirtel_args({"--adapter", "hercules", "--call", calls}), 80, 31, 640, 496, {"TERM=xterm-kitty"});
+    const std::string calls =
+        "H_GRPMODE(); H_GRPINIT(); h_line(0,0,639,399,1); h_fill_rect(100,100,300,200,1)";
+    Pty t(mirtel_args({"--adapter", "hercules", "--call", calls}), 80, 31, 640, 496,
+          {"TERM=xterm-kitty"});
     ASSERT_TRUE(t.ok());
     KittyScreen k;
     k.feed(t.read(3s, 60s, KittyAnswers{}));
@@ -214,16 +223,20 @@ struct Tmux {
     }
     std::string capture() const {
         const std::string file = socket + ".txt";
-        if (std::system(("tmux -S " + socket + " capture-pane -p > " + file + " 2>/dev/null").c_str()) != 0) return {};
+        if (std::system(
+                ("tmux -S " + socket + " capture-pane -p > " + file + " 2>/dev/null").c_str()) != 0)
+            return {};
         std::ifstream f(file);
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
 };
 
 TEST(TermGraphics, WithoutPixelGraphicsTheScreenIsUnicodeSymbolsWithAHint) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmux is not installed";
     std::string cmd;
-    for (const auto& a : mirtel_args({"opral"})) cmd += a + " ";
+    for (const auto& a : mirtel_args({"opral"}))
+        cmd += a + " ";
     Tmux t(cmd);
     ASSERT_TRUE(t.started);
     std::string screen;
@@ -244,7 +257,8 @@ TEST(TermGraphics, WithoutPixelGraphicsTheScreenIsUnicodeSymbolsWithAHint) {
     // not blank.
     int marked = 0;
     for (int r = 0; r < 39; ++r)
-        for (char c : lines[std::size_t(r)]) marked += c != ' ';
+        for (char c : lines[std::size_t(r)])
+            marked += c != ' ';
     EXPECT_GT(marked, 300) << screen;
 }
 
@@ -252,13 +266,16 @@ TEST(TermGraphics, WithoutPixelGraphicsTheScreenIsUnicodeSymbolsWithAHint) {
 
 namespace {
 
-bool have(const char* tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0; }
+bool have(const char* tool) {
+    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 std::string output_of(const std::string& cmd) {
     std::string out;
     if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
         char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
         ::pclose(p);
     }
     return out;
@@ -274,7 +291,8 @@ std::string thumbnail(const std::string& png, const std::string& crop = {}) {
 double mean_difference(const std::string& a, const std::string& b) {
     if (a.size() != b.size() || a.empty()) return 255;
     double sum = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) sum += std::abs(int(u8(a[i])) - int(u8(b[i])));
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(int(u8(a[i])) - int(u8(b[i])));
     return sum / double(a.size());
 }
 
@@ -289,14 +307,15 @@ struct Xvfb {
         if (pid == 0) {
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
         char buf[32] = {};
         pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, 20000) > 0 && ::read(fds[0], buf, sizeof buf - 1) > 0) display = ":" + std::to_string(std::atoi(buf));
+        if (::poll(&p, 1, 20000) > 0 && ::read(fds[0], buf, sizeof buf - 1) > 0)
+            display = ":" + std::to_string(std::atoi(buf));
         ::close(fds[0]);
     }
     ~Xvfb() {
@@ -314,14 +333,15 @@ TEST(TermGraphics, SixelInXtermMatchesTheScreenshot) {
     ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
     const std::string env = "DISPLAY=" + x.display + " ";
     std::string cmd;
-    for (const auto& a : mirtel_args({"opral"})) cmd += " " + a;
+    for (const auto& a : mirtel_args({"opral"}))
+        cmd += " " + a;
     // No border, no scroll bar: the window is the text area, 100x40 cells.
     const pid_t term = ::fork();
     if (term == 0) {
         ::setenv("DISPLAY", x.display.c_str(), 1);
         const std::string e = "exec" + cmd;
-        ::execlp("xterm", "xterm", "-ti", "vt340", "-b", "0", "-bw", "0", "+sb", "-geometry", "100x40+0+0", "-e",
-                 "sh", "-c", e.c_str(), static_cast<char*>(nullptr));
+        ::execlp("xterm", "xterm", "-ti", "vt340", "-b", "0", "-bw", "0", "+sb", "-geometry",
+                 "100x40+0+0", "-e", "sh", "-c", e.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     struct Reap {
@@ -331,14 +351,17 @@ TEST(TermGraphics, SixelInXtermMatchesTheScreenshot) {
             ::waitpid(p, nullptr, 0);
         }
     } reap{term};
-    const std::string geometry = output_of(env + "xdotool search --sync --class xterm getwindowgeometry 2>/dev/null");
+    const std::string geometry =
+        output_of(env + "xdotool search --sync --class xterm getwindowgeometry 2>/dev/null");
     int w = 0, h = 0;
     const auto at = geometry.find("Geometry: ");
     ASSERT_NE(at, std::string::npos) << geometry;
     std::sscanf(geometry.c_str() + at + 10, "%dx%d", &w, &h);
-    const auto fit = pc::front::fit_picture(pc::front::PictureFormat::sixel, {100, 40, w, h}, 640, 480);
+    const auto fit =
+        pc::front::fit_picture(pc::front::PictureFormat::sixel, {100, 40, w, h}, 640, 480);
     const std::string crop = std::to_string(fit.width) + "x" + std::to_string(fit.height) + "+" +
-                             std::to_string(fit.col * fit.cell_w) + "+" + std::to_string(fit.row * fit.cell_h);
+                             std::to_string(fit.col * fit.cell_w) + "+" +
+                             std::to_string(fit.row * fit.cell_h);
 
     (void)e2e::headless_shot({"opral"});
     const std::string want = thumbnail(e2e::installed_data().path("shot.png"));

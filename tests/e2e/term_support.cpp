@@ -29,7 +29,8 @@ int run_quietly(const std::vector<std::string>& argv) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::vector<char*> a;
-        for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+        for (const auto& s : argv)
+            a.push_back(const_cast<char*>(s.c_str()));
         a.push_back(nullptr);
         if (std::FILE* n = std::fopen("/dev/null", "r+")) {
             ::dup2(fileno(n), 0);
@@ -56,8 +57,9 @@ const testing_support::Tree& installed_data() {
 
 Image headless_shot(const std::vector<std::string>& args) {
     const std::string shot = installed_data().path("shot.png");
-    std::vector<std::string> argv{mirtel_binary(), "--data", installed_data().root(), "--display", "none",
-                                  "--screenshot", shot};
+    std::vector<std::string> argv{
+        mirtel_binary(), "--data", installed_data().root(), "--display", "none",
+        "--screenshot",  shot};
     argv.insert(argv.end(), args.begin(), args.end());
     EXPECT_EQ(run_quietly(argv), 0);
     std::ifstream f(shot, std::ios::binary);
@@ -75,9 +77,11 @@ Pty::Pty(const std::vector<std::string>& argv, int cols, int rows, int width, in
     const pid_t pid = ::forkpty(&fd, nullptr, nullptr, &ws);
     if (pid < 0) return;
     if (pid == 0) {
-        for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        for (const auto& e : env)
+            ::putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> a;
-        for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+        for (const auto& s : argv)
+            a.push_back(const_cast<char*>(s.c_str()));
         a.push_back(nullptr);
         ::execv(a[0], a.data());
         ::_exit(127);
@@ -90,7 +94,8 @@ Pty::~Pty() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         // Drain what it writes while putting the terminal back.
-        for (int i = 0; i < 50 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i) chunk(std::chrono::milliseconds(100));
+        for (int i = 0; i < 50 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+            chunk(std::chrono::milliseconds(100));
         if (::waitpid(pid_, nullptr, WNOHANG) == 0) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
@@ -120,11 +125,13 @@ void Pty::resize(int cols, int rows, int width, int height) {
     ws.ws_row = (unsigned short)rows;
     ws.ws_xpixel = (unsigned short)width;
     ws.ws_ypixel = (unsigned short)height;
-    if (fd_ >= 0 && ::ioctl(fd_, TIOCSWINSZ, &ws) != 0) ADD_FAILURE() << "cannot resize the terminal";
+    if (fd_ >= 0 && ::ioctl(fd_, TIOCSWINSZ, &ws) != 0)
+        ADD_FAILURE() << "cannot resize the terminal";
 }
 
 void Pty::type(const std::string& bytes) {
-    if (fd_ >= 0 && ::write(fd_, bytes.data(), bytes.size()) < 0) ADD_FAILURE() << "cannot type into the terminal";
+    if (fd_ >= 0 && ::write(fd_, bytes.data(), bytes.size()) < 0)
+        ADD_FAILURE() << "cannot type into the terminal";
 }
 
 } // namespace e2e

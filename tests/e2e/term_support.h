@@ -51,7 +51,8 @@ class Pty {
 };
 
 template <class F>
-std::string Pty::read(std::chrono::milliseconds quiet, std::chrono::milliseconds limit, F&& answer) {
+std::string Pty::read(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
+                      F&& answer) {
     std::string all;
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {

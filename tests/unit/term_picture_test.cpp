@@ -40,9 +40,9 @@ TEST(TermPicture, FitsAtFourToThreeAboveTheLastLine) {
     };
     for (const auto& r : rows) {
         const PictureFit f = fit_picture(r.f, r.t, 640, r.src_h);
-        EXPECT_EQ(f, r.want) << r.t.cols << "x" << r.t.rows << " " << r.t.width << "x" << r.t.height << ": "
-                             << f.col << "," << f.row << " " << f.cols << "x" << f.rows << " " << f.width << "x"
-                             << f.height;
+        EXPECT_EQ(f, r.want) << r.t.cols << "x" << r.t.rows << " " << r.t.width << "x" << r.t.height
+                             << ": " << f.col << "," << f.row << " " << f.cols << "x" << f.rows
+                             << " " << f.width << "x" << f.height;
     }
 }
 
@@ -50,9 +50,11 @@ TEST(TermPicture, FitsAtFourToThreeAboveTheLastLine) {
 Image menu(int bar_row) {
     Image img(640, 480, 0);
     for (int y = 40; y < 200; ++y)
-        for (int x = 200; x < 430; ++x) img.at(x, y) = 0xAAAAAA;
+        for (int x = 200; x < 430; ++x)
+            img.at(x, y) = 0xAAAAAA;
     for (int y = bar_row; y < bar_row + 16; ++y)
-        for (int x = 210; x < 420; ++x) img.at(x, y) = 0x000000;
+        for (int x = 210; x < 420; ++x)
+            img.at(x, y) = 0x000000;
     return img;
 }
 
@@ -67,7 +69,8 @@ TEST(TermPicture, SendsNothingAgainAndOnlyTheChangedBands) {
         EXPECT_FALSE(full.empty());
         EXPECT_EQ(again, "") << int(f);
         EXPECT_FALSE(moved.empty()) << int(f);
-        EXPECT_LE(moved.size() * 3, full.size()) << int(f) << ": " << moved.size() << " of " << full.size();
+        EXPECT_LE(moved.size() * 3, full.size())
+            << int(f) << ": " << moved.size() << " of " << full.size();
         // The change starts at the old bar's first line, not at the top:
         // row 64 of 480 is pixel 80 of 600, line 6 of 16-pixel lines.
         // And the text cursor is parked on the last line, where the cell
@@ -95,8 +98,8 @@ TEST(TermPicture, MouseReportsFallOnThePicturesPixels) {
         bool pixels;
         int px, py;
     } rows[] = {
-        {1, 1, true, 0, 0},         {801, 601, true, 639, 479}, {401, 301, true, 320, 240},
-        {9999, 9999, true, 639, 479}, {1, 1, false, 3, 6},      {51, 20, false, 323, 249},
+        {1, 1, true, 0, 0},           {801, 601, true, 639, 479}, {401, 301, true, 320, 240},
+        {9999, 9999, true, 639, 479}, {1, 1, false, 3, 6},        {51, 20, false, 323, 249},
     };
     for (const auto& r : rows) {
         const auto at = p.pixel_at(r.x, r.y, r.pixels);
