@@ -62,6 +62,21 @@ std::string base64_decode(std::string_view s) {
     return out;
 }
 
+// Reads until `mark` has come and the program has been quiet for a while
+// after it (a loaded machine may pause between the two).
+template <class F> std::string read_until(Pty& t, std::string_view mark, F&& answer) {
+    std::string all;
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < end) {
+        all += t.read(1500ms, 20s, answer);
+        if (all.find(mark) != std::string::npos) break;
+    }
+    return all;
+}
+std::string read_until(Pty& t, std::string_view mark) {
+    return read_until(t, mark, [](const std::string&) { return std::string(); });
+}
+
 // What a kitty terminal of 8x16 cells would show: the images of the stream
 // placed at the cursor (moved by CUP), over `canvas`.
 struct KittyScreen {
@@ -139,7 +154,7 @@ std::vector<std::string> mirtel_args(std::vector<std::string> more) {
 TEST(TermGraphics, KittyImagesAreTheScreenAndOnlyChangedBandsFollow) {
     Pty t(mirtel_args({"opral"}), 80, 31, 640, 496, {"TERM=xterm-kitty"});
     ASSERT_TRUE(t.ok());
-    const std::string first = t.read(3s, 60s, KittyAnswers{});
+    const std::string first = read_until(t, "a=T", KittyAnswers{});
     KittyScreen k;
     k.feed(first);
     ASSERT_GT(k.images, 0) << "no picture came";
@@ -151,7 +166,7 @@ TEST(TermGraphics, KittyImagesAreTheScreenAndOnlyChangedBandsFollow) {
 
     // The menu cursor moves: only the bands of the two items go again.
     t.type("\x1b[B");
-    const std::string moved = t.read(2s, 20s);
+    const std::string moved = read_until(t, "a=T");
     const int before = k.images;
     k.feed(moved);
     EXPECT_GT(k.images, before);
@@ -162,12 +177,12 @@ TEST(TermGraphics, KittyImagesAreTheScreenAndOnlyChangedBandsFollow) {
     // The mouse moves over the picture (a pixel report): the shell's
     // pointer follows it to that pixel.
     t.type("\x1b[<35;201;101M");
-    k.feed(t.read(2s, 20s));
+    k.feed(read_until(t, "a=T"));
     EXPECT_EQ(k.mismatches(e2e::headless_shot({"--keys", "<Down><mouse 200 100>", "opral"})), 0);
 
     // A larger window: the picture is fitted again, 800x600 in 100x40 cells.
     t.resize(100, 40, 800, 640);
-    const std::string resized = t.read(2s, 20s);
+    const std::string resized = read_until(t, "a=T");
     KittyScreen big;
     big.feed(resized);
     EXPECT_EQ(
@@ -176,7 +191,7 @@ TEST(TermGraphics, KittyImagesAreTheScreenAndOnlyChangedBandsFollow) {
 
     // Esc leaves the menu shell for the prompt: the images go.
     t.type("\x1b");
-    const std::string back = t.read(2s, 20s);
+    const std::string back = read_until(t, pc::front::kitty_delete_all);
     EXPECT_NE(back.find(pc::front::kitty_delete_all), std::string::npos);
     EXPECT_EQ(back.find("a=T"), std::string::npos);
 }
@@ -189,7 +204,7 @@ TEST(TermGraphics, KittyPictureFitsTheAnsweredPixelSize) {
     KittyScreen k;
     k.cell_w = 10;
     k.cell_h = 20;
-    k.feed(t.read(3s, 60s, KittyAnswers{"\x1b[4;620;800t"}));
+    k.feed(read_until(t, "a=T", KittyAnswers{"\x1b[4;620;800t"}));
     ASSERT_GT(k.images, 0) << "no picture came";
     EXPECT_EQ(k.mismatches(e2e::headless_shot({"opral"}), 800, 600), 0);
 }
@@ -203,7 +218,7 @@ TEST(TermGraphics, HerculesGraphicsPageFillsTheFourToThreePicture) {
           {"TERM=xterm-kitty"});
     ASSERT_TRUE(t.ok());
     KittyScreen k;
-    k.feed(t.read(3s, 60s, KittyAnswers{}));
+    k.feed(read_until(t, "a=T", KittyAnswers{}));
     ASSERT_GT(k.images, 0) << "no picture came";
     const Image shot = e2e::headless_shot({"--adapter", "hercules", "--call", calls});
     ASSERT_EQ(shot.height, 400);
@@ -240,7 +255,7 @@ TEST(TermGraphics, WithoutPixelGraphicsTheScreenIsUnicodeSymbolsWithAHint) {
     Tmux t(cmd);
     ASSERT_TRUE(t.started);
     std::string screen;
-    for (int i = 0; i < 100; ++i) { // until the hint shows (a sanitized mirtel starts slowly)
+    for (int i = 0; i < 300; ++i) { // until the hint shows (a sanitized mirtel starts slowly)
         std::this_thread::sleep_for(200ms);
         screen = t.capture();
         if (screen.find("--display window") != std::string::npos) break;
