@@ -5,11 +5,22 @@
 //                            against opendir, readdir and fstatat of each
 //   find, files changed      the same just after every file changed on the
 //                            host, so that no attribute read may be reused
-//   copy                     a file copied as the file manager copies it:
-//                            fopen "rb"/"wb", fread and fwrite of 20,480
-//                            bytes until feof, fclose; against a host loop
-//                            of read and write of 20,480 bytes (what
-//                            dd bs=20480 does). 64 MiB, or 1 GB with --big.
+//   Alt-C copy, COPY         a file copied through the run time's copyfile
+//                            into a new target, as the file manager copies
+//                            it (20,480-byte steps, each told to a progress
+//                            counter, the source's stamp and attributes
+//                            given) and as the interpreter's COPY does (the
+//                            kernel's own steps); against cp's way: one
+//                            copy_file_range for the whole file, repeated
+//                            until it moves nothing.
+//   stdio copy               fopen "rb"/"wb", fread and fwrite of 20,480
+//                            bytes until feof, fclose, as a program copies
+//                            through the C run time: every byte passes
+//                            through the program, so its floor is a host
+//                            loop of read and write of 20,480 bytes (what
+//                            dd bs=20480 does).
+//
+// The copies move 64 MiB, or 1 GB with --big.
 #include "bench/paired.h"
 #include "pc/crt/runtime.h"
 #include "pc/dos/dos.h"
@@ -21,8 +32,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,21 +154,89 @@ void host_copy(Bench& b) {
     ::close(in);
 }
 
-void copy(benchmark::State& st) {
+// What cp (GNU coreutils 9) does with a regular file on one filesystem:
+// the whole length asked of copy_file_range at once, again until nothing
+// moves. The host kernel copies in its page cache and nothing passes
+// through the process; only a reflink (which ext4 has not) is cheaper.
+void cp_copy(Bench& b) {
+    const int in = ::open(b.c.path("source.bin").c_str(), O_RDONLY);
+    const int out = ::open(b.c.path("cp.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    while (::copy_file_range(in, nullptr, out, nullptr, SSIZE_MAX, 0) > 0) {
+    }
+    ::close(out);
+    ::close(in);
+}
+
+// The file manager's copy: its block, a progress call for each, and the
+// stamp and attributes of its list.
+void alt_c_copy(Bench& b) {
+    pc::crt::ftime stamp{};
+    stamp.ft_year = 40;
+    stamp.ft_month = 1;
+    stamp.ft_day = 3;
+    pc::crt::runtime::copy_opts o;
+    o.block = unsigned(block);
+    o.stamp = &stamp;
+    o.attrib = 0x20;
+    std::uint64_t told = 0;
+    o.progress = [&](unsigned n) { told += n; };
+    if (b.rt->copyfile("C:\\SOURCE.BIN", "C:\\TARGET.BIN", o) != 0 || told != copy_bytes)
+        std::abort();
+}
+
+// The interpreter's COPY of one file to a new name.
+void command_copy(Bench& b) {
+    if (b.rt->copyfile("C:\\SOURCE.BIN", "C:\\TARGET.BIN") != 0) std::abort();
+}
+
+struct Copied {
     Bench b;
-    {
+    Copied() {
         // The source written in pieces, so that 1 GB needs no 1 GB string.
         std::FILE* f = std::fopen(b.c.path("source.bin").c_str(), "wb");
         std::vector<char> piece(1 << 20, 'c');
         for (std::size_t done = 0; done < copy_bytes; done += piece.size())
             std::fwrite(piece.data(), 1, piece.size(), f);
         std::fclose(f);
+        b.boot();
     }
-    b.boot();
-    // Goal: at least 97% of the host loop's throughput.
+    // Untimed before each job: the targets gone (each copy makes a new
+    // file, as cp into an empty folder does) and the page cache written
+    // out, so that no job pays for another's writes.
+    void fresh() {
+        for (const char* t : {"target.bin", "host.bin", "cp.bin"})
+            ::unlink(b.c.path(t).c_str());
+        ::sync();
+    }
+};
+
+std::string sized(const char* what) {
+    return std::string(what) + (copy_bytes > (std::size_t(512) << 20) ? " 1 GB" : " 64 MiB");
+}
+
+// Goal of the kernel's copies: within a tenth of cp.
+void alt_c(benchmark::State& st) {
+    Copied k;
     bench::paired(
-        st, copy_bytes > (std::size_t(512) << 20) ? "copy 1 GB" : "copy 64 MiB", 1 / 0.97,
-        [&] { stdio_copy(b); }, [&] { host_copy(b); }, [] { ::sync(); });
+        st, sized("Alt-C copy"), 1.1, [&] { alt_c_copy(k.b); }, [&] { cp_copy(k.b); },
+        [&] { k.fresh(); });
+    st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(copy_bytes));
+}
+
+void command(benchmark::State& st) {
+    Copied k;
+    bench::paired(
+        st, sized("COPY"), 1.1, [&] { command_copy(k.b); }, [&] { cp_copy(k.b); },
+        [&] { k.fresh(); });
+    st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(copy_bytes));
+}
+
+// Goal of the stdio copy: at least 97% of the host loop's throughput.
+void stdio(benchmark::State& st) {
+    Copied k;
+    bench::paired(
+        st, sized("stdio copy"), 1 / 0.97, [&] { stdio_copy(k.b); }, [&] { host_copy(k.b); },
+        [&] { k.fresh(); });
     st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(copy_bytes));
 }
 
@@ -173,10 +255,16 @@ int main(int argc, char** argv) {
             argv[kept++] = argv[i];
     }
     // A fixed count of rounds, so that the median of a disk's ragged times
-    // stands on enough of them (a gigabyte round takes seconds).
-    benchmark::RegisterBenchmark("copy", copy)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(copy_bytes > (std::size_t(512) << 20) ? 9 : 15);
+    // stands on enough of them that two runs agree within 2% on a shared
+    // machine (fewer did not; a round of 1 GB takes a second).
+    const int rounds = copy_bytes > (std::size_t(512) << 20) ? 31 : 61;
+    using Copy = void (*)(benchmark::State&);
+    const std::pair<const char*, Copy> copies[] = {
+        {"alt_c_copy", alt_c}, {"command_copy", command}, {"stdio_copy", stdio}};
+    for (const auto& [name, f] : copies)
+        benchmark::RegisterBenchmark(name, f)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(rounds);
     return bench::run(kept, argv);
 }

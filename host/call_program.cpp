@@ -31,7 +31,7 @@ int call_program::main(int, char**) {
         for (std::size_t i = 0; i < calls_.size(); ++i) {
             // What the key script does between two calls reaches the
             // machine, so a script can move the mouse for M_GETX.
-            if (i) machine().step_script();
+            if (i) machine_.step_script();
             transcript_ += rt::run_calls(rt, {calls_[i]}, &failed_);
         }
     } catch (const pc::program_exit&) {

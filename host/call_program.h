@@ -16,7 +16,7 @@ class call_program final : public pc::crt::runtime {
   public:
     // `hold`: wait for a key after the calls, so that a window shows the result.
     call_program(pc::Machine& m, std::vector<rt::CallText> calls, bool hold)
-        : runtime(m), calls_(std::move(calls)), hold_(hold) {}
+        : runtime(m), machine_(m), calls_(std::move(calls)), hold_(hold) {}
 
     const std::string& transcript() const { return transcript_; }
     // How many calls failed (an unknown function, ...).
@@ -26,6 +26,7 @@ class call_program final : public pc::crt::runtime {
     int main(int, char**) override;
 
   private:
+    pc::Machine& machine_; // the host's tool, not a DOS program: it steps the key script
     std::vector<rt::CallText> calls_;
     bool hold_;
     std::string transcript_;

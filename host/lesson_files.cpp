@@ -127,17 +127,27 @@ const SourceFile* source(std::string_view path) {
 
 // Where a lesson program's own source stands.
 std::string own_source(std::string_view program) {
-    return program == "q000" ? "programs/lessons/viewer/q000.cpp"
-                             : "programs/lessons/" + std::string(program) + ".cpp";
+    return "programs/lessons/" + std::string(program) + ".c";
 }
 
-Text checked_ascii(const SourceFile& f) {
-    for (std::size_t i = 0; i < f.text.size(); ++i)
-        if (static_cast<unsigned char>(f.text[i]) >= 0x80)
-            return {{},
-                    std::string(f.path) + ":" + std::to_string(line_of(f.text, i)) +
-                        " is not ASCII"};
-    return {crlf(f.text), {}};
+// The lines of a text for the disk, each at most `width` cells (a Johab
+// character takes two bytes and two cells); the first wider one is named.
+std::string too_wide(std::string_view text, std::size_t width) {
+    int n = 0;
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        ++n;
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.size() > width) {
+            std::string e = ":";
+            e.append(std::to_string(n)).append(": the line is wider than ");
+            return e.append(std::to_string(width)).append(" cells");
+        }
+        at = end + 1;
+    }
+    return {};
 }
 
 } // namespace
@@ -203,33 +213,19 @@ std::string crlf(std::string_view text) {
     return out;
 }
 
+Text source_text(const SourceFile& f) {
+    const Text j = to_johab(f.text);
+    if (!j.error.empty()) return {{}, std::string(f.path) + ": " + j.error};
+    if (const std::string wide = too_wide(j.bytes, ttt_width); !wide.empty())
+        return {{}, std::string(f.path) + wide};
+    return {crlf(j.bytes), {}};
+}
+
 Text program_text(std::string_view program) {
     const std::string own = own_source(program);
     const SourceFile* main = source(own);
     if (!main) return {{}, "no source " + own + " for lesson " + std::string(program)};
-    // A piece of programs/lessons/ is linked where its header is included: each
-    // "programs/lessons/X.h" the lesson includes brings programs/lessons/X.cpp, where there
-    // is one, in the order of the includes.
-    std::vector<const SourceFile*> parts{main};
-    constexpr std::string_view include = "#include \"programs/lessons/";
-    for (std::size_t at = main->text.find(include); at != std::string_view::npos;
-         at = main->text.find(include, at + 1)) {
-        const std::size_t from = at + include.size() - std::string_view("programs/lessons/").size();
-        const std::size_t end = main->text.find('"', from);
-        if (end == std::string_view::npos) break;
-        std::string header(main->text.substr(from, end - from));
-        if (!header.ends_with(".h")) continue;
-        header.replace(header.size() - 2, 2, ".cpp");
-        if (const SourceFile* body = source(header)) parts.push_back(body);
-    }
-    std::string text;
-    for (const SourceFile* f : parts) {
-        Text t = checked_ascii(*f);
-        if (!t.error.empty()) return t;
-        if (!text.empty()) text += "\r\n";
-        text += "// ===== " + std::string(f->path) + " =====\r\n\r\n" + t.bytes;
-    }
-    return {text, {}};
+    return source_text(*main);
 }
 
 std::vector<rt::dbf::Field> table_fields() {
@@ -257,13 +253,23 @@ std::string write_lesson_files(const fs::path& dir, const fs::path& files) {
     if (!table.error.empty()) return table.error;
     if (!write_file(dir / "submenu.dbf", table.bytes)) return "cannot write submenu.dbf";
 
+    // The course's shared files (lesson.h, lesson.c) go beside the
+    // programs' sources, under their own names.
+    for (const SourceFile& f : lesson_source_files) {
+        const std::string_view name = f.path.substr(f.path.rfind('/') + 1);
+        if (name.starts_with("q")) continue;
+        const Text t = source_text(f);
+        if (!t.error.empty()) return t.error;
+        if (!write_file(dir / std::string(name), t.bytes))
+            return "cannot write " + std::string(name);
+    }
+
     for (const Lesson& l : lessons) {
         const std::string name(l.program);
+        // What the menu shell shows (.ccc) and what goes to the sources
+        // (.c) is the very file the build compiled.
         const Text ccc = program_text(name);
         if (!ccc.error.empty()) return ccc.error;
-        // program_text has found the lesson's own source.
-        const Text c = checked_ascii(*source(own_source(name)));
-        if (!c.error.empty()) return c.error;
 
         const fs::path ttt_path = files / "lessons" / (name + ".ttt");
         std::string utf8 = "The explanation of lesson " + name + " is not written yet.\n";
@@ -274,17 +280,10 @@ std::string write_lesson_files(const fs::path& dir, const fs::path& files) {
         }
         const Text ttt = to_johab(utf8);
         if (!ttt.error.empty()) return ttt_path.string() + ": " + ttt.error;
-        std::istringstream lines(ttt.bytes);
-        int n = 0;
-        for (std::string line; std::getline(lines, line);) {
-            ++n;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.size() > ttt_width)
-                return ttt_path.string() + ":" + std::to_string(n) + ": the line is wider than " +
-                       std::to_string(ttt_width) + " cells";
-        }
+        if (const std::string wide = too_wide(ttt.bytes, ttt_width); !wide.empty())
+            return ttt_path.string() + wide;
         if (!write_file(dir / (name + ".ccc"), ccc.bytes) ||
-            !write_file(dir / (name + ".c"), c.bytes) ||
+            !write_file(dir / (name + ".c"), ccc.bytes) ||
             !write_file(dir / (name + ".ttt"), crlf(ttt.bytes)))
             return "cannot write the lesson files of " + name;
     }

@@ -22,7 +22,7 @@ run test -DMIRTEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 [ "${MIRTEL_QUICK:-0}" = 1 ] && exit 0
 run release-werror -DCMAKE_BUILD_TYPE=Release -DMIRTEL_WERROR=ON
 if command -v clang++ >/dev/null 2>&1; then
-    run clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DMIRTEL_WERROR=ON -DMIRTEL_WINDOW=OFF
+    run clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DMIRTEL_WERROR=ON -DMIRTEL_WINDOW=OFF
 else
     echo "clang++ not found: the Clang build is skipped (apt-get install clang)" >&2
 fi

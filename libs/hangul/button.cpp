@@ -147,9 +147,6 @@ i16 h_button_dialog(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, h_lines lines, h_li
             if (d.nb > 0) d.drop_frame(sel);
             break;
         }
-        // A button held down comes back at every read without the
-        // keyboard being looked at: the idle poll lets its release in.
-        if (k >= keycode::mouse_left && k <= keycode::mouse_middle) h_poll_idle(h);
         if (d.nb == 0) continue;
         int next = sel;
         if (k == keycode::mouse_left) {

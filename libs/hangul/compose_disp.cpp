@@ -17,14 +17,14 @@ namespace {
 constexpr u8 cursor_colour = 15;
 
 // A composition is under way only once the automaton has its tables and a
-// syllable: before H_ININIT there is no step to feed, and before the first
-// H_INITCODE the fields hold the zeros of the load. Both are put in order
-// here instead of losing the key or handing the zeros on as a syllable.
+// syllable: before H_ININIT there are no pair tables and maybe no step to
+// feed (H_KBD2SET alone installs only the step and the compound finals),
+// and before the first H_INITCODE the fields hold the zeros of the load.
+// Whatever is missing is put in order here, instead of losing the key or
+// handing the zeros on as a syllable; what is installed stays.
 void ensure_started(hlib& h) {
-    if (!h.st.key_step_hook) {
-        hin_init_tables(h);
-        hin_set_layout(h, h.hin.kbd_type);
-    }
+    if (!h.st.pair_tab || !h.st.dbl_initial_tab || !h.st.cvowel_tab) hin_init_tables(h);
+    if (!h.st.key_step_hook || !h.st.cfinal_tab) hin_set_layout(h, h.hin.kbd_type);
     if (!h.st.initial_code || !h.st.medial_code || !h.st.final_code) hin_reset(h);
 }
 

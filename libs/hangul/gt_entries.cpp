@@ -178,6 +178,18 @@ void gt_get_cursor(hlib&, far_ptr<u16> shape) {
     shape[0] = 0;
 }
 
+void gt_nop_set_cursor(hlib&, u16) {}
+void gt_nop_cursor_on(hlib&) {}
+void gt_nop_blink(hlib&, bool) {}
+void gt_nop_flag(hlib&, bool) {}
+void gt_nop_two(hlib&, far_ptr<char>) {}
+i16 gt_nop_query(hlib&, i16, i16) {
+    return 0;
+}
+void gt_nop_pre_run(hlib&) {}
+void gt_nop_post_run(hlib&) {}
+void gt_nop_driver(hlib&) {}
+
 void h_gt_install(hlib& h) {
     rt::Terminal& t = h.rt.gt;
     t.active = [&h] { return h.st.screen_mode != 0; };
@@ -193,9 +205,17 @@ void h_gt_install(hlib& h) {
     t.scroll = [&h](i16 a, i16 b, i16 c, i16 d, i16 n) { gt_scroll(h, a, b, c, d, n); };
     t.box = [&h](i16 a, i16 b, i16 c, i16 d, i16 k, i16 f) { gt_box(h, a, b, c, d, k, f); };
     t.box_plain = [&h](i16 a, i16 b, i16 c, i16 d) { gt_box_plain(h, a, b, c, d); };
-    // In graphics mode RUN changes nothing on the screen.
-    h.rt.pre_run = [] {};
-    h.rt.post_run = [] {};
+    t.get_cursor = [&h](far_ptr<u16> shape) { gt_get_cursor(h, shape); };
+    t.set_cursor = [&h](u16 shape) { gt_nop_set_cursor(h, shape); };
+    t.cursor_on = [&h] { gt_nop_cursor_on(h); };
+    t.blink = [&h](bool on) { gt_nop_blink(h, on); };
+    t.flag = [&h](bool on) { gt_nop_flag(h, on); };
+    t.third_pair = [&h](far_ptr<char> pair) { gt_nop_two(h, pair); };
+    t.query = [&h](i16 rows, i16 cols) { return gt_nop_query(h, rows, cols); };
+    t.driver.save = [&h](i16, i16, i16, i16, far_ptr<u8>) { gt_nop_driver(h); };
+    t.driver.restore = [&h](i16, i16, i16, i16, far_ptr<u8>) { gt_nop_driver(h); };
+    h.rt.pre_run = [&h] { gt_nop_pre_run(h); };
+    h.rt.post_run = [&h] { gt_nop_post_run(h); };
 }
 
 void H_SETGTXY(hlib& h) {

@@ -19,45 +19,42 @@ constexpr auto herc_cell_rows = [] {
     return t;
 }();
 
-// The offsets of lines `from` and `to`, stepped together `count` times
-// in the given direction.
-template <class Each> void walk(i16 dst_y, i16 src_y, int count, bool down, Each each) {
-    u16 d = h_herc_row_off(dst_y), s = h_herc_row_off(src_y);
-    for (int k = 0; k < count; ++k) {
-        each(d, s);
-        d = down ? h_herc_next_line(d) : h_herc_prev_line(d);
-        s = down ? h_herc_next_line(s) : h_herc_prev_line(s);
-    }
+u16 step(u16 off, bool down) {
+    return down ? h_herc_next_line(off) : h_herc_prev_line(off);
+}
+
+// Whole bytes b1..b2 of each moved line.
+void move_bytes(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n, bool up) {
+    auto m = h_herc_mem(h);
+    moved_lines(y1, y2, n, up, h_herc_row_off, step, [&](u16 d, u16 s) {
+        if (b2 >= b1) h.crt._fmemmove(m + u16(d + b1), m + u16(s + b1), unsigned(b2 - b1 + 1));
+    });
+}
+
+// The masked bits of byte column b of each moved line.
+void move_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask, bool up) {
+    auto m = h_herc_mem(h);
+    moved_lines(y1, y2, n, up, h_herc_row_off, step, [&](u16 d, u16 s) {
+        m[u16(d + b)] = u8((m[u16(d + b)] & ~mask) | (m[u16(s + b)] & mask));
+    });
 }
 
 } // namespace
 
 void h_herc_copy_up(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
-    auto m = h_herc_mem(h);
-    walk(y1, i16(y1 + n), y2 - y1 - n + 1, true, [&](u16 d, u16 s) {
-        if (b2 >= b1) h.crt._fmemmove(m + u16(d + b1), m + u16(s + b1), unsigned(b2 - b1 + 1));
-    });
+    move_bytes(h, b1, y1, b2, y2, n, true);
 }
 
 void h_herc_copy_down(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
-    auto m = h_herc_mem(h);
-    walk(y2, i16(y2 - n), y2 - y1 - n + 1, false, [&](u16 d, u16 s) {
-        if (b2 >= b1) h.crt._fmemmove(m + u16(d + b1), m + u16(s + b1), unsigned(b2 - b1 + 1));
-    });
+    move_bytes(h, b1, y1, b2, y2, n, false);
 }
 
 void h_herc_copy_up_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask) {
-    auto m = h_herc_mem(h);
-    walk(y1, i16(y1 + n), y2 - y1 - n + 1, true, [&](u16 d, u16 s) {
-        m[u16(d + b)] = u8((m[u16(d + b)] & ~mask) | (m[u16(s + b)] & mask));
-    });
+    move_edge(h, b, y1, y2, n, mask, true);
 }
 
 void h_herc_copy_down_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask) {
-    auto m = h_herc_mem(h);
-    walk(y2, i16(y2 - n), y2 - y1 - n + 1, false, [&](u16 d, u16 s) {
-        m[u16(d + b)] = u8((m[u16(d + b)] & ~mask) | (m[u16(s + b)] & mask));
-    });
+    move_edge(h, b, y1, y2, n, mask, false);
 }
 
 void h_herc_scroll_up(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colour) {
@@ -71,19 +68,13 @@ void h_herc_scroll_down(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colo
 }
 
 void h_herc_shift_left(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
-    auto m = h_herc_mem(h);
-    u16 line = herc_cell_rows.at[r];
-    for (int k = 0; k < rows * cell_lines; ++k, line = h_herc_next_line(line))
-        if (width > 1)
-            h.crt._fmemmove(m + u16(line + c), m + u16(line + c + 1), unsigned(width - 1));
+    shift_lines(h, h_herc_mem(h), herc_cell_rows.at[r], c, rows * cell_lines, width, true,
+                h_herc_next_line);
 }
 
 void h_herc_shift_right(hlib& h, i16 c, i16 r, i16 width, i16 rows) {
-    auto m = h_herc_mem(h);
-    u16 line = herc_cell_rows.at[r];
-    for (int k = 0; k < rows * cell_lines; ++k, line = h_herc_next_line(line))
-        if (width > 1)
-            h.crt._fmemmove(m + u16(line + c + 1), m + u16(line + c), unsigned(width - 1));
+    shift_lines(h, h_herc_mem(h), herc_cell_rows.at[r], c, rows * cell_lines, width, false,
+                h_herc_next_line);
 }
 
 void h_herc_cscroll_left(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour) {

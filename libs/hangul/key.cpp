@@ -102,11 +102,15 @@ i16 hin_get_key(hlib& h, bool poll) {
             hin_idle(h);
         return hin_read_key(h);
     }
-    if (h.key.mouse_keys) {
-        const i16 m = hin_mouse_key(h);
-        if (m != keycode::none) return m;
-    }
-    if (!hin_bioskey(h, svc::test)) return keycode::none;
+    // The keyboard is looked at before the buttons. The mouse driver
+    // reports a change of the buttons at such a look, and only while no
+    // key waits in the ring: so a waiting key is read first (a held button
+    // would otherwise answer for ever and the key, and the release, never
+    // come), and a button let go since the last read no longer answers as
+    // held, so that a caller looping on a held button sees the release.
+    const bool waiting = hin_bioskey(h, svc::test) != 0;
+    if (!waiting && h.key.mouse_keys) return hin_mouse_key(h);
+    if (!waiting) return keycode::none;
     return hin_read_key(h);
 }
 
@@ -172,7 +176,7 @@ void H_SHIFT(hlib& h) {
 }
 
 void h_poll_idle(hlib& h) {
-    (void)hin_bioskey(h, 1);
+    (void)hin_bioskey(h, svc::test);
 }
 
 } // namespace hangul

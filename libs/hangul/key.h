@@ -4,28 +4,14 @@
 // and the composed input that feeds jamo keys to the automaton and shows
 // the syllable being composed at the text position.
 //
-// Key codes, 16-bit signed:
-//   1-255          characters as the BIOS gives them
-//   256 + scan     extended keys (character byte 0); Ctrl-Break (0000h) is 256
-//   400, 401, 402  left, right, middle mouse button down (polling reads)
-//   403, 404       title box 1, 2 of the window waited on (hin_key_or_box)
-//   500, 510, 520  Space with Shift, Alt, Ctrl
-//   8000h + n      jamo key number n, Hangul mode only
-//   -1             no key waiting (polling reads)
+// The key codes are in libs/menu_runtime/key_codes.h, shared with the shell.
 #pragma once
 #include "libs/hangul/hlib.h"
+#include "libs/menu_runtime/key_codes.h"
 
 namespace hangul {
 
-namespace keycode {
-constexpr i16 ext_base = 256, backspace = 8, tab = 9, enter = 13, esc = 27, space = 32;
-constexpr i16 left = ext_base + 0x4B, right = ext_base + 0x4D;
-constexpr i16 mouse_left = 400, mouse_right = 401, mouse_middle = 402;
-constexpr i16 box1 = 403, box2 = 404;
-constexpr i16 shift_space = 500, alt_space = 510, ctrl_space = 520;
-constexpr u16 jamo = 0x8000;
-constexpr i16 none = -1;
-} // namespace keycode
+namespace keycode = rt::keycode;
 
 // The 3-set tables cover scan codes 0-53.
 constexpr int kbd3_scans = 54;

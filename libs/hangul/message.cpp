@@ -20,15 +20,19 @@ i16 h_lines_height(hlib& h, h_lines lines) {
     return i16(h_lines_count(lines) * 16 * f_scale_h(h));
 }
 
-// An empty list is 0 bytes wide (not -8·fw), so that its window never
-// turns inside out.
+// The longest length starts at -1, so an empty list is -8·fw wide: the
+// window or dialog then stands narrower than its frame's 33 pixels. Where
+// that would turn the window inside out (no pixel between its sides, at
+// the widest glyphs) the list counts as 0 bytes wide instead.
 i16 h_lines_width(hlib& h, h_lines lines) {
-    int longest = h_lines_count(lines) ? -1 : 0;
+    int longest = -1;
     for (int i = 0; lines && lines[i] && lines[i][0]; ++i) {
         const int len = rt::MenuRuntime::rt_str_len(lines[i]);
         if (len > longest) longest = len;
     }
-    return i16(longest * 8 * h_byte_units(h));
+    const int w = longest * 8 * h_byte_units(h);
+    if (longest < 0 && (w + 33) / 2 <= 0) return 0;
+    return i16(w);
 }
 
 void h_msgwin_rect(hlib& h, h_lines lines, i16& x1, i16& y1, i16& x2, i16& y2) {
@@ -65,9 +69,6 @@ void H_WINSAY(hlib& h) {
     for (;;) {
         const i16 k = hin_key_or_box(h, x1, y1, x2, y2);
         if (k != keycode::none && k != keycode::mouse_left && k != keycode::mouse_right) break;
-        // A held button answers every poll without a look at the keyboard,
-        // and the mouse driver reports its release only at such a look.
-        if (k == keycode::mouse_left || k == keycode::mouse_right) h_poll_idle(h);
     }
     if (shown)
         m_cursor_on(h);

@@ -61,4 +61,33 @@ void cell_shift(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour, i16 
     }
 }
 
+// The line pairs a pixel scroll by n moves within lines y1..y2, as the
+// offsets of the line written and the line read, in the order that never
+// overwrites a line before it has moved: from the top when the picture goes
+// up, from the bottom when it goes down. `line` gives the offset of a line,
+// `step` that of the line below (up) or above it in the driver's layout.
+template <class Line, class Step, class Each>
+void moved_lines(i16 y1, i16 y2, i16 n, bool up, Line line, Step step, Each each) {
+    u16 d = line(up ? y1 : y2), s = line(up ? i16(y1 + n) : i16(y2 - n));
+    for (int k = 0; k < y2 - y1 - n + 1; ++k) {
+        each(d, s);
+        d = step(d, up);
+        s = step(s, up);
+    }
+}
+
+// One cell shift's move: on each of `lines` scan lines, the bytes from
+// column c+1 move one byte left to c (or from c one byte right to c+1),
+// `width` - 1 of them. `line` is the offset of the first scan line and
+// `next` steps to the following one in the driver's own page layout.
+template <class Next>
+void shift_lines(hlib& h, far_ptr<u8> m, u16 line, i16 c, int lines, i16 width, bool left,
+                 Next next) {
+    if (width <= 1) return;
+    for (int k = 0; k < lines; ++k, line = next(line)) {
+        const u16 a = u16(line + c), b = u16(a + 1);
+        h.crt._fmemmove(m + (left ? a : b), m + (left ? b : a), unsigned(width - 1));
+    }
+}
+
 } // namespace hangul

@@ -26,19 +26,23 @@ constexpr auto cell_rows = [] {
     return t;
 }();
 
+// The offset of byte b of line y, and of the line below (or above) one.
 u16 offset(hlib& h, i16 b, i16 y) {
     return u16(y * h.st.line_bytes + b);
 }
+u16 step(hlib& h, u16 off, bool down) {
+    return u16(down ? off + h.st.line_bytes : off - h.st.line_bytes);
+}
 
-// In write mode 1 each byte read latches all four planes and the write
-// stores them: a string move copies the planes.
 void copy_line(hlib& h, far_ptr<u8> m, u16 dst, u16 src, int count) {
     if (count > 0) h.crt._fmemmove(m + dst, m + src, unsigned(count));
 }
 
-void copy_edge(hlib& h, i16 b, i16 dst_y, i16 src_y) {
+// One edge byte, plane by plane: read plane p through the read map, then
+// write it with only plane p enabled; the bit mask keeps the other pixels,
+// which the dummy read latches first.
+void copy_edge(hlib& h, u16 dst, u16 src) {
     auto m = h_vga_mem(h);
-    const u16 src = offset(h, b, src_y), dst = offset(h, b, dst_y);
     for (int p = 3; p >= 0; --p) {
         h_vga_gc(h, gc::read_map, u8(p));
         const u8 v = m[src];
@@ -48,44 +52,58 @@ void copy_edge(hlib& h, i16 b, i16 dst_y, i16 src_y) {
     }
 }
 
+// Whole bytes b1..b2 of each moved line. In write mode 1 each byte read
+// latches all four planes and the write stores them: a string move copies
+// the planes.
+void move_bytes(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n, bool up) {
+    auto m = h_vga_mem(h);
+    h_vga_gc(h, gc::mode, write_mode_1);
+    moved_lines(
+        y1, y2, n, up, [&](i16 y) { return offset(h, b1, y); },
+        [&](u16 off, bool down) { return step(h, off, down); },
+        [&](u16 d, u16 s) { copy_line(h, m, d, s, b2 - b1 + 1); });
+    h_vga_gc(h, gc::mode, write_mode_0);
+}
+
+// The masked pixels of byte column b of each moved line, plane by plane
+// under the bit mask.
+void move_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask, bool up) {
+    h_vga_gc(h, gc::mode, write_mode_0);
+    h_vga_gc(h, gc::set_reset, 0);
+    h_vga_gc(h, gc::bit_mask, mask);
+    moved_lines(
+        y1, y2, n, up, [&](i16 y) { return offset(h, b, y); },
+        [&](u16 off, bool down) { return step(h, off, down); },
+        [&](u16 d, u16 s) { copy_edge(h, d, s); });
+    h_vga_map_mask(h, 0xFF);
+    h_vga_gc(h, gc::bit_mask, 0xFF);
+    h_vga_gc(h, gc::read_map, 0xFF);
+}
+
+// The cell shifts move all four planes at once in write mode 1.
+void vga_shift(hlib& h, i16 c, i16 r, i16 width, i16 height, bool left) {
+    h_vga_gc(h, gc::mode, write_mode_1);
+    shift_lines(h, h_vga_mem(h), cell_rows.at[r], c, height * cell_lines, width, left,
+                [](u16 line) { return u16(line + row_bytes); });
+    h_vga_gc(h, gc::mode, write_mode_0);
+}
+
 } // namespace
 
 void h_vga_copy_up(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
-    auto m = h_vga_mem(h);
-    h_vga_gc(h, gc::mode, write_mode_1);
-    for (int y = y1; y <= y2 - n; ++y)
-        copy_line(h, m, offset(h, b1, y), offset(h, b1, i16(y + n)), b2 - b1 + 1);
-    h_vga_gc(h, gc::mode, write_mode_0);
+    move_bytes(h, b1, y1, b2, y2, n, true);
 }
 
 void h_vga_copy_down(hlib& h, i16 b1, i16 y1, i16 b2, i16 y2, i16 n) {
-    auto m = h_vga_mem(h);
-    h_vga_gc(h, gc::mode, write_mode_1);
-    for (int y = y2; y >= y1 + n; --y)
-        copy_line(h, m, offset(h, b1, y), offset(h, b1, i16(y - n)), b2 - b1 + 1);
-    h_vga_gc(h, gc::mode, write_mode_0);
+    move_bytes(h, b1, y1, b2, y2, n, false);
 }
 
 void h_vga_copy_up_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask) {
-    h_vga_gc(h, gc::mode, write_mode_0);
-    h_vga_gc(h, gc::set_reset, 0);
-    h_vga_gc(h, gc::bit_mask, mask);
-    for (int y = y1; y <= y2 - n; ++y)
-        copy_edge(h, b, y, i16(y + n));
-    h_vga_map_mask(h, 0xFF);
-    h_vga_gc(h, gc::bit_mask, 0xFF);
-    h_vga_gc(h, gc::read_map, 0xFF);
+    move_edge(h, b, y1, y2, n, mask, true);
 }
 
 void h_vga_copy_down_edge(hlib& h, i16 b, i16 y1, i16 y2, i16 n, u8 mask) {
-    h_vga_gc(h, gc::mode, write_mode_0);
-    h_vga_gc(h, gc::set_reset, 0);
-    h_vga_gc(h, gc::bit_mask, mask);
-    for (int y = y2; y >= y1 + n; --y)
-        copy_edge(h, b, y, i16(y - n));
-    h_vga_map_mask(h, 0xFF);
-    h_vga_gc(h, gc::bit_mask, 0xFF);
-    h_vga_gc(h, gc::read_map, 0xFF);
+    move_edge(h, b, y1, y2, n, mask, false);
 }
 
 void h_vga_scroll_up(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colour) {
@@ -99,21 +117,11 @@ void h_vga_scroll_down(hlib& h, i16 x1, i16 y1, i16 x2, i16 y2, i16 n, u16 colou
 }
 
 void h_vga_shift_left(hlib& h, i16 c, i16 r, i16 width, i16 height) {
-    auto m = h_vga_mem(h);
-    h_vga_gc(h, gc::mode, write_mode_1);
-    u16 line = u16(cell_rows.at[r] + c);
-    for (int k = 0; k < height * cell_lines; ++k, line = u16(line + row_bytes))
-        copy_line(h, m, line, u16(line + 1), width - 1);
-    h_vga_gc(h, gc::mode, write_mode_0);
+    vga_shift(h, c, r, width, height, true);
 }
 
 void h_vga_shift_right(hlib& h, i16 c, i16 r, i16 width, i16 height) {
-    auto m = h_vga_mem(h);
-    h_vga_gc(h, gc::mode, write_mode_1);
-    u16 line = u16(cell_rows.at[r] + c);
-    for (int k = 0; k < height * cell_lines; ++k, line = u16(line + row_bytes))
-        copy_line(h, m, u16(line + 1), line, width - 1);
-    h_vga_gc(h, gc::mode, write_mode_0);
+    vga_shift(h, c, r, width, height, false);
 }
 
 void h_vga_cscroll_left(hlib& h, i16 c1, i16 r1, i16 c2, i16 r2, i16 n, u16 colour) {

@@ -14,6 +14,14 @@ namespace {
 constexpr int text_rows = 25, text_cols = 80;
 constexpr u8 mono_mode = 7;
 
+// INT 10h: the cursor's scan lines (AH=01h; bit 5 of CH hides it) and
+// the blink or intensity switch (AX=1003h, BL=1 blink).
+constexpr u8 bios_video = 0x10, set_cursor_shape = 0x01;
+constexpr u16 blink_switch = 0x1003;
+// The lines of each SETCURSOR shape in an 8-line cell, as the BIOS takes
+// them for the colour text modes: none, normal, lower half, full, upper half.
+constexpr u16 cursor_lines[5] = {0x2000, 0x0607, 0x0407, 0x0007, 0x0003};
+
 // Box characters of code page 437: corners top-left, top-right,
 // bottom-right, bottom-left, then the horizontal and the vertical line.
 constexpr u8 single_box[6] = {218, 191, 217, 192, 196, 179};
@@ -196,6 +204,77 @@ struct Console {
         if (gt()) return r.gt.box_plain(t, l, b, rr);
         text().box(t, l, b, rr, single_box);
     }
+    // The area under the alert box: the text screen's cells, or the
+    // display driver's while the entries are in charge.
+    void save_area(int t, int l, int b, int rr, std::vector<u8>& cells) {
+        cells.resize(std::size_t((b - t + 1) * (rr - l + 1) * 2));
+        if (!gt()) return void(crt().gettext(l + 1, t + 1, rr + 1, b + 1, cells.data()));
+        if (r.gt.driver.save) r.gt.driver.save(i16(t), i16(l), i16(b), i16(rr), {});
+    }
+    void restore_area(int t, int l, int b, int rr, std::vector<u8>& cells) {
+        if (!gt()) return void(crt().puttext(l + 1, t + 1, rr + 1, b + 1, cells.data()));
+        if (r.gt.driver.restore) r.gt.driver.restore(i16(t), i16(l), i16(b), i16(rr), {});
+    }
+
+    // SETCURSOR: the shape as it was; a numeric parameter sets a new one.
+    i16 cursor(bool set, i16 shape) {
+        MenuRuntime::ConsoleState& st = r.console;
+        i16 old = st.cursor;
+        if (gt()) {
+            const auto word = r.gt.get_cursor ? r.rt_mem_alloc(2) : pc::far_ptr<u8>{};
+            if (word) {
+                const auto p = crt().MK_FP<u16>(word.seg(), word.off());
+                r.gt.get_cursor(p);
+                old = i16(p[0]);
+                r.rt_mem_free(word);
+            }
+            if (set && r.gt.set_cursor) r.gt.set_cursor(u16(shape));
+            if (set && r.gt.cursor_on) r.gt.cursor_on();
+        } else if (set && shape >= 0 && shape <= 4) {
+            pc::crt::REGS regs{};
+            regs.h.ah = set_cursor_shape;
+            regs.x.cx = cursor_lines[shape];
+            crt().int86(bios_video, &regs, &regs);
+        }
+        if (set && shape >= 0 && shape <= 4) st.cursor = shape;
+        return old;
+    }
+    // SETBLINK: blinking (true) or bright backgrounds (false).
+    void blink(bool on) {
+        r.console.blink = on;
+        if (gt()) {
+            if (r.gt.blink) r.gt.blink(on);
+            return;
+        }
+        pc::crt::REGS regs{};
+        regs.x.ax = blink_switch;
+        regs.h.bl = on ? 1 : 0;
+        crt().int86(bios_video, &regs, &regs);
+    }
+    // NOSNOW: the colour adapters here show no snow, so on the text
+    // screen the switch is only kept.
+    void snow(bool on) {
+        r.console.snow = on;
+        if (gt() && r.gt.flag) r.gt.flag(on);
+    }
+    // SETMODE: the text screen has only its 25 rows of 80 columns.
+    bool mode(i16 rows, i16 cols) {
+        if (gt()) return r.gt.query && r.gt.query(rows, cols) == 0;
+        return rows == text_rows && cols == text_cols;
+    }
+    // The third pair of a colour text ("W/N,N/W,B/N": the border).
+    void third_pair(const std::string& colours) {
+        std::size_t at = 0;
+        for (int k = 0; k < 2; ++k) {
+            at = colours.find(',', at);
+            if (at == std::string::npos) return;
+            ++at;
+        }
+        const std::string pair = colours.substr(at, colours.find(',', at) - at);
+        if (pair.empty() || !gt() || !r.gt.third_pair) return;
+        far_text(pair, [&](pc::far_ptr<char> p, u16) { r.gt.third_pair(p); });
+    }
+
     bool is_color() {
         if (gt()) return r.gt.is_color() != 0;
         return u8(crt().peekb(pc::bda::segment, pc::bda::video_mode)) != mono_mode;
@@ -270,6 +349,21 @@ std::string color_text(u8 fg, u8 bg) {
            (bg & 8 ? "+" : "");
 }
 
+int inkey(MenuRuntime& r, bool wait) {
+    constexpr u8 bios_keyboard = 0x16, read = 0x00, test = 0x01;
+    constexpr u16 zero_flag = 0x0040, extended = 256;
+    pc::crt::REGS regs{};
+    if (!wait) {
+        regs.h.ah = test;
+        r.crt().int86(bios_keyboard, &regs, &regs);
+        if (regs.x.flags & zero_flag) return 0;
+    }
+    regs = {};
+    regs.h.ah = read;
+    r.crt().int86(bios_keyboard, &regs, &regs);
+    return regs.h.al ? regs.h.al : extended + regs.h.ah;
+}
+
 int alert(MenuRuntime& r, const std::string& message, std::vector<std::string> options) {
     Console con{r};
     if (options.empty()) options.push_back("Ok");
@@ -293,12 +387,9 @@ int alert(MenuRuntime& r, const std::string& message, std::vector<std::string> o
     const int top = (rows - height) / 2, left = (cols - width) / 2;
     const int bottom = top + height - 1, right = left + width - 1;
 
-    // The text screen under the box comes back when it closes.
+    // The screen under the box comes back when it closes.
     std::vector<u8> under;
-    if (!con.gt()) {
-        under.resize(std::size_t(width * height * 2));
-        r.crt().gettext(left + 1, top + 1, right + 1, bottom + 1, under.data());
-    }
+    con.save_area(top, left, bottom, right, under);
     const u8 fg = r.color_fg(), bg = r.color_bg();
     con.scroll(i16(top), i16(left), i16(bottom), i16(right), 0);
     con.box_plain(i16(top), i16(left), i16(bottom), i16(right));
@@ -342,7 +433,7 @@ int alert(MenuRuntime& r, const std::string& message, std::vector<std::string> o
             }
         if (hit) break;
     }
-    if (!con.gt()) r.crt().puttext(left + 1, top + 1, right + 1, bottom + 1, under.data());
+    con.restore_area(top, left, bottom, right, under);
     return answer;
 }
 
@@ -388,9 +479,28 @@ void define_console(MenuRuntime& r) {
         if (c.r.rt_param_type(1) & type::character) {
             const Item s = c.param(1);
             if (parse_color(*s.str(), fg, bg)) c.r.set_color(fg, bg);
+            c.third_pair(*s.str());
         }
         c.r.rt_ret_str(old);
     });
+    def("SETCURSOR", [](Console& c) {
+        const bool set = c.r.rt_param_type(1) & type::numeric;
+        c.r.rt_ret_num(c.cursor(set, set ? c.r.rt_param_num(1) : 0));
+    });
+    def("SETBLINK", [](Console& c) {
+        const bool old = c.r.console.blink;
+        if (c.r.rt_param_type(1) & type::logical) c.blink(c.r.rt_param_bool(1) != 0);
+        c.r.rt_ret_bool(old);
+    });
+    def("NOSNOW", [](Console& c) {
+        if (c.r.rt_param_type(1) & type::logical) c.snow(c.r.rt_param_bool(1) != 0);
+        c.r.rt_ret_nil();
+    });
+    def("INKEY", [](Console& c) {
+        c.r.rt_ret_num(
+            i16(inkey(c.r, (c.r.rt_param_type(1) & type::numeric) && c.r.rt_param_num(1) == 0)));
+    });
+    def("SETMODE", [](Console& c) { c.r.rt_ret_bool(c.mode(c.num(1, 0), c.num(2, 0))); });
     def("ALERT", [](Console& c) {
         std::vector<std::string> options;
         if (c.r.rt_param_type(2) & type::array)

@@ -20,6 +20,12 @@ void define_console(MenuRuntime& r);
 // Esc gives 0. Returns the option's number, counted from 1.
 int alert(MenuRuntime& r, const std::string& message, std::vector<std::string> options);
 
+// INKEY([wait]): the next key from the BIOS keyboard, 0 when none waits;
+// with `wait` it waits for one. A character comes as its code, an extended
+// key as 256 plus its scan code (the display library's codes; Ctrl-Break's
+// word 0000h as 256).
+int inkey(MenuRuntime& r, bool wait);
+
 // "W+/B" and the like to colour numbers (bit 0 blue, 1 green, 2 red, 3
 // bright); false when the text names no colour pair.
 bool parse_color(const std::string& s, u8& fg, u8& bg);

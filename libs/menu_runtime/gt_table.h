@@ -24,6 +24,25 @@ struct Terminal {
     std::function<void(i16 top, i16 left, i16 bottom, i16 right, i16 n)> scroll;
     std::function<void(i16 top, i16 left, i16 bottom, i16 right, i16 kind, i16 fill)> box;
     std::function<void(i16 top, i16 left, i16 bottom, i16 right)> box_plain;
+    // SETCURSOR: the shape is read through get_cursor (it stores into the
+    // word); a new shape goes to set_cursor, then cursor_on.
+    std::function<void(pc::far_ptr<u16> shape)> get_cursor;
+    std::function<void(u16 shape)> set_cursor;
+    std::function<void()> cursor_on;
+    // The two logical display toggles: SETBLINK and NOSNOW.
+    std::function<void(bool on)> blink, flag;
+    // SETCOLOR's third colour pair (the border), as its text.
+    std::function<void(pc::far_ptr<char> pair)> third_pair;
+    // SETMODE's screen size; 0 means the size is taken.
+    std::function<i16(i16 rows, i16 cols)> query;
+
+    // The display driver: the run time's own work in the text screen's
+    // memory, here the area the alert box covers, kept while it stands.
+    // While the entries are in charge there is no text screen to keep.
+    struct Driver {
+        std::function<void(i16 top, i16 left, i16 bottom, i16 right, pc::far_ptr<u8> cells)> save,
+            restore;
+    } driver;
 
     bool on() const { return active && active(); }
 };

@@ -31,7 +31,7 @@ pc::far_ptr<u8> FixedMemory::alloc(u32 bytes) {
     if (!seg) return {};
     blocks_[*seg] = bytes;
     held_ += bytes;
-    return {arena_.memory(), *seg, 0};
+    return arena_.at(*seg);
 }
 
 void FixedMemory::free(pc::far_ptr<u8> p) {
@@ -72,19 +72,17 @@ pc::far_ptr<u8> VirtualMemory::lock(u16 h) {
         const auto seg = arena_.take(u32(b->bytes.size()));
         if (!seg) return {};
         b->segment = *seg;
-        u8* dst = arena_.memory().ram(pc::Memory::linear(*seg, 0));
-        std::copy(b->bytes.begin(), b->bytes.end(), dst);
+        arena_.put(*seg, b->bytes.data(), unsigned(b->bytes.size()));
     }
     ++b->locks;
-    return {arena_.memory(), b->segment, 0};
+    return arena_.at(b->segment);
 }
 
 void VirtualMemory::unlock(u16 h) {
     Block* b = find(h);
     if (!b || b->locks == 0) return;
     if (--b->locks) return;
-    const u8* src = arena_.memory().ram(pc::Memory::linear(b->segment, 0));
-    std::copy(src, src + b->bytes.size(), b->bytes.begin());
+    arena_.get(b->bytes.data(), b->segment, unsigned(b->bytes.size()));
     arena_.give(b->segment);
     b->segment = 0;
 }

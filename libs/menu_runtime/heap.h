@@ -5,7 +5,7 @@
 // into a neighbour. The bookkeeping lives outside the arena, so a program
 // that overruns a block cannot corrupt the allocator.
 #pragma once
-#include "pc/base/memory.h"
+#include "pc/crt/runtime.h"
 
 #include <cstddef>
 #include <map>
@@ -25,16 +25,21 @@ struct ArenaPlace {
 
 class Arena final {
   public:
-    Arena(pc::Memory& m, ArenaPlace p) : mem_(m), place_(p) {}
+    Arena(pc::crt::runtime& crt, ArenaPlace p) : crt_(crt), place_(p) {}
 
     // A block of `bytes` (1 to 65535); nullopt when no gap is large enough.
     std::optional<u16> take(u32 bytes);
     void give(u16 segment);
     bool owns(u16 segment) const { return used_.count(segment) != 0; }
-    pc::Memory& memory() { return mem_; }
+
+    // The block at `segment` as the program sees it, and its bytes copied
+    // in and out with the run time's far string routines.
+    pc::far_ptr<u8> at(u16 segment) { return crt_.MK_FP<u8>(segment, 0); }
+    void put(u16 segment, const void* src, unsigned n) { crt_._fmemcpy(at(segment), src, n); }
+    void get(void* dst, u16 segment, unsigned n) { crt_._fmemcpy(dst, at(segment), n); }
 
   private:
-    pc::Memory& mem_;
+    pc::crt::runtime& crt_;
     ArenaPlace place_;
     std::map<u16, u16> used_; // segment -> paragraphs
 };

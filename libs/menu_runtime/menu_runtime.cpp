@@ -17,7 +17,7 @@ std::string symbol_name(std::string_view name) {
 }
 
 MenuRuntime::MenuRuntime(pc::crt::runtime& crt, ArenaPlace place)
-    : crt_(crt), arena_(crt.machine().memory(), place), fixed_(arena_), vm_(arena_) {
+    : crt_(crt), arena_(crt, place), fixed_(arena_), vm_(arena_) {
     define("__QUIT", [this] { rt_quit(); });
     // RUN: the command line through the command interpreter (COMSPEC /C),
     // the terminal's hooks around it.
@@ -125,15 +125,14 @@ pc::far_ptr<char> MenuRuntime::rt_param_str(int n, int i) {
     if (!s) return {};
     Frame& f = top();
     for (const Lent& l : f.lent)
-        if (l.n == n && l.i == i) return {arena_.memory(), l.segment, 0};
+        if (l.n == n && l.i == i) return crt_.MK_FP<char>(l.segment, 0);
     // The bytes and a zero after them, so C string routines find the end.
     const auto seg = arena_.take(u32(s->size()) + 1);
     if (!seg) return {};
-    u8* dst = arena_.memory().ram(pc::Memory::linear(*seg, 0));
-    std::copy(s->begin(), s->end(), dst);
-    dst[s->size()] = 0;
+    arena_.put(*seg, s->data(), unsigned(s->size()));
+    arena_.at(*seg)[long(s->size())] = 0;
     f.lent.push_back({n, i, *seg, u16(s->size())});
-    return {arena_.memory(), *seg, 0};
+    return crt_.MK_FP<char>(*seg, 0);
 }
 
 u16 MenuRuntime::rt_param_strlen(int n, int i) const {
@@ -150,9 +149,8 @@ int MenuRuntime::rt_param_bool(int n) const {
 
 void MenuRuntime::take_back(Frame& f) {
     for (const Lent& l : f.lent) {
-        const u8* src = arena_.memory().ram(pc::Memory::linear(l.segment, 0));
         if (Item* p = param(l.n, l.i); p && p->str() && p->str()->size() == l.length)
-            p->str()->assign(reinterpret_cast<const char*>(src), l.length);
+            arena_.get(p->str()->data(), l.segment, l.length);
         arena_.give(l.segment);
     }
     f.lent.clear();
@@ -232,7 +230,7 @@ pc::far_ptr<char> MenuRuntime::far_copy(std::string_view bytes) {
     for (std::size_t k = 0; k < bytes.size(); ++k)
         p[long(k)] = u8(bytes[k]);
     p[long(bytes.size())] = 0;
-    return {arena_.memory(), p.seg(), 0};
+    return crt_.MK_FP<char>(p.seg(), 0);
 }
 
 void MenuRuntime::rt_gt_colors(pc::far_ptr<u8> rec) const {

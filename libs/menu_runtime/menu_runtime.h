@@ -114,6 +114,13 @@ class MenuRuntime final {
     Function pre_run, post_run;
     // The terminal's entries, filled by the display library (console.h).
     Terminal gt;
+    // What the console functions keep from call to call: SETCURSOR's shape
+    // (0 none, 1 normal, 2 lower half, 3 full, 4 upper half) and the
+    // SETBLINK and NOSNOW toggles.
+    struct ConsoleState {
+        i16 cursor = 1;
+        bool blink = true, snow = false;
+    } console;
 
   private:
     struct Lent {

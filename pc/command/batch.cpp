@@ -188,7 +188,7 @@ void command::cmd_if(std::string_view tail) {
         auto [arg, after] = word(rest);
         if (arg.empty() || after.empty()) return say(msg::syntax);
         if (same_text(w, "EXIST")) {
-            cond = !matches(std::string(arg), 0).empty();
+            cond = exist(std::string(arg));
         } else {
             int n = 0;
             for (char c : arg) {

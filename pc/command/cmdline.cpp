@@ -219,4 +219,15 @@ std::string_view command_text(std::string_view tail) {
     return tail;
 }
 
+bool redirects(std::string_view line) {
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '<' || c == '>' || c == '|'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace pc::command

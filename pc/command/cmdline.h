@@ -15,6 +15,9 @@
 //                   "a.txt sub/x.txt" -> "a.txt", "sub" and the switch X
 //   command_text    what PATH, SET and PROMPT take: "PATH=C:\BIN" gives
 //                   "C:\BIN" as "PATH C:\BIN" does
+//   redirects       whether a line asks for redirection or a pipe: '<',
+//                   '>' or '|' outside double quotes ("echo a > b" does,
+//                   "echo \"a > b\"" does not)
 #pragma once
 #include <functional>
 #include <optional>
@@ -65,6 +68,10 @@ bool has_switch(const Words& w, std::string_view which);
 // The tail of PATH, SET and PROMPT without what separates it from the
 // command's name: the blanks, '=' and ',' before it ("PATH=C:\BIN").
 std::string_view command_text(std::string_view tail);
+
+// Whether `line` holds '<', '>' (so also ">>") or '|' outside double quotes;
+// a quote that is not closed runs to the end of the line.
+bool redirects(std::string_view line);
 
 bool blank(char c);                        // a blank or a tab
 std::string_view trim(std::string_view s); // blanks and tabs off both ends

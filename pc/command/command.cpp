@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 3> program_exts = {".COM", ".EXE", ".BAT"
 } // namespace
 
 command::command(Machine& m, Interpreters& interpreters)
-    : runtime(m), interpreters_(interpreters), env_(interpreters.environment()) {}
+    : runtime(m), machine_(m), interpreters_(interpreters), env_(interpreters.environment()) {}
 
 int command::main(int argc, char** argv) {
     bool primary = false, once = false, keep = false;
@@ -157,6 +157,10 @@ void command::execute(std::string_view line) {
     line = trim_left(line);
     if (!line.empty() && line.front() == '@') line = trim_left(line.substr(1));
     if (line.empty() || line.front() == ':') return;
+    // There is no redirection and no pipe here: such a line is refused
+    // whole, since running it without them would print what was meant for
+    // a file and never write the file.
+    if (redirects(line)) return say(msg::no_redirect);
     const Command c = split_command(line);
     if (c.name.empty()) return;
     if (c.name.size() == 2 && c.name[1] == ':' &&
@@ -205,6 +209,8 @@ bool command::internal(const std::string& name, std::string_view tail) {
         cmd_shift();
     else if (n == "EXIT")
         exit_ = true;
+    else if (n == "FOR")
+        say(msg::no_for);
     else
         return false;
     return true;

@@ -94,6 +94,7 @@ class command final : public crt::runtime {
     std::optional<std::string> full(std::string_view path);
     bool is_dir(std::string_view path);
     bool exists(const std::string& path, int attrib);
+    bool exist(const std::string& arg); // IF EXIST: a file, or a device in a directory
 
     // env_cmds.cpp
     void cmd_set(std::string_view tail);
@@ -111,6 +112,11 @@ class command final : public crt::runtime {
     bool switches_ok(const Words& w, std::span<const std::string_view> allowed);
     bool in_batch() const { return !batches_.empty(); }
 
+    // The interpreter is part of the PC, not a program on it: it waits for
+    // keys, forgets a Ctrl-Break and asks the kernel for directories itself.
+    Machine& machine() { return machine_; }
+
+    Machine& machine_;
     Interpreters& interpreters_;
     Environment env_;
     std::vector<Batch> batches_;

@@ -42,6 +42,17 @@ bool command::exists(const std::string& path, int attrib) {
     return findfirst(path.c_str(), &b, attrib) == 0 && !(b.ff_attrib & FA_DIREC);
 }
 
+// A device (NUL, CON, PRN...) is found in every directory that exists and
+// in none that does not, as DOS has it: "IF NOT EXIST X\NUL MD X" is how a
+// batch file asks whether the folder X is there.
+bool command::exist(const std::string& arg) {
+    if (!has_wildcards(arg) && machine().dos().is_device(arg)) {
+        const std::string dir = split_dir(arg).first;
+        return dir.empty() || is_dir(dir);
+    }
+    return !matches(arg, 0).empty();
+}
+
 void command::change_drive(char letter) {
     const int old = getdisk();
     setdisk(letter - 'A');

@@ -3,6 +3,7 @@
 #include "pc/command/command.h"
 #include "pc/command/messages.h"
 #include "pc/command/paths.h"
+#include "pc/dos/dos.h"
 #include "pc/dos/names.h"
 #include "pc/dos/result.h"
 
@@ -152,12 +153,15 @@ void command::cmd_copy(std::string_view tail) {
     if (w.args.size() > 2) return say(msg::bad_param);
     const std::string src = as_files(w.args[0], !has_wildcards(w.args[0]) && is_dir(w.args[0]));
     const std::string dst = w.args.size() > 1 ? w.args[1] : std::string();
-    // The target: a directory (given, or the current one), a pattern, or
-    // one file. Many files (a wildcard, or a directory's files) into one
-    // file is DOS's concatenation too, refused before anything is read.
+    // The target: a directory (given, or the current one), a pattern, a
+    // device, or one file. Many files (a wildcard, or a directory's files)
+    // into one file is DOS's concatenation too, refused before anything is
+    // read. A device is not one file: each file goes to it in turn (to NUL
+    // that reads every file and writes nothing, a check that they read).
     const bool to_dir = dst.empty() || ends_in_dir(dst) || (!has_wildcards(dst) && is_dir(dst));
-    const bool pattern = !to_dir && has_wildcards(split_dir(dst).second);
-    if (!to_dir && !pattern && has_wildcards(src)) return say(msg::no_concat);
+    const bool device = !to_dir && !has_wildcards(dst) && machine().dos().is_device(dst);
+    const bool pattern = !to_dir && !device && has_wildcards(split_dir(dst).second);
+    if (!to_dir && !pattern && !device && has_wildcards(src)) return say(msg::no_concat);
 
     const auto files = matches(src, 0);
     if (files.empty()) {

@@ -81,27 +81,10 @@ void runtime::clrscr() {
 // putch writes with the current text attribute. As in the DOS libraries, LF
 // only moves down and CR returns; there is no LF to CR LF translation here.
 void runtime::con_char(u8 c) {
-    Video& v = m_.video();
-    int row = v.cursor_row(), col = v.cursor_col();
-    switch (c) {
-    case '\a': m_.beep(); return;
-    case '\r': col = 0; break;
-    case '\n': ++row; break;
-    case '\b':
-        if (col > 0) --col;
-        break;
-    default:
-        v.put(row, col, {c, text_attr_});
-        if (++col == Video::columns) {
-            col = 0;
-            ++row;
-        }
-    }
-    if (row == Video::rows) {
-        v.scroll_up(0, 0, Video::rows - 1, Video::columns - 1, 1, text_attr_);
-        row = Video::rows - 1;
-    }
-    v.set_cursor(row, col);
+    if (c == '\a')
+        m_.beep();
+    else
+        m_.video().teletype(c, text_attr_);
 }
 
 int runtime::putch(int c) {

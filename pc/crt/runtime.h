@@ -104,8 +104,6 @@ class runtime {
     // words. Returns the exit code (exit() included).
     int run(std::vector<std::string> argv);
 
-    Machine& machine() { return m_; }
-
     // --- conio: keyboard ---
     int getch();  // a key without echo; an extended key gives 0, then its scan code
     int kbhit();  // nonzero when getch would not wait
@@ -121,10 +119,12 @@ class runtime {
     int putch(int c);
     int cputs(const char* s);
     int cprintf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    int vcprintf(const char* fmt, va_list ap) { return vprint(fmt, ap, true); }
     void textattr(int attr) { text_attr_ = u8(attr); }
 
     // --- standard output and input on the console ---
     int printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    int vprintf(const char* fmt, va_list ap) { return vprint(fmt, ap, false); }
     int puts(const char* s);
     int putchar(int c);
     // Reads one line of standard input with echo (DOS buffered input): at
@@ -147,6 +147,11 @@ class runtime {
     // carry), or null when the BIOS does not answer.
     far_ptr<u8> bios_font_8x16();
     template <class T = char> far_ptr<T> MK_FP(u16 seg, u16 off) { return {m_.memory(), seg, off}; }
+    // The host address of the PC's RAM at seg:off: the 1 MiB are one array,
+    // so a C program's far pointer can be a plain pointer into it (the
+    // text pages are RAM that the video device reads as it draws). Not for
+    // a device window (the VGA planes at A000h), whose bytes are no RAM.
+    u8* ram_at(u16 seg, u16 off) { return m_.memory().ram(Memory::linear(seg, off)); }
     int peek(u16 seg, u16 off);
     char peekb(u16 seg, u16 off);
     void poke(u16 seg, u16 off, int value);
@@ -211,13 +216,14 @@ class runtime {
     int samefile(const char* a, const char* b);
     struct copy_opts {
         bool replace = false; // an existing target is replaced (never a read-only one)
-        unsigned block = 0;   // bytes per read and write; 0: the kernel's own
-        std::function<void(unsigned)> progress{}; // the bytes of each read (see CopyOptions)
+        unsigned block = 0;   // bytes per step; 0: the kernel's own
+        std::function<void(unsigned)> progress{}; // the bytes of each step (see CopyOptions)
         const ftime* stamp = nullptr;             // the copy's stamp instead of the source's
         int attrib = -1;                          // its attributes instead of the source's
     };
-    // The copy is made under a temporary name beside the target and takes
-    // its place only when whole; a failure leaves the target as it was.
+    // The copy is made in a file beside the target that has no name yet
+    // (or a work name) and takes its place only when whole; a failure, or a
+    // run killed midway, leaves the target as it was.
     int copyfile(const char* from, const char* to, const copy_opts& o);
     int copyfile(const char* from, const char* to) { return copyfile(from, to, copy_opts{}); }
     // A rename within a drive, a copy and the removal of the source across

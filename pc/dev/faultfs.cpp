@@ -14,6 +14,8 @@ void FaultFs::clear() {
     space_left_ = -1;
     xattrs_ = true;
     dir_fds_ = true;
+    unnamed_ = true;
+    ranges_ = true;
 }
 
 int FaultFs::hit(Op op, const std::string& path) {
@@ -23,6 +25,12 @@ int FaultFs::hit(Op op, const std::string& path) {
         return r.err;
     }
     return 0;
+}
+
+bool FaultFs::any_rule(Op op, const std::string& path) const {
+    for (const Rule& r : rules_)
+        if (r.op == op && r.times != 0 && path.find(r.part) != std::string::npos) return true;
+    return false;
 }
 
 std::string FaultFs::path_of(int fd) const {
@@ -60,6 +68,36 @@ Host<std::size_t> FaultFs::write_at(int fd, const void* buf, std::size_t n, std:
     }
     auto r = real_->write_at(fd, buf, n, off);
     if (r && space_left_ >= 0) space_left_ -= std::int64_t(*r);
+    return r;
+}
+
+// The unnamed file answers to its directory's path until it is linked, and
+// to its name after.
+Host<int> FaultFs::open_unnamed(const std::string& dir, unsigned mode) {
+    if (!unnamed_) return Errno{EOPNOTSUPP};
+    if (const int e = hit(Op::open, dir)) return Errno{e};
+    auto fd = real_->open_unnamed(dir, mode);
+    if (fd) paths_[*fd] = dir + "/";
+    return fd;
+}
+
+Host<> FaultFs::link_fd(int fd, const std::string& path) {
+    if (const int e = hit(Op::link, path)) return Errno{e};
+    auto r = real_->link_fd(fd, path);
+    if (r) paths_[fd] = path;
+    return r;
+}
+
+// Where a read or write of either file is to fail, or the space is counted,
+// the bytes go through read_at and write_at, which fail as told: the
+// kernel's copy answers ENOSYS, as a host without it does.
+Host<std::size_t> FaultFs::copy_range(int in, std::uint64_t in_off, int out, std::uint64_t out_off,
+                                      std::size_t n) {
+    if (!ranges_ || space_left_ >= 0 || any_rule(Op::read, path_of(in)) ||
+        any_rule(Op::write, path_of(out)))
+        return Errno{ENOSYS};
+    auto r = real_->copy_range(in, in_off, out, out_off, n);
+    if (r && *r) ++copy_ranges_;
     return r;
 }
 

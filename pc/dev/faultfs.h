@@ -10,7 +10,20 @@ namespace pc::dos {
 
 class FaultFs final : public HostFs {
   public:
-    enum class Op { open, read, write, close, rename, unlink, mkdir, rmdir, chmod, utime, list };
+    enum class Op {
+        open,
+        read,
+        write,
+        close,
+        rename,
+        unlink,
+        mkdir,
+        rmdir,
+        chmod,
+        utime,
+        list,
+        link
+    };
 
     explicit FaultFs(std::shared_ptr<HostFs> real = posix_fs()) : real_(std::move(real)) {}
 
@@ -27,6 +40,13 @@ class FaultFs final : public HostFs {
     // Renames replace an existing target, as on a host whose filesystem
     // has no no-replace rename: what refuses a target must be the kernel.
     void replacing_renames() { noreplace_ = false; }
+    // No unnamed files (as on a filesystem without O_TMPFILE): work files
+    // have names from the start.
+    void without_unnamed() { unnamed_ = false; }
+    // No in-kernel copies: every byte goes through read and write.
+    void without_copy_range() { ranges_ = false; }
+    // The in-kernel copies that moved bytes so far.
+    int copy_ranges() const { return copy_ranges_; }
     void clear();
 
     Host<HostStat> stat(const std::string& p) override { return real_->stat(p); }
@@ -60,6 +80,11 @@ class FaultFs final : public HostFs {
         return real_->lstat_at(fd, dir, name);
     }
     std::int64_t now_ns() override { return real_->now_ns(); }
+    Host<int> open_unnamed(const std::string& dir, unsigned mode) override;
+    Host<> link_fd(int fd, const std::string& path) override;
+    Host<std::size_t> copy_range(int in, std::uint64_t in_off, int out, std::uint64_t out_off,
+                                 std::size_t n) override;
+    Host<> hold(int fd) override { return real_->hold(fd); }
 
   private:
     struct Rule {
@@ -70,6 +95,7 @@ class FaultFs final : public HostFs {
     };
     // The errno a call must fail with, or 0.
     int hit(Op op, const std::string& path);
+    bool any_rule(Op op, const std::string& path) const; // without counting it
     std::string path_of(int fd) const;
 
     std::shared_ptr<HostFs> real_;
@@ -79,6 +105,9 @@ class FaultFs final : public HostFs {
     bool xattrs_ = true;
     bool dir_fds_ = true;
     bool noreplace_ = true;
+    bool unnamed_ = true;
+    bool ranges_ = true;
+    int copy_ranges_ = 0;
 };
 
 } // namespace pc::dos

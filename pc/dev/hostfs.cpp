@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -210,10 +212,60 @@ class PosixFs final : public HostFs {
         return HostSpace{std::uint64_t(v.f_blocks) * v.f_frsize,
                          std::uint64_t(v.f_bavail) * v.f_frsize};
     }
+    Host<int> open_unnamed(const std::string& dir, unsigned mode) override {
+        // Naming the file later goes through /proc/self/fd (a plain linkat
+        // with AT_EMPTY_PATH wants a privilege); without /proc the file
+        // could never get its name, so it is not made at all.
+        static const bool proc_fds = ::access("/proc/self/fd", X_OK) == 0;
+        if (!proc_fds) return Errno{EOPNOTSUPP};
+        const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode_t(mode));
+        if (fd < 0) {
+            // Kernels and filesystems without it answer in several ways.
+            if (errno == EISDIR || errno == EINVAL || errno == ENOENT) return Errno{EOPNOTSUPP};
+            return err();
+        }
+        return fd;
+    }
+    Host<> link_fd(int fd, const std::string& path) override {
+        char proc[40];
+        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+        if (::linkat(AT_FDCWD, proc, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+        if (errno != ENOENT) return err();
+        return ok_or_errno(::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH));
+    }
+    Host<std::size_t> copy_range(int in, std::uint64_t in_off, int out, std::uint64_t out_off,
+                                 std::size_t n) override {
+        loff_t ip = loff_t(in_off), op = loff_t(out_off);
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t r = ::copy_file_range(in, &ip, out, &op, n - done, 0);
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                if (done) break; // what moved counts; the next call meets the error
+                return err();
+            }
+            if (r == 0) break; // the end of `in`
+            done += std::size_t(r);
+        }
+        return done;
+    }
+    Host<> hold(int fd) override { return ok_or_errno(::flock(fd, LOCK_EX | LOCK_NB)); }
 };
 
 } // namespace
 
+Host<int> HostFs::open_unnamed(const std::string&, unsigned) {
+    return Errno{EOPNOTSUPP};
+}
+Host<> HostFs::link_fd(int, const std::string&) {
+    return Errno{EOPNOTSUPP};
+}
+Host<std::size_t> HostFs::copy_range(int, std::uint64_t, int, std::uint64_t, std::size_t) {
+    return Errno{ENOSYS};
+}
+Host<> HostFs::hold(int) {
+    return Errno{ENOLCK};
+}
 Host<int> HostFs::open_dir(const std::string&) {
     return -1;
 }

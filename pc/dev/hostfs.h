@@ -71,6 +71,27 @@ class HostFs {
 
     virtual Host<HostSpace> space(const std::string& path) = 0;
 
+    // A new regular file with no name yet in the directory `dir`, open for
+    // reading and writing (O_TMPFILE): until `link_fd` names it, no listing
+    // shows it and a run killed meanwhile leaves nothing behind. EOPNOTSUPP
+    // where the filesystem or the host cannot (the default).
+    virtual Host<int> open_unnamed(const std::string& dir, unsigned mode);
+    // Gives the file of `fd` from open_unnamed the name `path`; EEXIST when
+    // the name is taken (a link never replaces).
+    virtual Host<> link_fd(int fd, const std::string& path);
+    // Up to `n` bytes from `in` at `in_off` to `out` at `out_off`, copied
+    // inside the host kernel (copy_file_range), never through this process;
+    // fewer at the end of `in` or where an error cut it short (the next call
+    // meets the error), and an error only when nothing moved.
+    // EXDEV, EINVAL, ENOSYS or EOPNOTSUPP where the host cannot between
+    // these two files (ENOSYS is the default).
+    virtual Host<std::size_t> copy_range(int in, std::uint64_t in_off, int out,
+                                         std::uint64_t out_off, std::size_t n);
+    // An exclusive hold on the open file of `fd` (flock), kept until its
+    // last descriptor closes, also by a process killed outright; EWOULDBLOCK
+    // when another open of the file holds it. ENOLCK by default.
+    virtual Host<> hold(int fd);
+
     // A directory held open, so that the names in it are looked at without
     // walking the whole path again for each. These default to calls by path
     // (dir + "/" + name) with no descriptor kept (-1).

@@ -1,6 +1,7 @@
 #include "pc/dev/keyboard.h"
 
 #include "pc/facts/bda.h"
+#include "pc/facts/scan.h"
 
 namespace pc {
 
@@ -74,7 +75,7 @@ void Keyboard::toggle(u8 bits) {
 }
 
 bool Keyboard::press(u16 word) {
-    if (word >> 8 == 0x52) toggle(bda::shift::insert);
+    if (word >> 8 == scan::ins) toggle(bda::shift::insert);
     return store(word);
 }
 

@@ -108,7 +108,7 @@ void Video::scroll(int top, int left, int bottom, int right, int lines, u8 attr,
     }
 }
 
-void Video::teletype(u8 ch) {
+void Video::advance(u8 ch, std::optional<u8> attr) {
     int row = cursor_row(), col = cursor_col();
     switch (ch) {
     case '\r': col = 0; break;
@@ -117,15 +117,14 @@ void Video::teletype(u8 ch) {
         if (col > 0) --col;
         break;
     default:
-        put(row, col, {ch, cell(row, col).attr});
+        put(row, col, {ch, attr.value_or(cell(row, col).attr)});
         if (++col == columns) {
             col = 0;
             ++row;
         }
     }
     if (row == rows) {
-        // The new line takes the attribute of the cell the cursor was on.
-        scroll_up(0, 0, rows - 1, columns - 1, 1, cell(rows - 1, col).attr);
+        scroll_up(0, 0, rows - 1, columns - 1, 1, attr.value_or(cell(rows - 1, col).attr));
         row = rows - 1;
     }
     set_cursor(row, col);

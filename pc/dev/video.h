@@ -6,6 +6,8 @@
 #pragma once
 #include "pc/base/memory.h"
 
+#include <optional>
+
 namespace pc {
 
 struct Cell {
@@ -53,11 +55,17 @@ class Video final {
 
     // BIOS teletype (INT 10h 0Eh) of one character, bell excluded: CR, LF and
     // BS move the cursor, others are written keeping the cell's attribute;
-    // the line wraps at column 80 and the page scrolls at row 25.
-    void teletype(u8 ch);
+    // the line wraps at column 80 and the page scrolls at row 25, the new
+    // line taking the attribute of the bottom row's cell in the cursor's
+    // new column.
+    void teletype(u8 ch) { advance(ch, std::nullopt); }
+    // The same walk with an attribute of the writer's own (the C run time's
+    // putch): characters are written in it and a scroll blanks with it.
+    void teletype(u8 ch, u8 attr) { advance(ch, attr); }
 
   private:
     void scroll(int top, int left, int bottom, int right, int lines, u8 attr, bool up);
+    void advance(u8 ch, std::optional<u8> attr);
     Memory& m_;
     bool blink_ = true;
 };

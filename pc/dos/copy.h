@@ -1,9 +1,14 @@
 // Copying and moving files through the kernel, so that no failure loses or
-// damages a file: the copy is written under a temporary name in the target
-// directory (~MIRnnnn.$$$, so that one left by a crash is plainly not the
-// target) and takes the target's place only once it is complete, closed
-// and as long as the source; an existing target is replaced in one step
-// under the host name its DOS name resolved to. Any failure removes the
+// damages a file: the copy is written into a file of the target directory
+// that has no name (where the host filesystem has them), or else one under
+// a work name (~MIRnnnn.$$$, so that one left by a crash is plainly not the
+// target, held while it is written); it gets a work name when complete,
+// and takes the target's place only once it is complete, closed and as
+// long as the source; an existing target is replaced in one step under the
+// host name its DOS name resolved to. A run killed midway leaves nothing
+// where the file was unnamed; a named work file it left is removed by the
+// next copy into that directory. The bytes move inside the host kernel
+// where it can copy between the two files, else by read and write. Any failure removes the
 // temporary file again and leaves the source and an existing target as
 // they were. A file met with itself (through another name, a link or a
 // second drive letter) is never copied onto or removed. A move across
@@ -22,10 +27,10 @@ namespace pc::dos {
 
 struct CopyOptions {
     bool replace = false; // an existing target is replaced (never a read-only one)
-    std::size_t block = 32 * 1024; // bytes per read and per write
-    // Told the bytes of each read, before they are written; the read that
-    // ends the file delivers fewer than a block (0 when the size is a
-    // multiple of it).
+    std::size_t block = 32 * 1024; // bytes per step (a read and a write)
+    // Told the bytes of each step: read and not yet written, or copied by
+    // the host kernel in a call of several steps; the step that ends the
+    // file delivers fewer than a block (0 when the size is a multiple of it).
     std::function<void(std::size_t)> progress{};
     std::optional<Stamp> stamp{}; // the copy's date and time instead of the source's
     std::optional<u8> attrib{};   // its attributes instead of the source's

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 
 namespace pc::dos {
 
@@ -285,6 +286,36 @@ Result<> Dos::replace(std::string_view from, std::string_view to) {
         return from_errno(r.error().code, DosError::general_failure);
     attrib::forget(*Lt->drive, Lt->st);
     return {};
+}
+
+// A work file is removed only while this open of it holds it, and only
+// while its name still names the file held: a copy that has just made
+// the file and not yet taken its hold finds its name gone and makes
+// another (copy.cpp).
+void Dos::sweep_work_files(std::string_view near, bool (*is_work_name)(std::string_view)) {
+    auto p = parse(near);
+    if (!p || p->parts.empty() || !mounted(p->drive)) return;
+    const Drive& dr = *drives_[std::size_t(p->drive)];
+    if (dr.mount.read_only || dr.state != DriveState::ready) return;
+    auto L = locate(*p);
+    if (!L) return;
+    if (std::find(swept_.begin(), swept_.end(), L->dir) != swept_.end()) return;
+    swept_.push_back(L->dir);
+    auto names = fs_->list(L->dir);
+    if (!names) return;
+    for (const std::string& n : *names) {
+        if (!is_work_name(n)) continue;
+        const std::string path = L->dir + "/" + n;
+        auto fd = fs_->open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
+        if (!fd) continue;
+        auto st = fs_->fstat(*fd);
+        if (st && st->kind == HostStat::Kind::file && fs_->hold(*fd)) {
+            auto now = fs_->lstat(path);
+            if (now && now->dev == st->dev && now->ino == st->ino && fs_->unlink(path))
+                attrib::forget(*L->drive, *st);
+        }
+        (void)fs_->close(*fd);
+    }
 }
 
 bool Dos::is_device(std::string_view path) const {

@@ -99,6 +99,34 @@ class Dos final {
     Result<> dup2(u16 h, u16 to);
     Result<u16> device_info(u16 h); // IOCTL 00h
 
+    // --- the work files of the safe copy (copy.h) ---
+    // A new file with no name, open for reading and writing, in the
+    // directory that holds or would hold `near`, where the host can make
+    // one: a run killed before `name_file` leaves nothing of it.
+    // invalid_function where the host or its filesystem cannot.
+    Result<u16> create_unnamed(std::string_view near);
+    // The unnamed file of `h` gets the new name `path` in its directory
+    // (file_exists when the name is taken: a name is never replaced).
+    Result<> name_file(u16 h, std::string_view path);
+    // An exclusive hold on the host file of `h` until it is closed (or its
+    // process dies), which tells `sweep_work_files` it is in use;
+    // file_not_found when its name no longer names it (another run swept it
+    // away before the hold).
+    Result<> hold(u16 h);
+    // Removes the work files (names `is_work_name` accepts) that no open
+    // file holds from the directory that holds or would hold `near`: left
+    // there by a run that was killed. Once per directory in a run; a drive
+    // that is read-only, not ready or write-protected is left alone.
+    void sweep_work_files(std::string_view near, bool (*is_work_name)(std::string_view host));
+    // Up to `n` bytes from the position of `src` to that of `dst`, copied
+    // by the host kernel (both positions move on); fewer at the end of the
+    // source or where an error stopped it. Nothing where the host cannot,
+    // or where the bytes must pass through `read` and `write` to be counted
+    // or checked (a device, a drive with a quota or not ready, a file
+    // reaching the 32-bit size): the caller reads and writes instead, and
+    // meets any error there.
+    std::optional<std::size_t> copy_range(u16 src, u16 dst, std::size_t n);
+
     // --- processes: each has its own handle table, inherited from its
     // parent; ending it closes what it left open. ---
     int begin_process();
@@ -167,6 +195,7 @@ class Dos final {
     std::uint32_t next_serial_ = 1;
     std::uint64_t search_clock_ = 0;
     std::array<KeptListing, listings_kept> listings_{}; // newest first
+    std::vector<std::string> swept_;                    // host directories swept of work files
     StampCache stamps_;
     CriticalHandler critical_;
     u16 dta_seg_, dta_off_; // the disk transfer area of INT 21h 4Eh/4Fh

@@ -267,7 +267,7 @@ Result<> Dos::flush_stamp(OpenFile& o) {
     const Stamp s = o.dirty || !o.stamp ? stamp_from_clock(clock_.now()) : *o.stamp;
     if (auto r = fs_->set_mtime(o.fd, host_from_stamp(s)); !r)
         return from_errno(r.error().code, DosError::access_denied);
-    if (o.dirty) {
+    if (o.dirty && !o.host.empty()) { // an unnamed file gets its attributes with its name
         Drive& d = *drives_[std::size_t(o.drive)];
         if (auto st = fs_->fstat(o.fd)) {
             const u8 a = attrib::get(*fs_, d, o.host, *st);
@@ -371,6 +371,91 @@ Result<u16> Dos::device_info(u16 h) {
         break;
     }
     return u16(o.drive | (o.dirty ? 0 : not_written));
+}
+
+// The unnamed file takes the place a new file of that directory would:
+// the same checks of the drive, the same handle, the clock's time when
+// closed; only its name comes later.
+Result<u16> Dos::create_unnamed(std::string_view near) {
+    auto p = parse(near);
+    if (!p) return p.error();
+    if (auto w = writable(p->drive); !w) return w.error();
+    auto L = locate(*p);
+    if (!L) return L.error() == DosError::file_not_found ? DosError::path_not_found : L.error();
+    if (p->parts.empty()) return DosError::access_denied;
+    auto fd = fs_->open_unnamed(L->dir, 0666);
+    if (!fd) {
+        const int e = fd.error().code;
+        if (e == EOPNOTSUPP || e == ENOSYS) return DosError::invalid_function;
+        return from_errno(e, DosError::access_denied);
+    }
+    OpenFile f;
+    f.drive = p->drive;
+    f.fd = *fd;
+    f.access = 2;
+    f.dirty = true;
+    return new_handle(std::move(f));
+}
+
+Result<> Dos::name_file(u16 h, std::string_view path) {
+    auto f = file(h, 2);
+    if (!f) return f.error();
+    OpenFile& o = **f;
+    if (o.dev != Device::none || !o.host.empty()) return DosError::access_denied;
+    auto p = parse(path);
+    if (!p) return p.error();
+    if (p->drive != o.drive) return DosError::not_same_device;
+    if (p->parts.empty() || device_named(p->parts.back()) != Device::none)
+        return DosError::access_denied;
+    if (auto w = writable(p->drive); !w) return w.error();
+    auto L = locate(*p);
+    if (!L) return L.error() == DosError::file_not_found ? DosError::path_not_found : L.error();
+    if (L->exists) return DosError::file_exists;
+    if (auto r = fs_->link_fd(o.fd, L->path); !r) {
+        if (r.error().code == EEXIST) return DosError::file_exists;
+        return from_errno(r.error().code, DosError::access_denied);
+    }
+    o.host = L->path;
+    return {};
+}
+
+Result<> Dos::hold(u16 h) {
+    auto f = file(h);
+    if (!f) return f.error();
+    const OpenFile& o = **f;
+    if (o.fd < 0) return DosError::invalid_handle;
+    if (auto r = fs_->hold(o.fd); !r) return from_errno(r.error().code, DosError::access_denied);
+    // Another run's sweep may have taken the name between the file's
+    // making and its hold.
+    if (!o.host.empty()) {
+        auto mine = fs_->fstat(o.fd);
+        auto named = fs_->lstat(o.host);
+        if (!mine || !named || mine->dev != named->dev || mine->ino != named->ino)
+            return DosError::file_not_found;
+    }
+    return {};
+}
+
+std::optional<std::size_t> Dos::copy_range(u16 src, u16 dst, std::size_t n) {
+    auto fi = file(src, 1);
+    auto fo = file(dst, 2);
+    if (!fi || !fo) return std::nullopt;
+    OpenFile& i = **fi;
+    OpenFile& o = **fo;
+    if (i.dev != Device::none || o.dev != Device::none || i.fd < 0 || o.fd < 0) return std::nullopt;
+    const Drive& di = *drives_[std::size_t(i.drive)];
+    const Drive& dd = *drives_[std::size_t(o.drive)];
+    // Any state that raises a critical error, and any count of bytes, is
+    // the business of read and write.
+    if (di.state != DriveState::ready || dd.state != DriveState::ready || dd.mount.read_only ||
+        dd.quota || o.pos + n > max_size)
+        return std::nullopt;
+    auto r = fs_->copy_range(i.fd, i.pos, o.fd, o.pos, n);
+    if (!r) return std::nullopt;
+    i.pos += *r;
+    o.pos += *r;
+    o.dirty = true;
+    return *r;
 }
 
 } // namespace pc::dos

@@ -1,6 +1,7 @@
 #include "programs/opral/opral.h"
 
 #include "libs/menu_runtime/dbf.h"
+#include "libs/menu_runtime/key_codes.h"
 #include "libs/menu_runtime/memo.h"
 #include "programs/opral/texts.h"
 
@@ -13,15 +14,10 @@ namespace opral {
 
 namespace {
 
-// The key codes the library's key reader gives: extended keys as 256 plus
-// their scan code, the mouse's left button as a key of its own.
-namespace key {
-constexpr int tab = 9, enter = 13, esc = 27;
-constexpr int ext = 256;
-constexpr int home = ext + 0x47, up = ext + 0x48, pgup = ext + 0x49, end = ext + 0x4F,
-              down = ext + 0x50, pgdn = ext + 0x51;
-constexpr int mouse_left = 400;
-} // namespace key
+namespace key = rt::keycode;
+
+// The DOS error codes of a file that is not there.
+constexpr int dos_file_not_found = 2, dos_path_not_found = 3;
 
 // Colours: black, white; the chosen item white on black.
 constexpr int black = 0, white = 15;
@@ -58,9 +54,16 @@ class Menu {
 
     int run() {
         start_graphics();
-        if (!read_table()) {
-            call("H_WINSAY", {texts::chapters, texts::no_table});
+        const std::vector<std::string> wrong = read_table();
+        if (!wrong.empty()) {
+            // Said on the graphics screen until a key, then once more on the
+            // text screen the shell leaves.
+            std::vector<std::string> lines{texts::no_table};
+            lines.insert(lines.end(), wrong.begin(), wrong.end());
+            lines.push_back(texts::key_to_end);
+            message(lines);
             stop_graphics();
+            crt_.printf("OPRAL: %s\n", table_fault_.c_str());
             return 1;
         }
         chapter_menu();
@@ -115,39 +118,81 @@ class Menu {
         say(rows_ - 1, 1, fit(text, std::size_t(cols_ - 2)), white, black);
     }
 
-    // The next key; a click of the left button comes back with the cell it
-    // was made on, once the button is up again.
-    int get_key(int& row, int& col) {
-        call("H_SETPOS", {rows_ - 1, cols_ - 2});
-        rt::Item a, b;
-        const rt::CallResult r =
-            rt_.call("_H_GETKEY", {rt::Param::by_ref(a), rt::Param::by_ref(b)});
-        const int k = r.value.num() ? int(*r.value.num()) : 0;
-        if (k == key::mouse_left) {
-            col = num("M_GETX") / 8;
-            row = num("M_GETY") / 16;
-            // The driver reports the release at a look at the keyboard.
-            while (flag("M_LEFT"))
-                crt_.bioskey(1);
-        }
-        return k;
+    // A message window: the lines under the title, until a key or a click
+    // on a title box. A line is cut to what the screen's width holds.
+    void message(const std::vector<std::string>& lines) {
+        rt::Array a;
+        for (const std::string& l : lines)
+            a.emplace_back(trim(fit(l, std::size_t(cols_ - 6))));
+        call("H_WINSAY", {texts::error, rt::Item::array(std::move(a))});
     }
 
-    bool read_table() {
-        static constexpr const char* places[] = {"", "C:\\MIRTEL\\"};
-        rt::dbf::Table t(crt_);
-        for (const char* place : places) {
-            if (t.use((std::string(place) + "SUBMENU.DBF").c_str()) == rt::dbf::Status::ok) {
-                dir_ = place;
-                break;
+    // The next key or click. Keys come through the run time's INKEY(),
+    // which shows no input cursor, since nothing is typed here. Between its
+    // looks at the keyboard, at which the mouse driver reports, the left
+    // button is read; a click counts once, when the button goes down, and
+    // comes back with the cell it was made on.
+    int get_key(int& row, int& col) {
+        for (;;) {
+            if (const int k = num("INKEY")) return k;
+            const bool down = flag("M_LEFT");
+            if (down && !held_) {
+                held_ = true;
+                col = num("M_GETX") / 8;
+                row = num("M_GETY") / 16;
+                return key::mouse_left;
             }
+            held_ = down;
         }
-        if (!t.used()) return false;
+    }
+
+    // The table's full name as DOS has it, for the messages.
+    std::string full_name(const std::string& place, const char* name) {
+        if (!place.empty()) return place + name;
+        char cwd[80] = {};
+        if (!crt_.getcwd(cwd, int(sizeof cwd))) return name;
+        std::string d = cwd;
+        if (!d.empty() && d.back() != '\\') d += '\\';
+        return d + name;
+    }
+
+    // Reads the lesson table; what is wrong with it, in lines for the
+    // message window, or nothing when its lessons are there.
+    std::vector<std::string> read_table() {
+        static constexpr const char* places[] = {"", "C:\\MIRTEL\\"};
+        static constexpr const char* table = "SUBMENU.DBF";
+        static constexpr const char* fields[] = {"CHAPTER", "CHAPTITLE", "TITLE",
+                                                 "PROGRAM", "SOURCE",    "EXPLAIN"};
+        rt::dbf::Table t(crt_);
+        rt::dbf::Status st = rt::dbf::Status::cannot_open;
+        std::string place;
+        for (const char* p : places) {
+            st = t.use((std::string(p) + table).c_str());
+            place = p;
+            // A damaged table is reported where it is; only a missing one
+            // is looked for in the next place.
+            if (st != rt::dbf::Status::cannot_open) break;
+        }
+        if (st == rt::dbf::Status::cannot_open) {
+            table_fault_ = std::string(table) + ": " + std::string(rt::dbf::describe(st));
+            return {texts::table_nowhere};
+        }
+        const std::string name = full_name(place, table);
+        auto fault = [&](std::string english, std::string johab) {
+            table_fault_ = name + ": " + english;
+            return std::vector<std::string>{name, std::move(johab)};
+        };
+        if (st != rt::dbf::Status::ok) return fault(std::string(rt::dbf::describe(st)), said(st));
+        for (const char* f : fields)
+            if (!t.field_pos(f))
+                return fault(std::string("the table has no field ") + f,
+                             std::string(texts::table_no_field) + " " + f);
+        dir_ = place;
         auto text = [&t](const char* f) {
             const rt::Item i = t.field(f);
             return i.str() ? trim(*i.str()) : std::string();
         };
-        for (; !t.eof(); t.skip()) {
+        while (!t.eof()) {
             Lesson l;
             const rt::Item c = t.field("CHAPTER");
             l.chapter = c.num() ? int(*c.num()) : 0;
@@ -157,8 +202,23 @@ class Menu {
             l.source = text("SOURCE");
             l.explain = text("EXPLAIN");
             lessons_.push_back(std::move(l));
+            if (const rt::dbf::Status s = t.skip(); s != rt::dbf::Status::ok)
+                return fault(std::string(rt::dbf::describe(s)), said(s));
         }
-        return !lessons_.empty();
+        if (lessons_.empty()) return fault("the table holds no lessons", texts::table_empty);
+        return {};
+    }
+    static std::string said(rt::dbf::Status s) {
+        switch (s) {
+        case rt::dbf::Status::not_a_table:
+            return texts::table_not_dbf;
+        case rt::dbf::Status::bad_fields:
+            return texts::table_bad_fields;
+        case rt::dbf::Status::truncated:
+            return texts::table_cut;
+        default:
+            return texts::table_unread;
+        }
     }
 
     // --- the menus ---
@@ -168,7 +228,11 @@ class Menu {
         int top, left, width;
     };
     ListPlace draw_list(const std::string& title, const std::vector<std::string>& items, int sel) {
-        std::size_t widest = 20;
+        // Wide enough for the items and for the whole title, which the
+        // title bar shows between its two boxes (25 pixels in from each
+        // side of the window): 3 cells more than its bytes, and 2 more for
+        // a blank cell either side of it.
+        std::size_t widest = std::max<std::size_t>(20, title.size() + 5);
         for (const auto& s : items)
             widest = std::max(widest, s.size() + 2);
         const int width = std::min(int(widest), cols_ - 8);
@@ -251,12 +315,29 @@ class Menu {
         int first = 0;      // the first line shown
         int height() const { return std::max(1, r2 - r1 - 3); }
     };
+    // A pane shows its whole file, read as one text past the run time's
+    // 64 KB strings, up to `pane_limit` bytes; a longer file ends in a line
+    // that says where it was cut. A file that cannot be shown is named.
+    static constexpr std::size_t pane_limit = 1 << 20;
     Pane load(const std::string& title, const std::string& file, int width) {
         Pane p;
         p.title = title + "  " + file;
-        const rt::Memo m = rt::memoread(crt_, (dir_ + file).c_str());
-        p.lines = m.error ? std::vector<std::string>{texts::no_file}
-                          : rt::memo_lines(m.text, std::size_t(width));
+        if (file.empty()) {
+            p.lines = {texts::no_file_name};
+            return p;
+        }
+        const rt::Memo m = rt::memoread(crt_, (dir_ + file).c_str(), pane_limit + 1);
+        if (m.error) {
+            const bool missing = m.error == dos_file_not_found || m.error == dos_path_not_found;
+            p.lines = {"(" + file + (missing ? texts::file_missing : texts::file_unread) + ")"};
+            return p;
+        }
+        const bool cut = m.text.size() > pane_limit;
+        p.lines =
+            rt::memo_lines(std::string_view(m.text).substr(0, pane_limit), std::size_t(width));
+        if (cut)
+            p.lines.push_back(std::string(texts::cut_note) + " " + std::to_string(pane_limit) +
+                              texts::cut_unit);
         return p;
     }
     void draw_pane(const Pane& p, bool active) {
@@ -328,16 +409,49 @@ class Menu {
     }
 
     // The lesson's program through RUN, in text mode, then the graphics
-    // screen again.
-    void run_lesson(const Lesson& l) {
+    // screen again. A program that is not there is said so instead of
+    // leaving the interpreter's word on a text screen nobody sees.
+    // Returns whether it ran.
+    bool run_lesson(const Lesson& l) {
+        const std::string name = l.program.substr(0, l.program.find(' '));
+        if (name.empty()) {
+            message({texts::no_program, texts::no_program_name, texts::key_to_go_on});
+            return false;
+        }
+        if (!program_found(name)) {
+            message({texts::no_program, name + texts::program_nowhere, texts::key_to_go_on});
+            return false;
+        }
         stop_graphics();
         call("RUN", {l.program});
         start_graphics();
+        return true;
+    }
+    // Where the interpreter would find the program among the places the
+    // package puts it: the current directory, the table's, C:\MIRTEL (on
+    // the PATH the installer sets); with the extensions it tries.
+    bool program_found(const std::string& name) {
+        const bool has_ext = name.find('.', name.find_last_of("\\:") + 1) != std::string::npos;
+        const std::string places[] = {"", dir_, "C:\\MIRTEL\\"};
+        static constexpr const char* exts[] = {".COM", ".EXE", ".BAT"};
+        const bool has_dir = name.find_first_of("\\:") != std::string::npos;
+        for (const std::string& place : places) {
+            if (has_dir && !place.empty()) break;
+            for (const char* ext : exts) {
+                const std::string path = place + name + (has_ext ? "" : ext);
+                pc::crt::ffblk f{};
+                if (crt_.findfirst(path.c_str(), &f, 0) == 0) return true;
+                if (has_ext) break;
+            }
+        }
+        return false;
     }
 
     pc::crt::runtime& crt_;
     rt::MenuRuntime& rt_;
     int rows_ = 25, cols_ = 80;
+    bool held_ = false;       // the left button is down since its click
+    std::string table_fault_; // what is wrong with the table, in English
     std::string dir_;
     std::vector<Lesson> lessons_;
 };

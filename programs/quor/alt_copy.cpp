@@ -82,8 +82,7 @@ int quor::copy_cmd(int mode, const char*, int mfile_attr, i32, int file_no) {
     disk_state(drive);
     chdir(old_path);
     puttext(1, 1, 80, 25, screen.data());
-    copy_f(mode == 1 ? copy_title : move_title, mode, mname[file_no], mattrib[file_no],
-           mfsize[file_no], file_no, old_path, copy_path);
+    copy_f(mode == 1 ? copy_title : move_title, mode, file_no, old_path, copy_path);
     clear_marks();
     if (mode == 2) chdir(old_path);
     return 1;
@@ -95,14 +94,13 @@ int quor::del_cmd(const char*, int mfile_attr, i32, int file_no) {
     char old_path[100];
     getcwd(old_path, sizeof old_path);
     if (ask_yn("  DELETE  Seleted  files ") == 1)
-        del_f(del_title, 5, mname[file_no], mattrib[file_no], mfsize[file_no], file_no, old_path,
-              "");
+        del_f(del_title, 5, file_no, old_path, "");
     clear_marks();
     return 1;
 }
 
-void quor::copy_f(const char* mtitle, int mode, const char*, int, i32, int file_no,
-                  const char* old_path, const char* copy_path) {
+void quor::copy_f(const char* mtitle, int mode, int file_no, const char* old_path,
+                  const char* copy_path) {
     same_state = st_none;
     std::vector<char> save(1248);
     gettext(17, 8, 64, 20, save.data());
@@ -414,8 +412,7 @@ int quor::ask_same(const char* file_name) {
 // file that DOS then refuses to remove gets its attributes back. A failed
 // remove shows a message, since a delete that says nothing would pass for
 // one that worked.
-void quor::del_f(const char* mtitle, int, const char*, int, i32, int file_no, const char* old_path,
-                 const char*) {
+void quor::del_f(const char* mtitle, int, int file_no, const char* old_path, const char*) {
     std::vector<char> save(960);
     gettext(17, 8, 64, 17, save.data());
     box_disp(8, 17, 16, 63, mtitle, box_at, title_at);

@@ -151,10 +151,10 @@ class quor final : public pc::crt::runtime {
     // --- copy, move and delete (alt_copy.cpp) ---
     int same_state = 0;
     char rename_file[13] = {};
-    void copy_f(const char* mtitle, int mode, const char* mfile_name, int mfile_attr, i32 msize,
-                int file_no, const char* old_path, const char* copy_path);
-    void del_f(const char* mtitle, int mode, const char* mfile_name, int mfile_attr, i32 msize,
-               int file_no, const char* old_path, const char* copy_path);
+    void copy_f(const char* mtitle, int mode, int file_no, const char* old_path,
+                const char* copy_path);
+    void del_f(const char* mtitle, int mode, int file_no, const char* old_path,
+               const char* copy_path);
     int same_file_find(int mode, const char* copy_path, const char* copy_file, u16 mtime,
                        u16 mdate);
     int ask_same(const char* file_name);

@@ -425,6 +425,10 @@ TEST(Interpreter, CopyDelRenOverAFixtureTree) {
          [](Tree& t) { EXPECT_TRUE(t.exists("a.txt")); }},
         {"type tab.txt", "", "C:\\>type tab.txt\na       b\nC:\\>", {}},
         {"type *.txt", "", "Bad parameter", {}},
+        {"copy a.txt c.txt > nul", "",
+         "C:\\>copy a.txt c.txt > nul\n"
+         "Redirection and pipes are not supported\nC:\\>",
+         [](Tree& t) { EXPECT_FALSE(t.exists("c.txt")); }},
     };
     for (const auto& fc : cases) {
         Tree t;
@@ -530,6 +534,37 @@ TEST(Interpreter, BatchLinesLeaveTheseHostTrees) {
          with(none, {"longerna.tex 3 abc"})},
         {"copy a.txt sub\\", "", "1 file(s) copied", with(none, {"sub/a.txt 1 a"})},
         {"copy a.txt,sub", "", "1 file(s) copied", with(none, {"sub/a.txt 1 a"})},
+        // A device target is not one file: each file is read and goes to it.
+        {"copy *.txt nul", "", ">c:\\t\nA.TXT\nB.TXT\n        2 file(s) copied\ndone\n", fixture},
+        {"copy sub nul", "", "2 file(s) copied", fixture},
+        // A device name is in every folder that exists, and in no other.
+        {"if exist nul echo yes", "", ">c:\\t\nyes\ndone\n", fixture},
+        {"if exist sub\\nul echo yes", "", ">c:\\t\nyes\ndone\n", fixture},
+        {"if exist SUB\\NUL.EXT echo yes", "", ">c:\\t\nyes\ndone\n", fixture},
+        {"if exist c:\\nul echo yes", "", ">c:\\t\nyes\ndone\n", fixture},
+        {"if exist sub\\con echo yes", "", ">c:\\t\nyes\ndone\n", fixture},
+        {"if exist none\\nul echo yes", "", ">c:\\t\ndone\n", fixture},
+        {"if exist a.txt\\nul echo yes", "", ">c:\\t\ndone\n", fixture},
+        {"if exist q:\\nul echo yes", "", ">c:\\t\ndone\n", fixture},
+        {"if not exist none\\nul md none", "", ">c:\\t\ndone\n", with(none, {"none/"})},
+        {"if not exist sub\\nul md sub", "", ">c:\\t\ndone\n", fixture},
+        // No redirection and no pipes: the message alone, nothing done.
+        {"echo hi > out.txt", "", ">c:\\t\nRedirection and pipes are not supported\ndone\n",
+         fixture},
+        {"echo hi>>a.txt", "", ">c:\\t\nRedirection and pipes are not supported\ndone\n", fixture},
+        {"type a.txt > out.txt", "", ">c:\\t\nRedirection and pipes are not supported\ndone\n",
+         fixture},
+        {"dir > nul", "", ">c:\\t\nRedirection and pipes are not supported\ndone\n", fixture},
+        {"ver > nul", "", ">c:\\t\nRedirection and pipes are not supported\ndone\n", fixture},
+        {"copy a.txt c.txt>nul", "", ">c:\\t\nRedirection and pipes are not supported\ndone\n",
+         fixture},
+        {"more < a.txt", "", ">c:\\t\nRedirection and pipes are not supported\ndone\n", fixture},
+        {"dir | more", "", ">c:\\t\nRedirection and pipes are not supported\ndone\n", fixture},
+        {"del a.txt|echo", "", ">c:\\t\nRedirection and pipes are not supported\ndone\n", fixture},
+        {"if exist a.txt del b.txt > nul", "",
+         ">c:\\t\nRedirection and pipes are not supported\ndone\n", fixture},
+        {"echo \"a > b | c\"", "", ">c:\\t\n\"a > b | c\"\ndone\n", fixture},
+        {"for %%f in (*.txt) do del %%f", "", ">c:\\t\nFOR is not supported\ndone\n", fixture},
     };
     for (const auto& row : rows) {
         Tree t;

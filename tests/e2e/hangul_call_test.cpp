@@ -256,4 +256,32 @@ TEST(HangulCall, ScriptedKeysReachTheKeyReader) {
     EXPECT_NE(r.transcript.find("MAXROW() -> 25\n"), std::string::npos) << r.transcript;
 }
 
+// The rules for an empty line list and for a keyboard chosen before the
+// automaton's tables, as a person at mirtel --call meets them: the message
+// window's rectangle and the button dialog stand 8 pixels narrower than for
+// a line of no bytes, so a click 1 pixel inside the right end of the one
+// button chooses it; g k s k composes 하 with the ㄴ taken as a final.
+TEST(HangulCall, EmptyListsAndAnEarlyKeyboardFollowTheirRules) {
+    CallRun r("H_GRPMODE(); H_GRPINIT(); H_OUTINIT(); F_HANGODIK(); M_INIT();"
+              "H_WINSIZE({}, {0, 0, 0, 0}); _H_BUTTON({}, {\"OK\"}); M_OFF();"
+              "H_KBD2SET(.T.); H_HANON(); _H_GETKEY(@0, @0)",
+              pc::Adapter::vga,
+              // One event between two calls: the pointer is put before the
+              // dialog, the click comes while it waits.
+              "<mouse 0 0><mouse 0 0><mouse 0 0><mouse 0 0><mouse 327 239><mouse 327 239>"
+              "<click left>gksk");
+    EXPECT_EQ(r.code, 0) << r.transcript;
+    for (const char* line : {"H_WINSIZE({}, {0, 0, 0, 0}) -> NIL  [1] {}  [2] {307, 222, 331, 276}\n",
+                             "_H_BUTTON({}, {\"OK\"}) -> 1  [1] {}  [2] {\"OK\"}\n",
+                             "_H_GETKEY(@0, @0) -> -32665  [1] 208  [2] 97\n"})
+        EXPECT_NE(r.transcript.find(line), std::string::npos) << line << r.transcript;
+    const pc::front::Image img = pc::front::render_screen(r.m);
+    EXPECT_EQ(pc::front::write_png(img, testing_support::picture_path("call_empty_button.png")), "");
+    // The dialog (307, 204)-(331, 274): its light left ring, its dark right.
+    EXPECT_EQ(img.at(306, 220), 0x000000u);
+    EXPECT_EQ(img.at(307, 220), 0xFFFFFFu);
+    EXPECT_EQ(img.at(331, 220), 0x555555u);
+    EXPECT_EQ(img.at(332, 220), 0x000000u);
+}
+
 } // namespace

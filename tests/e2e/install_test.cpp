@@ -11,6 +11,7 @@
 #include "pc/dos/dos.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/host_tree.h"
+#include "tests/support/lesson_sources.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +82,14 @@ TEST_F(Install, FromThePackageDiskToTheFileManager) {
                           "mirtel/source/q000.c", "mirtel/source/q052.c", "mirtel/hanja.fnt",
                           "mirtel/graphic.fnt"})
         EXPECT_TRUE(c.exists(f)) << f;
-    const auto sources = names("mirtel/source"); // *.c leaves the *.ccc alone
-    EXPECT_EQ(sources.size(), 17u);
-    for (const auto& f : sources) EXPECT_EQ(f.substr(f.size() - 2), ".c") << f;
+    // Every lesson's .c and the course's lesson.c and lesson.h beside
+    // them; *.c leaves the *.ccc alone.
+    const auto sources = names("mirtel/source");
+    EXPECT_EQ(sources.size(), 19u);
+    for (const auto& f : sources)
+        EXPECT_TRUE(f.ends_with(".c") || f == "lesson.h") << f;
+    EXPECT_EQ(c.read("mirtel/source/lesson.h"), a.read("lesson.h"));
+    EXPECT_EQ(c.read("mirtel/source/lesson.c"), a.read("lesson.c"));
     // The package files have left the directory the installer ran in, and
     // the setup batch has removed it.
     EXPECT_FALSE(c.exists("setup"));
@@ -108,6 +114,26 @@ TEST_F(Install, TheLessonTableAndEveryLessonFileReachMirtel) {
         for (char ch : back.bytes)
             if (ch != '\r') text += ch;
         EXPECT_EQ(text, Tree::from((utf8_dir / (name + ".ttt")).string())) << name;
+    }
+    // What the learner finds installed, read back from Johab, is the very
+    // source the build compiled: each lesson's .ccc and .c, and the
+    // course's lesson.h and lesson.c beside them.
+    auto text_of = [](const std::string& johab) {
+        const host::Text back = host::from_johab(johab);
+        std::string out;
+        for (char ch : back.bytes)
+            if (ch != '\r') out += ch;
+        return back.error.empty() ? out : "not Johab: " + back.error;
+    };
+    for (const std::string& path : testing_support::lesson_sources()) {
+        const std::string name = testing_support::disk_name(path);
+        const std::string compiled = Tree::from(std::string(MIRTEL_SOURCE_DIR) + "/" + path);
+        ASSERT_FALSE(compiled.empty()) << path;
+        EXPECT_EQ(text_of(c.read("mirtel/source/" + name)), compiled) << name;
+        if (name.starts_with("q")) {
+            const std::string ccc = name.substr(0, name.size() - 2) + ".ccc";
+            EXPECT_EQ(text_of(c.read("mirtel/" + ccc)), compiled) << ccc;
+        }
     }
     std::size_t ccc = 0, ttt = 0;
     for (const auto& f : names("mirtel")) {

@@ -1,12 +1,13 @@
 // The lesson files of the package disk: the Johab conversion, the program
-// texts made from the lesson sources, the explanations, and the lesson
-// table read back through DOS and by an independent dBASE reader.
+// texts that are the compiled lesson sources, the explanations, and the
+// lesson table read back through DOS and by an independent dBASE reader.
 #include "host/lesson_files.h"
 #include "host/package.h"
 #include "host/programs.h"
 #include "libs/hangul/ks.h"
 #include "libs/menu_runtime/dbf.h"
 #include "tests/support/host_tree.h"
+#include "tests/support/lesson_sources.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,6 @@ std::string lf(std::string s) {
     for (std::size_t i = 0; i < s.size(); ++i)
         if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) out += s[i];
     return out;
-}
-
-std::string own_path(const std::string& program) {
-    return program == "q000" ? "programs/lessons/viewer/q000.cpp"
-                             : "programs/lessons/" + program + ".cpp";
 }
 
 TEST(Johab, CharactersAndTheirCodes) {
@@ -92,38 +88,60 @@ struct Disk : ::testing::Test {
     }
 };
 
-// The .cpp beside every programs/lessons/ header a source includes, where the
-// source tree has one: the pieces the program links.
-std::vector<std::string> linked_pieces(const std::string& text) {
-    std::vector<std::string> out;
-    const std::regex include("#include \"(programs/lessons/[^\"]+)\\.h\"");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), include);
-         it != std::sregex_iterator(); ++it) {
-        const std::string cpp = (*it)[1].str() + ".cpp";
-        if (fs::exists(source_dir / cpp)) out.push_back(cpp);
+// Every source the build compiled stands on the disk under its own name,
+// in Johab with CR LF, and converts back to the very bytes of the tree; a
+// lesson's .ccc (what the menu shell shows) is its .c. Every lesson is
+// among them, includes the course's lesson.h, and speaks Korean.
+TEST_F(Disk, ProgramTextsAreTheCompiledSourcesInJohab) {
+    const auto sources = testing_support::lesson_sources();
+    ASSERT_EQ(sources.size(), host::lessons.size() + 2);
+    for (const std::string& path : sources) {
+        const std::string name = testing_support::disk_name(path);
+        const std::string own = Tree::from((source_dir / path).string());
+        ASSERT_FALSE(own.empty()) << path;
+        const std::string johab = disk.read(name);
+        EXPECT_EQ(johab, host::crlf(johab)) << name << ": every line ends in CR LF";
+        const host::Text back = host::from_johab(johab);
+        EXPECT_EQ(back.error, "") << name;
+        EXPECT_EQ(lf(back.bytes), own) << name;
+        EXPECT_TRUE(std::any_of(own.begin(), own.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            << name << " has its comments in Korean";
     }
-    return out;
-}
-
-TEST_F(Disk, ProgramTextsAreTheLessonSourcesInCrLf) {
     for (const host::Lesson& l : host::lessons) {
         const std::string name(l.program);
-        const std::string path = own_path(name), own = Tree::from((source_dir / path).string());
-        ASSERT_FALSE(own.empty()) << name;
-        EXPECT_EQ(disk.read(name + ".c"), host::crlf(own)) << name;
-        std::string want = "// ===== " + path + " =====\r\n\r\n" + host::crlf(own);
-        for (const std::string& piece : linked_pieces(own))
-            want += "\r\n// ===== " + piece + " =====\r\n\r\n" +
-                    host::crlf(Tree::from((source_dir / piece).string()));
-        const std::string ccc = disk.read(name + ".ccc");
-        EXPECT_EQ(ccc, want) << name;
-        for (std::size_t i = 0; i < ccc.size(); ++i)
-            ASSERT_LT(static_cast<unsigned char>(ccc[i]), 0x80) << name;
+        ASSERT_NE(std::find(sources.begin(), sources.end(), "programs/lessons/" + name + ".c"),
+                  sources.end())
+            << name;
+        EXPECT_EQ(disk.read(name + ".ccc"), disk.read(name + ".c")) << name;
+        EXPECT_NE(disk.read(name + ".c").find("#include \"lesson.h\"\r\n"), std::string::npos)
+            << name;
     }
-    // The directory listing of chapter 2 lives in a piece of its own.
-    EXPECT_NE(disk.read("q022.ccc").find("// ===== programs/lessons/listing.cpp =====\r\n"),
-              std::string::npos);
-    EXPECT_FALSE(linked_pieces(Tree::from((source_dir / own_path("q000")).string())).empty());
+}
+
+// A source line wider than the shell's pane (76 cells, two for a Hangul
+// syllable) or a character Johab lacks stops the package disk, naming the
+// file and the line.
+TEST(LessonFiles, AWideOrUnconvertibleSourceLineIsRefused) {
+    std::string syllables;
+    for (int i = 0; i < 38; ++i) syllables += "한";
+    struct Row {
+        std::string text, error;
+    } rows[] = {
+        {"int a;\n" + std::string(76, 'x') + "\n", ""},
+        {"/* " + syllables.substr(0, 35 * 3) + " */\n", ""}, // 3 + 70 + 3 cells
+        {syllables + "\n", ""},
+        {"/* " + syllables.substr(0, 36 * 3) + " */\n",
+         "programs/lessons/q009.c:1: the line is wider than 76 cells"},
+        {"int a;\n\n" + std::string(77, 'x') + "\n",
+         "programs/lessons/q009.c:3: the line is wider than 76 cells"},
+        {syllables + "x\n", "programs/lessons/q009.c:1: the line is wider than 76 cells"},
+        {"/* é */\n", "programs/lessons/q009.c: line 1: U+00E9 has no Johab code"},
+    };
+    for (const Row& r : rows) {
+        const host::Text t = host::source_text({"programs/lessons/q009.c", r.text});
+        EXPECT_EQ(t.error, r.error) << r.text;
+    }
 }
 
 TEST_F(Disk, ExplanationsAreTheirUtf8SourcesInJohab) {

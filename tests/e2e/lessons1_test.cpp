@@ -76,4 +76,16 @@ TEST(Lesson12, AtTheRootTheParentIsTheDriveAlone) {
                             "  Start  Path : C:\\\\", "  Now   Path  : C:\\"}));
 }
 
+// A lesson is a C program whose printf is the PC's console: the lines
+// reach the PC's screen, and nothing reaches the host's standard output.
+TEST(LessonC, PrintfGoesToThePcsScreenNeverToTheHost) {
+    Tree c;
+    testing::internal::CaptureStdout();
+    auto r = run_program("q011", "xxx<Esc>", drives(c, "\\"));
+    const std::string host_out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(lines(r).front(), "  Now  Path : C:\\");
+    EXPECT_EQ(host_out, "");
+}
+
 } // namespace

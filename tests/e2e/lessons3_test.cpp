@@ -114,6 +114,16 @@ TEST(Lesson32, EndsOnEscOnly) {
     }
 }
 
+// The lesson keeps its last key in a global that starts at 0: a run after
+// one that ended on Esc starts from fresh globals, as a program loaded
+// again from its file does, and waits for keys again.
+TEST(Lesson32, EveryRunStartsFromFreshGlobals) {
+    EXPECT_TRUE(run_program("q032", "<Esc>", {}, clock_at({1997, 12, 25, 10, 0, 0})).ended);
+    auto again = run_program("q032", "x", {}, clock_at({1997, 12, 25, 10, 0, 0}));
+    EXPECT_FALSE(again.ended);
+    EXPECT_EQ(again.text(24, 0, 12), "F2 changtime");
+}
+
 // What the setters make of typed texts: the DOS clock and the status row one
 // second later. A refused text leaves the clock running from 10:00:00.
 TEST(Lesson32, TypedTimesAndDates) {

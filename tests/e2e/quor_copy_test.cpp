@@ -2,6 +2,7 @@
 // interpreter, the keys typed as a person would, with the tree program
 // choosing the target.
 #include "pc/crt/program_file.h"
+#include "pc/dev/faultfs.h"
 #include "pc/dos/dos.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/host_tree.h"
@@ -49,6 +50,44 @@ TEST(QuorCopy, AltCCopiesTheMarkedFileIntoTheChosenDirectory) {
     EXPECT_NE(r.text(24, 34, 5), "Files"); // the marks are cleared
     EXPECT_EQ(*r.machine->dos().current_dir(2), "WORK");
     EXPECT_EQ(r.machine->dos().current_drive(), 2);
+}
+
+// Alt-C and COPY both copy through the kernel's safe copy, whose bytes
+// move inside the host kernel; the screen and the files are those of a
+// copy by read and write, over several steps of the file manager's block.
+TEST(QuorCopy, AltCAndCopyMoveTheBytesInTheHostKernelAndShowTheSame) {
+    std::string big(5 * 20'480 + 77, 0);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = char('a' + i * 11 % 26);
+    struct Way {
+        const char* what;
+        std::string first, keys;
+    };
+    const Way ways[] = {
+        {"Alt-C", "q.exe", "x<Down> <+Alt>c<-Alt><Down><Enter><Down><Enter>"},
+        {"COPY", "copy c:\\work\\a.dat d:\\dst", ""},
+    };
+    for (const Way& w : ways) {
+        std::vector<std::string> screens[2];
+        for (const bool kernel : {true, false}) {
+            TwoDrives t;
+            t.c.file("work/a.dat", big);
+            auto fs = std::make_shared<pc::dos::FaultFs>();
+            if (!kernel) fs->without_copy_range();
+            e2e::Boot b;
+            b.drives.mounts.push_back({'C', t.c.root(), "\\WORK"});
+            b.drives.mounts.push_back({'D', t.d.root(), "\\"});
+            b.drives.fs = fs;
+            b.first = w.first;
+            b.keys = w.keys;
+            auto r = e2e::boot(b);
+            EXPECT_EQ(t.d.read("dst/a.dat"), big) << w.what;
+            EXPECT_EQ(t.c.read("work/a.dat"), big) << w.what;
+            EXPECT_EQ(fs->copy_ranges() > 0, kernel) << w.what;
+            screens[kernel] = r.lines();
+        }
+        EXPECT_EQ(screens[true], screens[false]) << w.what;
+    }
 }
 
 TEST(QuorCopy, AltMMovesAndEscInTheTreeCancels) {

@@ -5,31 +5,42 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace pc::command;
 using V = std::vector<std::string>;
+using Pair = std::pair<std::string, std::string>;
+
+// The one checking helper of the tables below: `f` of each row gives the
+// row's `out`.
+template <class Row, std::size_t N, class F> void expect_rows(const Row (&rows)[N], F f) {
+    for (std::size_t i = 0; i < N; ++i)
+        EXPECT_EQ(f(rows[i]), rows[i].out) << "row " << i << ": " << rows[i].in;
+}
 
 TEST(CommandLine, NameAndTail) {
     struct Row {
-        const char* line;
-        const char* name;
-        const char* tail;
+        const char* in;
+        Pair out; // the name, the tail
     } rows[] = {
-        {"r.exe 1", "r.exe", " 1"},
-        {"  dir/w", "dir", "/w"},
-        {"c:\\_ulfa_.bat", "c:\\_ulfa_.bat", ""},
-        {"cd..", "cd..", ""},
-        {"del  *.ttt", "del", "  *.ttt"},
-        {"set a=b", "set", " a=b"},
-        {"A:", "A:", ""},
-        {"", "", ""},
+        {"r.exe 1", {"r.exe", " 1"}},
+        {"  dir/w", {"dir", "/w"}},
+        {"c:\\_ulfa_.bat", {"c:\\_ulfa_.bat", ""}},
+        {"cd..", {"cd..", ""}},
+        {"del  *.ttt", {"del", "  *.ttt"}},
+        {"set a=b", {"set", " a=b"}},
+        {"A:", {"A:", ""}},
+        {"", {"", ""}},
     };
-    for (auto& r : rows) {
-        const auto c = split_command(r.line);
-        EXPECT_EQ(c.name, r.name) << r.line;
-        EXPECT_EQ(c.tail, r.tail) << r.line;
-    }
+    expect_rows(rows, [](const Row& r) {
+        const auto c = split_command(r.in);
+        return Pair(c.name, c.tail);
+    });
 }
 
 TEST(CommandLine, BatchParamsAndProgramArgs) {
@@ -65,6 +76,19 @@ TEST(CommandLine, WordsAndSwitchesOfInternalCommands) {
     EXPECT_EQ(command_text(" ;"), ";");
 }
 
+TEST(CommandLine, RedirectionAndPipesOutsideQuotes) {
+    struct Row {
+        const char* line;
+        bool redirects;
+    } rows[] = {
+        {"echo hi > out.txt", true}, {"echo hi>>a.txt", true},  {"sort<a.txt", true},
+        {"dir|more", true},          {"echo \"a > b\"", false}, {"echo \"a\" > b", true},
+        {"echo \"a | b", false},     {"echo a=b, c;d", false},  {"", false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(redirects(r.line), r.redirects) << r.line;
+}
+
 TEST(CommandLine, BatchExpansion) {
     const V params{"TEST.BAT", "one", "two"};
     const EnvLookup env = [](std::string_view n) -> std::optional<std::string> {
@@ -84,7 +108,7 @@ TEST(CommandLine, BatchExpansion) {
         {"echo 50% off", "echo 50 off"},
         {"echo end%", "echo end"},
     };
-    for (auto& r : rows) EXPECT_EQ(expand_batch(r.in, params, env), r.out) << r.in;
+    expect_rows(rows, [&](const Row& r) { return expand_batch(r.in, params, env); });
 }
 
 TEST(CommandLine, ExpansionStaysWithinALine) {
@@ -95,9 +119,9 @@ TEST(CommandLine, ExpansionStaysWithinALine) {
 
 TEST(CommandLine, WildcardTargets) {
     struct Row {
-        const char* name;
+        const char* in;
         const char* pattern;
-        const char* out;
+        std::string out;
     } rows[] = {
         {"NOTE.TXT", "*.BAK", "NOTE.BAK"},
         {"NOTE.TXT", "*.*", "NOTE.TXT"},
@@ -107,7 +131,7 @@ TEST(CommandLine, WildcardTargets) {
         {"A.B", "LONGERNAMES.EXTRA", "LONGERNA.EXT"},
         {"NOTE.TXT", "*", "NOTE"},
     };
-    for (auto& r : rows) EXPECT_EQ(apply_pattern(r.name, r.pattern), r.out) << r.name << " " << r.pattern;
+    expect_rows(rows, [](const Row& r) { return apply_pattern(r.in, r.pattern); });
 }
 
 TEST(Environment, SetReplaceRemoveAndFull) {
@@ -124,10 +148,6 @@ TEST(Environment, SetReplaceRemoveAndFull) {
     EXPECT_FALSE(e.get("PAT"));
 }
 
-} // namespace
-
-namespace {
-
 TEST(Paths, MadeWhole) {
     const pc::command::DriveDir cwd = [](char d) -> std::optional<std::string> {
         if (d == 'C') return std::string("C:\\A\\B");
@@ -136,18 +156,14 @@ TEST(Paths, MadeWhole) {
     };
     struct Row {
         const char* in;
-        const char* out; // nullptr: no such drive
+        std::optional<std::string> out; // nullopt: no such drive
     } rows[] = {
         {"..\\x", "C:\\A\\X"},         {"x.txt", "C:\\A\\B\\X.TXT"}, {"\\", "C:\\"},
         {"D:tools", "D:\\TOOLS"},       {"d:..\\..", "D:\\"},          {"C:\\..\\..\\etc", "C:\\ETC"},
-        {".", "C:\\A\\B"},              {"c:/a//b/./c\\", "C:\\A\\B\\C"}, {"E:x", nullptr},
-        {"1:x", nullptr},
+        {".", "C:\\A\\B"},              {"c:/a//b/./c\\", "C:\\A\\B\\C"}, {"E:x", std::nullopt},
+        {"1:x", std::nullopt},
     };
-    for (auto& r : rows) {
-        const auto got = pc::command::full_path(r.in, 'C', cwd);
-        if (r.out) EXPECT_EQ(got, std::optional<std::string>(r.out)) << r.in;
-        else EXPECT_FALSE(got) << r.in;
-    }
+    expect_rows(rows, [&](const Row& r) { return pc::command::full_path(r.in, 'C', cwd); });
     EXPECT_EQ(pc::command::split_dir("C:\\A\\*.TXT"),
               (std::pair<std::string, std::string>{"C:\\A\\", "*.TXT"}));
     EXPECT_EQ(pc::command::split_dir("X:NAME"),

@@ -6,8 +6,13 @@
 #include "pc/dos/copy.h"
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +93,34 @@ TEST(CopyFaultTable, SourceTargetAndErrorTogether) {
          [](Files& t) { t.fs->space_for(1000); }, DosError::disk_full, true, "old.txt",
          "old target"},
         {"replace", Kind::copy, "C:\\SRC.TXT", "D:\\OLD.TXT", true, {}, {}, true, "old.txt", src},
+        {"no room to name the finished copy", Kind::copy, "C:\\SRC.TXT", "D:\\NEW.TXT", false,
+         [](Files& t) { t.fs->fail(Op::link, ENOSPC); }, DosError::disk_full, true, "new.txt", ""},
+        {"replace, no room to name the finished copy: old target kept", Kind::copy, "C:\\SRC.TXT",
+         "D:\\OLD.TXT", true, [](Files& t) { t.fs->fail(Op::link, ENOSPC); }, DosError::disk_full,
+         true, "old.txt", "old target"},
+        {"named work file, replace, disk full: old target kept", Kind::copy, "C:\\SRC.TXT",
+         "D:\\OLD.TXT", true,
+         [](Files& t) {
+             t.fs->without_unnamed();
+             t.fs->space_for(1000);
+         },
+         DosError::disk_full, true, "old.txt", "old target"},
+        {"named work file, close fails", Kind::copy, "C:\\SRC.TXT", "D:\\NEW.TXT", false,
+         [](Files& t) {
+             t.fs->without_unnamed();
+             t.fs->fail(Op::close, EIO, "~mir");
+         },
+         DosError::write_fault, true, "new.txt", ""},
+        {"named work file, replace",
+         Kind::copy,
+         "C:\\SRC.TXT",
+         "D:\\OLD.TXT",
+         true,
+         [](Files& t) { t.fs->without_unnamed(); },
+         {},
+         true,
+         "old.txt",
+         src},
         {"onto itself",
          Kind::copy,
          "C:\\SRC.TXT",
@@ -133,9 +166,16 @@ TEST(CopyFaultTable, SourceTargetAndErrorTogether) {
         {"move within the drive, rename fails", Kind::move, "C:\\SRC.TXT", "C:\\SUB\\NEW.TXT",
          false, [](Files& t) { t.fs->fail(Op::rename, EIO); }, DosError::general_failure, true,
          "sub/new.txt", ""},
-        {"move within the drive across host filesystems", Kind::move, "C:\\SRC.TXT",
-         "C:\\SUB\\NEW.TXT", false, [](Files& t) { t.fs->fail(Op::rename, EXDEV, "", 1); }, {},
-         false, "sub/new.txt", src},
+        {"move within the drive across host filesystems",
+         Kind::move,
+         "C:\\SRC.TXT",
+         "C:\\SUB\\NEW.TXT",
+         false,
+         [](Files& t) { t.fs->fail(Op::rename, EXDEV, "", 1); },
+         {},
+         false,
+         "sub/new.txt",
+         src},
         {"move within the drive, replacing",
          Kind::move,
          "C:\\SRC.TXT",
@@ -193,29 +233,176 @@ TEST_F(CopyFaults, ACopyKeepsTheStampAndTheAttributes) {
     EXPECT_EQ(a.st_mtime / 2, b.st_mtime / 2);
 }
 
-// A run killed mid-copy leaves what the host holds at that moment: the old
-// target whole under its name, and the part written under a name that is
-// plainly not the target's.
-TEST_F(CopyFaults, MidCopyTheTargetStandsWholeBesideAPlainlyTemporaryFile) {
-    boot();
-    int reads = 0;
-    pc::dos::CopyOptions o;
-    o.replace = true;
-    o.block = 8192;
-    o.progress = [&](std::size_t) {
-        if (++reads != 3) return;
-        EXPECT_EQ(d.read("old.txt"), "old target");
-        std::vector<std::string> others;
-        for (auto& e : std::filesystem::directory_iterator(d.root()))
-            if (e.path().filename() != "old.txt") others.push_back(e.path().filename());
-        ASSERT_EQ(others.size(), 1u);
-        EXPECT_EQ(others[0].substr(0, 4), "~mir");
-        EXPECT_EQ(others[0].substr(others[0].size() - 4), ".$$$");
-    };
-    ASSERT_TRUE(pc::dos::copy_file(dos(), "C:\\SRC.TXT", "D:\\OLD.TXT", o));
-    EXPECT_EQ(reads, 7); // six blocks and the short read that ends the file
-    EXPECT_EQ(d.read("old.txt"), content(50'000));
-    EXPECT_FALSE(leftovers(d));
+// Mid-copy the old target stands whole under its name. Beside it there
+// is nothing while the copy is an unnamed host file, and a file plainly
+// not the target (~MIRnnnn.$$$) where the filesystem has no unnamed files.
+TEST_F(CopyFaults, MidCopyTheTargetStandsWholeAndTheCopyIsUnnamedOrPlainlyTemporary) {
+    for (const bool unnamed : {true, false}) {
+        Files t;
+        if (!unnamed) t.fs->without_unnamed();
+        t.boot();
+        int reads = 0;
+        pc::dos::CopyOptions o;
+        o.replace = true;
+        o.block = 8192;
+        o.progress = [&](std::size_t) {
+            if (++reads != 3) return;
+            EXPECT_EQ(t.d.read("old.txt"), "old target");
+            std::vector<std::string> others;
+            for (auto& e : std::filesystem::directory_iterator(t.d.root()))
+                if (e.path().filename() != "old.txt") others.push_back(e.path().filename());
+            if (unnamed) {
+                EXPECT_TRUE(others.empty()) << others.front();
+                return;
+            }
+            ASSERT_EQ(others.size(), 1u);
+            EXPECT_EQ(others[0].substr(0, 4), "~mir");
+            EXPECT_EQ(others[0].substr(others[0].size() - 4), ".$$$");
+        };
+        ASSERT_TRUE(pc::dos::copy_file(t.dos(), "C:\\SRC.TXT", "D:\\OLD.TXT", o));
+        EXPECT_EQ(reads, 7); // six blocks and the short read that ends the file
+        EXPECT_EQ(t.d.read("old.txt"), content(50'000));
+        EXPECT_FALSE(t.leftovers(t.d));
+    }
+}
+
+// The host kernel copies many steps a call, the bytes going by read and
+// write after a short call: the steps told are those of a copy by read and
+// write, whatever the size and wherever the kernel's part ends.
+TEST(CopySteps, TheKernelsCopyTellsTheStepsOfAReadAndWriteCopy) {
+    constexpr std::size_t step = 20'480;
+    for (const std::size_t size : {std::size_t(0), std::size_t(1), step, step + 1, 64 * step,
+                                   64 * step + 5, 130 * step - 1}) {
+        std::vector<std::size_t> seen[2];
+        for (const bool kernel : {true, false}) {
+            Files t;
+            t.c.file("big.bin", content(size));
+            if (!kernel) t.fs->without_copy_range();
+            t.boot();
+            pc::dos::CopyOptions o;
+            o.block = step;
+            o.progress = [&](std::size_t n) { seen[kernel].push_back(n); };
+            ASSERT_TRUE(pc::dos::copy_file(t.dos(), "C:\\BIG.BIN", "D:\\BIG.BIN", o)) << size;
+            EXPECT_EQ(t.d.read("big.bin"), content(size)) << size;
+            EXPECT_EQ(t.fs->copy_ranges() > 0, kernel && size > 0) << size;
+        }
+        std::vector<std::size_t> want(size / step, step);
+        want.push_back(size % step);
+        EXPECT_EQ(seen[true], want) << size;
+        EXPECT_EQ(seen[false], want) << size;
+    }
+}
+
+// Work files left by a killed run go at the first copy into their
+// directory; one that a running copy holds, and the user's files of like
+// names, stay.
+TEST(CopySweep, OnlyWorkFilesNoneHoldsAreRemoved) {
+    Files t;
+    t.d.file("~mir1000.$$$", "left by a killed run")
+        .file("~MIR1042.$$$", "left too")
+        .file("~mir1001.$$$", "held by a running copy")
+        .file("~mir10.$$$", "the user's")
+        .file("~mirabcd.$$$", "the user's")
+        .file("~mir1002.txt", "the user's")
+        .file("sub/~mir1003.$$$", "another directory");
+    const int held = ::open(t.d.path("~mir1001.$$$").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    t.boot();
+    ASSERT_TRUE(pc::dos::copy_file(t.dos(), "C:\\SRC.TXT", "D:\\NEW.TXT"));
+    EXPECT_FALSE(t.d.exists("~mir1000.$$$"));
+    EXPECT_FALSE(t.d.exists("~MIR1042.$$$"));
+    for (const char* stays :
+         {"~mir1001.$$$", "~mir10.$$$", "~mirabcd.$$$", "~mir1002.txt", "sub/~mir1003.$$$"})
+        EXPECT_TRUE(t.d.exists(stays)) << stays;
+    // The next copy into the directory does not look again.
+    ::close(held);
+    ASSERT_TRUE(pc::dos::copy_file(t.dos(), "C:\\SRC.TXT", "D:\\NEW2.TXT"));
+    EXPECT_TRUE(t.d.exists("~mir1001.$$$"));
+    EXPECT_EQ(t.d.read("new.txt"), content(50'000));
+}
+
+// A run killed outright in the middle of a copy through the run time: the
+// old target whole, the source whole, and no file left behind, at once
+// where the copy had no name, else from the next copy into the directory
+// on (which leaves alone a work file a running copy holds).
+TEST(CopyKilled, LeavesTheFilesWholeAndNothingBehind) {
+    constexpr std::size_t step = 20'480;
+    const std::string big = content(400 * step + 123);
+    for (const bool unnamed : {true, false}) {
+        Files t;
+        t.c.file("big.bin", big);
+        if (!unnamed) t.fs->without_unnamed();
+        auto work_files = [&] {
+            std::vector<std::string> w;
+            for (auto& e : std::filesystem::directory_iterator(t.d.root()))
+                if (e.path().filename() != "old.txt") w.push_back(e.path().filename());
+            return w;
+        };
+        int pipe_fds[2];
+        ASSERT_EQ(::pipe(pipe_fds), 0);
+        // Killed and waited for on every way out of the test.
+        struct Child {
+            pid_t pid = -1;
+            int kill() {
+                int status = 0;
+                if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, &status, 0);
+                pid = -1;
+                return status;
+            }
+            ~Child() { kill(); }
+        } child{::fork()};
+        ASSERT_GE(child.pid, 0);
+        if (child.pid == 0) {
+            // Stops for good after some steps, the copy half written; never
+            // goes back into the test runner.
+            try {
+                t.boot();
+                int steps = 0;
+                pc::crt::runtime::copy_opts o;
+                o.replace = true;
+                o.block = unsigned(step);
+                o.progress = [&](unsigned) {
+                    if (++steps != 100) return;
+                    (void)!::write(pipe_fds[1], "x", 1);
+                    for (;;)
+                        ::pause();
+                };
+                (void)t.rt->copyfile("C:\\BIG.BIN", "D:\\OLD.TXT", o);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        ::close(pipe_fds[1]);
+        char x = 0;
+        ASSERT_EQ(::read(pipe_fds[0], &x, 1), 1) << "the child ended before its copy was midway";
+        ::close(pipe_fds[0]);
+        const auto during = work_files();
+        if (unnamed) {
+            EXPECT_TRUE(during.empty()) << during.front();
+        } else {
+            ASSERT_EQ(during.size(), 1u);
+            EXPECT_GE(std::filesystem::file_size(t.d.path(during[0])), 64 * step);
+            // Another run's copy into the directory meanwhile leaves it.
+            t.boot();
+            ASSERT_TRUE(pc::dos::copy_file(t.dos(), "C:\\SRC.TXT", "D:\\OTHER.TXT"));
+            EXPECT_TRUE(t.d.exists(during[0]));
+            ASSERT_TRUE(t.d.exists("other.txt"));
+            std::filesystem::remove(t.d.path("other.txt"));
+        }
+        const int status = child.kill();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(t.d.read("old.txt"), "old target");
+        EXPECT_EQ(t.c.read("big.bin"), big);
+        if (unnamed) {
+            EXPECT_TRUE(work_files().empty()) << work_files().front();
+        } else {
+            EXPECT_EQ(work_files(), during); // until the next start copies here
+            t.boot();
+            ASSERT_TRUE(pc::dos::copy_file(t.dos(), "C:\\SRC.TXT", "D:\\OTHER.TXT"));
+            EXPECT_EQ(work_files(), std::vector<std::string>{"other.txt"});
+        }
+        EXPECT_EQ(t.d.read("old.txt"), "old target");
+    }
 }
 
 } // namespace

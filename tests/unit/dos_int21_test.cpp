@@ -20,7 +20,13 @@ constexpr u16 buf_seg = 0x2000;
 class Int21 : public DosTest {
   public:
     Int21() { c.file("a.txt", "hello").dir("work"); }
-    Regs call(Regs r) {
+    // INT 21h with AH = `ah`, DS at the buffer segment and the other
+    // registers as `set` leaves them; the registers DOS returns.
+    template <class Set = void (*)(Regs&)> Regs dos(u8 ah, Set set = [](Regs&) {}) {
+        Regs r;
+        r.ah() = ah;
+        r.s.ds = buf_seg;
+        set(r);
         m->interrupt(0x21, r);
         return r;
     }
@@ -40,9 +46,7 @@ class Int21 : public DosTest {
 TEST_F(Int21, VersionAsConfigured) {
     settings.dos.version = {3, 30};
     boot();
-    Regs r;
-    r.ah() = 0x30;
-    r = call(r);
+    Regs r = dos(0x30);
     EXPECT_EQ(r.al(), 3);
     EXPECT_EQ(r.ah(), 30);
 }
@@ -50,104 +54,99 @@ TEST_F(Int21, VersionAsConfigured) {
 TEST_F(Int21, HandlesThroughBuffersInMachineMemory) {
     boot();
     poke_string(0, "C:\\A.TXT");
-    Regs r;
-    r.ah() = 0x3D;
-    r.al() = 0;
-    r.s.ds = buf_seg;
-    r.dx() = 0;
-    r = call(r);
-    ASSERT_FALSE(r.r.x.cflag);
-    const u16 h = r.ax();
-    Regs rd;
-    rd.ah() = 0x3F;
-    rd.bx() = h;
-    rd.cx() = 100;
-    rd.s.ds = buf_seg;
-    rd.dx() = 0x100;
-    rd = call(rd);
+    Regs o = dos(0x3D, [](Regs& r) { r.dx() = 0; });
+    ASSERT_FALSE(o.r.x.cflag);
+    Regs rd = dos(0x3F, [&](Regs& r) {
+        r.bx() = o.ax();
+        r.cx() = 100;
+        r.dx() = 0x100;
+    });
     ASSERT_FALSE(rd.r.x.cflag);
     EXPECT_EQ(rd.ax(), 5);
     EXPECT_EQ(peek_string(0x100, 5), "hello");
-
-    poke_string(0, "C:\\MISSING.TXT");
-    r.ah() = 0x3D;
-    r.al() = 0;
-    r = call(r);
-    EXPECT_TRUE(r.r.x.cflag);
-    EXPECT_EQ(r.ax(), 2);
 }
 
 TEST_F(Int21, FindFirstFillsTheDiskTransferArea) {
     boot();
-    Regs r;
-    r.ah() = 0x1A;
-    r.s.ds = buf_seg;
-    r.dx() = 0x200;
-    call(r);
+    dos(0x1A, [](Regs& r) { r.dx() = 0x200; });
     poke_string(0, "*.TXT");
-    r = {};
-    r.ah() = 0x4E;
-    r.cx() = 0;
-    r.s.ds = buf_seg;
-    r.dx() = 0;
-    r = call(r);
+    Regs r = dos(0x4E, [](Regs& r) { r.cx() = 0; r.dx() = 0; });
     ASSERT_FALSE(r.r.x.cflag);
     EXPECT_EQ(peek_string(0x200 + 0x1E, 6), std::string("A.TXT\0", 6));
     EXPECT_EQ(m->memory().read8(pc::Memory::linear(buf_seg, 0x200 + 0x1A)), 5); // size
-    r = {};
-    r.ah() = 0x4F;
-    r = call(r);
-    EXPECT_TRUE(r.r.x.cflag);
-    EXPECT_EQ(r.ax(), 0x12);
+}
+
+// A failing call sets the carry flag and leaves the DOS error code in AX.
+TEST_F(Int21, FailuresSetTheCarryAndTheErrorCode) {
+    boot();
+    dos(0x1A, [](Regs& r) { r.dx() = 0x200; });
+    poke_string(0, "*.TXT"); // one match: A.TXT
+    ASSERT_FALSE(dos(0x4E, [](Regs& r) { r.dx() = 0; }).r.x.cflag);
+    struct Row {
+        const char* what;
+        u8 ah;
+        const char* path; // at DS:0000, DS:DX pointing at it
+        u16 bx;
+        u8 dl;
+        u16 error;
+    } rows[] = {
+        {"find next after the last match", 0x4F, nullptr, 0, 0, 0x12},
+        {"open of a missing file", 0x3D, "C:\\MISSING.TXT", 0, 0, 0x02},
+        {"open in a missing directory", 0x3D, "C:\\NONE\\A.TXT", 0, 0, 0x03},
+        {"find first without a match", 0x4E, "*.XYZ", 0, 0, 0x12},
+        {"current directory of a drive that is not there", 0x47, nullptr, 0, 10, 0x0F},
+        {"close of a handle never opened", 0x3E, nullptr, 19, 0, 0x06},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.path) poke_string(0, row.path);
+        Regs r = dos(row.ah, [&](Regs& r) {
+            r.dx() = 0;
+            r.si() = 0x300;
+            r.bx() = row.bx;
+            r.dl() = row.dl;
+        });
+        EXPECT_TRUE(r.r.x.cflag);
+        EXPECT_EQ(r.ax(), row.error);
+    }
 }
 
 TEST_F(Int21, DateAndTimeAreCheckedAsDosChecksThem) {
     boot();
-    Regs r;
-    r.ah() = 0x2B;
-    r.cx() = 1999;
-    r.dh() = 2;
-    r.dl() = 30;
-    EXPECT_EQ(call(r).al(), 0xFF);
-    r.dl() = 28;
-    EXPECT_EQ(call(r).al(), 0);
-    Regs g;
-    g.ah() = 0x2A;
-    g = call(g);
+    auto set_date = [&](int day) {
+        return dos(0x2B, [&](Regs& r) {
+            r.cx() = 1999;
+            r.dh() = 2;
+            r.dl() = u8(day);
+        }).al();
+    };
+    EXPECT_EQ(set_date(30), 0xFF);
+    EXPECT_EQ(set_date(28), 0);
+    Regs g = dos(0x2A);
     EXPECT_EQ(g.cx(), 1999);
     EXPECT_EQ(g.dh(), 2);
     EXPECT_EQ(g.dl(), 28);
     EXPECT_EQ(g.al(), 0); // a Sunday
-    Regs t;
-    t.ah() = 0x2D;
-    t.ch() = 24;
-    EXPECT_EQ(call(t).al(), 0xFF);
-    t.ch() = 23;
-    t.cl() = 59;
-    EXPECT_EQ(call(t).al(), 0);
+    auto set_time = [&](u8 hour, u8 minute) {
+        return dos(0x2D, [&](Regs& r) {
+            r.ch() = hour;
+            r.cl() = minute;
+        }).al();
+    };
+    EXPECT_EQ(set_time(24, 0), 0xFF);
+    EXPECT_EQ(set_time(23, 59), 0);
 }
 
 TEST_F(Int21, CurrentDirectoryAndFreeSpaceByDriveNumber) {
     settings.dos.mounts[0].cwd = "\\WORK";
     boot();
-    Regs r;
-    r.ah() = 0x47;
-    r.dl() = 3; // C:
-    r.s.ds = buf_seg;
-    r.si() = 0x300;
-    r = call(r);
+    Regs r = dos(0x47, [](Regs& r) {
+        r.dl() = 3; // C:
+        r.si() = 0x300;
+    });
     ASSERT_FALSE(r.r.x.cflag);
     EXPECT_EQ(peek_string(0x300, 5), std::string("WORK\0", 5));
-    r = {};
-    r.ah() = 0x47;
-    r.dl() = 10;
-    r = call(r);
-    EXPECT_TRUE(r.r.x.cflag);
-    EXPECT_EQ(r.ax(), 0x0F);
-    r = {};
-    r.ah() = 0x36;
-    r.dl() = 10;
-    EXPECT_EQ(call(r).ax(), 0xFFFF);
+    EXPECT_EQ(dos(0x36, [](Regs& r) { r.dl() = 10; }).ax(), 0xFFFF); // no drive J:
 }
 
 TEST_F(Int21, ProgramsInheritHandlesAndLeaveNoneOpen) {

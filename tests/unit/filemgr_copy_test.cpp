@@ -268,8 +268,7 @@ TEST(CopyMove, TableOfCasesOverSourceTargetAndScreen) {
         if (k.before) k.before(d);
         d.keys(k.keys);
         const int file_no = d.index_of("A.TXT");
-        d.q->copy_f(k.mode == 1 ? copy_title : move_title, k.mode, d.q->mname[file_no],
-                    d.q->mattrib[file_no], d.q->mfsize[file_no], file_no, "C:\\SRC", k.target);
+        d.q->copy_f(k.mode == 1 ? copy_title : move_title, k.mode, file_no, "C:\\SRC", k.target);
         for (const auto& [path, content] : k.src) {
             if (content.empty())
                 EXPECT_FALSE(d.c.exists(path)) << path;
@@ -307,7 +306,7 @@ TEST(CopyMove, CopyCarriesStampAndAttributesAndShowsProgress) {
     d.q->mfdate[r] = pc::u16(15 << 9 | 6 << 5 | 1);
     d.keys("\x1b"); // Esc at B.DAT, which is handled first (by extension)
     const int b = d.index_of("B.DAT");
-    d.q->copy_f(copy_title, 1, "", 0, 0, b, "C:\\SRC", "D:\\DST");
+    d.q->copy_f(copy_title, 1, b, "C:\\SRC", "D:\\DST");
     ASSERT_EQ(d.t.seen.size(), 1u);
     const std::string& p = d.t.seen[0];
     auto row = [&](int rr, int c, int n) {
@@ -329,7 +328,7 @@ TEST(CopyMove, CopyCarriesStampAndAttributesAndShowsProgress) {
     // Again with nothing in the way.
     d.t.seen.clear();
     std::filesystem::remove(d.d.path("dst/b.dat"));
-    d.q->copy_f(copy_title, 1, "", 0, 0, b, "C:\\SRC", "D:\\DST");
+    d.q->copy_f(copy_title, 1, b, "C:\\SRC", "D:\\DST");
     EXPECT_EQ(d.d.read("dst/b.dat"), std::string(20481, 'z'));
     EXPECT_EQ(d.d.read("dst/e.txt"), "");
     EXPECT_EQ(d.d.read("dst/r.txt"), "read only");
@@ -349,7 +348,7 @@ TEST(CopyMove, ALongTargetKeepsItsTailInsideTheFrame) {
     d.start();
     d.list("C:\\SRC", {"A.TXT"});
     d.keys("\x1b");
-    d.q->copy_f(copy_title, 1, "", 0, 0, d.index_of("A.TXT"), "C:\\SRC",
+    d.q->copy_f(copy_title, 1, d.index_of("A.TXT"), "C:\\SRC",
                 "D:\\DST\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE");
     ASSERT_FALSE(d.t.seen.empty());
     const std::string& p = d.t.seen[0];
@@ -386,7 +385,7 @@ TEST(CopyMove, NewerComparesDateThenTime) {
         d.q->mfdate[i] = k.src_date;
         d.q->mftime[i] = k.src_time;
         d.keys("n\r");
-        d.q->copy_f(copy_title, 1, "", 0, 0, i, "C:\\SRC", "D:\\DST");
+        d.q->copy_f(copy_title, 1, i, "C:\\SRC", "D:\\DST");
         EXPECT_EQ(d.d.read("dst/a.txt"), k.copied ? "new" : "old");
     }
 }
@@ -426,7 +425,7 @@ TEST(Delete, SpecialFilesAskAndRefusedOnesKeepTheirAttributes) {
     // HID.TXT comes first by name (same extension): No; RO.TXT: Yes.
     d.keys("n\ry\r");
     const int i = d.index_of("PLAIN.TXT");
-    d.q->del_f("                 DELETE               ", 5, "", 0, 0, i, "C:\\SRC", "");
+    d.q->del_f("                 DELETE               ", 5, i, "C:\\SRC", "");
     EXPECT_FALSE(d.c.exists("src/plain.txt"));
     EXPECT_FALSE(d.c.exists("src/ro.txt"));
     EXPECT_EQ(d.c.read("src/hid.txt"), "h");

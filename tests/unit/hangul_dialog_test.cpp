@@ -186,6 +186,27 @@ TEST_P(Buttons, NoButtonsOrMoreThanTheRowHolds) {
     EXPECT_EQ(round.buttons((tabs + "<Enter>").c_str(), false, labels), 1);
 }
 
+// Without lines the dialog is -8 pixels wide in its lines' rule:
+// (307, by - 30)-(331, by + 40), its one button "OK" from x 307, 26 wide.
+TEST_P(Buttons, WithoutLinesTheDialogFollowsItsWidthRule) {
+    Dialog d(GetParam());
+    d.l.call("M_INIT");
+    const int by = d.vga ? 234 : 194;
+    const std::string click =
+        "<mouse " + std::to_string(332 - 5) + " " + std::to_string(by + 8 - 3) + "><click left>";
+    d.script(click.c_str());
+    const auto r = d.run("_H_BUTTON", {V(Item::array()), V(texts({"OK"}))});
+    ASSERT_TRUE(r && r->num());
+    EXPECT_EQ(*r->num(), 1);
+    if (d.vga) {
+        d.l.call("M_OFF");
+        EXPECT_EQ(d.screen.pixel(306, by - 20), 0);  // left of the panel
+        EXPECT_EQ(d.screen.pixel(307, by - 20), 15); // its light ring
+        EXPECT_EQ(d.screen.pixel(331, by - 20), 8);  // its dark ring
+        EXPECT_EQ(d.screen.pixel(332, by - 20), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, Buttons,
                          ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
 
@@ -211,7 +232,15 @@ TEST_P(Messages, SizeFollowsLinesAndScale) {
     const std::vector<long> tall{263, 30 + dy, 375, 468 + dy};
     EXPECT_EQ(winsize(d, Item::array(first24)), tall);
     EXPECT_EQ(winsize(d, Item::array(many)), tall); // lines past 24 are left out
+    // No lines: -8·fw wide, so 8·fw narrower than a line of no bytes would
+    // be; at the widest glyphs that would leave no pixel between the sides,
+    // and the list counts as 0 bytes instead.
+    EXPECT_EQ(winsize(d, Item::array()), (std::vector<long>{307, 222 + dy, 331, 276 + dy}));
+    f_set_scale_w(d.l.h, 2);
+    EXPECT_EQ(winsize(d, Item::array()), (std::vector<long>{311, 222 + dy, 327, 276 + dy}));
+    f_set_scale_w(d.l.h, 3);
     EXPECT_EQ(winsize(d, Item::array()), (std::vector<long>{303, 222 + dy, 335, 276 + dy}));
+    f_set_scale_w(d.l.h, 1);
     EXPECT_EQ(winsize(d, texts({"ABCD"}), 2), (std::vector<long>{287, 214 + dy}));
     // An empty line ends the list.
     EXPECT_EQ(winsize(d, texts({"ABCD", "", "0123456789"})),

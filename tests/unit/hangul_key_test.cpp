@@ -174,8 +174,7 @@ TEST_F(Key, PollingReadsReportNoKeyAndMouseButtons) {
     const std::pair<u8, int> buttons[] = {
         {pc::Mouse::left, 400}, {pc::Mouse::right, 401}, {pc::Mouse::left | pc::Mouse::right, 400}};
     for (auto [b, code] : buttons) {
-        l.m.mouse().report(10, 10, b);
-        l.m.pump();
+        t.mouse(10, 10, b);
         EXPECT_EQ(hin_get_key(l.h, true), code);
     }
     hin_mouse_keys_off(l.h);
@@ -183,8 +182,43 @@ TEST_F(Key, PollingReadsReportNoKeyAndMouseButtons) {
     EXPECT_EQ(hin_get_key(l.h, true), keycode::none);
     hin_mouse_keys_on(l.h);
     hin_reset_idle(l.h);
+    t.mouse(10, 10, pc::Mouse::left);
     EXPECT_EQ(hin_get_key(l.h, true), 400);
     EXPECT_EQ(idles, 5);
+}
+
+// The buttons are read after a look at the keyboard, at which the driver
+// reports: a button let go answers no more, so a caller that loops while a
+// button is held sees the release; a key typed while a button is held is
+// read first (the driver reports nothing while a key waits in the ring).
+TEST_F(Key, ButtonsAreReadAfterALookAtTheKeyboard) {
+    l.call("M_INIT");
+    l.m.mouse().report(10, 10, pc::Mouse::left);
+    l.m.pump();
+    t.mouse(10, 10, 0); // let go before the read
+    EXPECT_EQ(hin_get_key(l.h, true), keycode::none);
+    t.mouse(10, 10, pc::Mouse::left);
+    EXPECT_EQ(hin_get_key(l.h, true), 400);
+    t.key(enter); // typed with the button still down
+    EXPECT_EQ(hin_get_key(l.h, true), 13);
+    EXPECT_EQ(*l.call("M_LEFT")->flag(), true);
+    t.mouse(10, 10, 0);
+    EXPECT_EQ(hin_get_key(l.h, true), keycode::none);
+    EXPECT_TRUE(t.strokes.empty());
+
+    // The step read: a key typed with the button held is the one read.
+    t.mouse(10, 10, pc::Mouse::left);
+    Item p1(0), p2(0), p3(0);
+    auto step = [&](int given) {
+        p1 = Item(given);
+        return *l.r.call("H_KEYSTEP", {Param::by_ref(p1), Param::by_ref(p2), Param::by_ref(p3)})
+                    .value.num();
+    };
+    EXPECT_EQ(step(0), 1); // the held button
+    l.m.keyboard().store(word_of('a'));
+    EXPECT_EQ(step('a'), 1);
+    EXPECT_EQ(*p1.num(), 'a');
+    EXPECT_TRUE(l.m.keyboard().empty());
 }
 
 TEST_F(Key, TitleBoxClicksInsideTheBoxesOnly) {
@@ -203,7 +237,8 @@ TEST_F(Key, TitleBoxClicksInsideTheBoxesOnly) {
     for (const Case& c : cases) {
         l.m.mouse().report(c.x - hx, c.y - hy, pc::Mouse::left);
         l.m.pump();
-        t.mouse(c.x - hx, c.y - hy, 0); // released at the next look
+        t.mouse(c.x - hx, c.y - hy, pc::Mouse::left); // still down at the read's look
+        t.mouse(c.x - hx, c.y - hy, 0);               // released at the next
         EXPECT_EQ(hin_key_or_box(l.h, x1, y1, x2, y2), c.code) << c.x << "," << c.y;
         l.m.mouse().report(c.x - hx, c.y - hy, 0);
         l.m.pump();
@@ -403,21 +438,33 @@ TEST_F(Key, BackspaceInsideACompositionTakesJamoAway) {
     EXPECT_TRUE(t.strokes.empty());
 }
 
+// A library fresh from load (no tables, zero fields), or with only a
+// keyboard chosen (which installs its step and compound finals but no pair
+// tables): the composed input puts in what is missing.
 TEST_F(Key, CompositionBeforeAnyStartIsTheEmptySyllable) {
-    // A library fresh from load: no tables, zero fields.
-    testlib::Library fresh;
-    Typist typist;
-    fresh.m.attach(&typist);
-    fresh.start();
-    fresh.call("H_HANON");
-    typist.key(word_of('r'));
-    typist.key(word_of('k'));
-    typist.key(enter);
-    Item b1, b2;
-    const Item r = fresh.r.call("_H_GETKEY", {Param::by_ref(b1), Param::by_ref(b2)}).value;
-    EXPECT_EQ(*r.num(), 13);
-    EXPECT_EQ(int(*b1.num()) << 8 | int(*b2.num()), 0x8861); // 가
-    fresh.m.attach(nullptr);
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "H_KBD2SET first" : "nothing first");
+        testlib::Library fresh;
+        Typist typist;
+        fresh.m.attach(&typist);
+        fresh.start();
+        fresh.call("H_HANON");
+        if (choose) fresh.call("H_KBD2SET", {Param{Item(true)}});
+        for (char c : {'r', 'k'})
+            typist.key(word_of(c));
+        typist.key(enter);
+        Item b1, b2;
+        Item r = fresh.r.call("_H_GETKEY", {Param::by_ref(b1), Param::by_ref(b2)}).value;
+        EXPECT_EQ(*r.num(), 13);
+        EXPECT_EQ(int(*b1.num()) << 8 | int(*b2.num()), 0x8861); // 가
+        // ㅎ ㅏ ㄴ ㅏ: the ㄴ waits as a final, the last ㅏ completes 하.
+        for (char c : {'g', 'k', 's', 'k'})
+            typist.key(word_of(c));
+        r = fresh.r.call("_H_GETKEY", {Param::by_ref(b1), Param::by_ref(b2)}).value;
+        EXPECT_EQ(*r.num(), jamo(103));
+        EXPECT_EQ(int(*b1.num()) << 8 | int(*b2.num()), 0xD061);
+        fresh.m.attach(nullptr);
+    }
 }
 
 TEST_F(Key, MouseButtonEndsTheReadAndHandsOverTheComposition) {

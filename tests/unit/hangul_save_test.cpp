@@ -246,19 +246,33 @@ TEST_P(Areas, ImageDimensionsFromTheFileHeader) {
     EXPECT_EQ(screen.pixel(307, 301), 0);
 }
 
-// The marks as drawn, X colour 15, o colour 7 (white on Hercules).
-const char* const raised_rows[20] = {
-    "XXXXXXXXXXXXXXX.", "XXXXXXXXXXXXXX..", "XXoooooooooooo..", "XXoXXXXXXXXX.o..",
-    "XXoXXXXXXXX..o..", "XXoXXoooooo..o..", "XXoXXoooooo..o..", "XXoXXoooooo..o..",
-    "XXoXXoooooo..o..", "XXoXXoooooo..o..", "XXoXXoooooo..o..", "XXoXXoooooo..o..",
-    "XXoXXoooooo..o..", "XXoXXoooooo..o..", "XXoXXoooooo..o..", "XXoX.........o..",
-    "XXo..........o..", "XXoooooooooooo..", "X...............", "................"};
-const char* const pressed_rows[20] = {
-    "................", "...............X", "..ooooooooooooXX", "..o..........oXX",
-    "..o.........XoXX", "..o..ooooooXXoXX", "..o..ooooooXXoXX", "..o..ooooooXXoXX",
-    "..o..ooooooXXoXX", "..o..ooooooXXoXX", "..o..ooooooXXoXX", "..o..ooooooXXoXX",
-    "..o..ooooooXXoXX", "..o..ooooooXXoXX", "..o..ooooooXXoXX", "..o..XXXXXXXXoXX",
-    "..o.XXXXXXXXXoXX", "..ooooooooooooXX", "..XXXXXXXXXXXXXX", ".XXXXXXXXXXXXXXX"};
+// The marks as the frame's title boxes show them, in the rows of their
+// description: a run of equal rows is one line. X colour 15, o colour 7
+// (white on Hercules), . colour 0.
+struct MarkRows {
+    int first, last;
+    const char *raised, *pressed;
+};
+constexpr MarkRows mark_rows[] = {
+    {0, 0, "XXXXXXXXXXXXXXX.", "................"},
+    {1, 1, "XXXXXXXXXXXXXX..", "...............X"},
+    {2, 2, "XXoooooooooooo..", "..ooooooooooooXX"},
+    {3, 3, "XXoXXXXXXXXX.o..", "..o..........oXX"},
+    {4, 4, "XXoXXXXXXXX..o..", "..o.........XoXX"},
+    {5, 14, "XXoXXoooooo..o..", "..o..ooooooXXoXX"},
+    {15, 15, "XXoX.........o..", "..o..XXXXXXXXoXX"},
+    {16, 16, "XXo..........o..", "..o.XXXXXXXXXoXX"},
+    {17, 17, "XXoooooooooooo..", "..ooooooooooooXX"},
+    {18, 18, "X...............", "..XXXXXXXXXXXXXX"},
+    {19, 19, "................", ".XXXXXXXXXXXXXXX"},
+};
+
+// Row y of the raised (or pressed) mark.
+const char* mark_row(int y, bool pressed) {
+    for (const MarkRows& r : mark_rows)
+        if (y >= r.first && y <= r.last) return pressed ? r.pressed : r.raised;
+    return "";
+}
 
 TEST_P(Areas, MarksDrawOnlyWhileBuilt) {
     const bool vga = GetParam() == pc::Adapter::vga;
@@ -270,10 +284,9 @@ TEST_P(Areas, MarksDrawOnlyWhileBuilt) {
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE(n + 1);
         draw[n](l.h, i16(40 + 20 * n), 41);
-        const char* const* rows = n % 2 ? pressed_rows : raised_rows;
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 16; ++x) {
-                const char c = rows[y][x];
+                const char c = mark_row(y, n % 2 != 0)[x];
                 const int want = c == 'X' ? 15 : c == 'o' ? (vga ? 7 : 15) : 0;
                 ASSERT_EQ(screen.pixel(40 + 20 * n + x, 41 + y), want) << x << "," << y;
             }

@@ -247,6 +247,50 @@ TEST_P(Terminal, AlertAnswersKeysInGraphicsMode) {
     EXPECT_EQ(screen.pixel(((80 - 20) / 2) * 8, top * 16), shown(0));
 }
 
+// The requests that change nothing in graphics mode reach their entries:
+// the cursor shape (read as 0), the two toggles, the third colour pair, the
+// screen size (taken), the display driver under the alert box and RUN's
+// hooks; the screen stays as it was.
+TEST_P(Terminal, TheRequestsWithoutAPictureReachTheirEntries) {
+    rt::Terminal& t = l.r.gt;
+    std::vector<std::string> reached;
+    auto count = [&reached](const char* name, auto& entry) {
+        ASSERT_TRUE(entry) << name;
+        entry = [name, &reached, f = entry](auto... a) {
+            reached.push_back(name);
+            return f(a...);
+        };
+    };
+    count("get_cursor", t.get_cursor);
+    count("set_cursor", t.set_cursor);
+    count("cursor_on", t.cursor_on);
+    count("blink", t.blink);
+    count("flag", t.flag);
+    count("third_pair", t.third_pair);
+    count("query", t.query);
+    count("save", t.driver.save);
+    count("restore", t.driver.restore);
+    count("pre_run", l.r.pre_run);
+    count("post_run", l.r.post_run);
+
+    const auto before = screen.bytes();
+    EXPECT_EQ(num("SETCURSOR"), 0);
+    EXPECT_EQ(num("SETCURSOR", {n(3)}), 0);
+    EXPECT_TRUE(*l.call("SETBLINK", {Param{Item(false)}})->flag());
+    EXPECT_FALSE(*l.call("SETBLINK")->flag());
+    l.call("NOSNOW", {Param{Item(true)}});
+    l.call("SETCOLOR", {s("W/N,N/W,B/N")});
+    l.call("SETCOLOR", {s("W/N,N/W")}); // no third pair
+    EXPECT_TRUE(*l.call("SETMODE", {n(50), n(80)})->flag());
+    EXPECT_TRUE(testlib::same_bytes(screen.bytes(), before));
+    l.m.keyboard().store(0x011B);
+    l.call("ALERT", {s("Stop")});
+    l.call("RUN", {s("rem")});
+    EXPECT_EQ(reached, (std::vector<std::string>{
+                           "get_cursor", "get_cursor", "set_cursor", "cursor_on", "blink", "flag",
+                           "third_pair", "query", "save", "restore", "pre_run", "post_run"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, Terminal,
                          ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
 
@@ -278,6 +322,40 @@ TEST(ConsoleText, OutputScrollsBoxesAndAlertOnTheTextScreen) {
     EXPECT_EQ(l.screen_line(12), before);
     l.call("SCROLL");
     EXPECT_EQ(l.screen_line(3), "");
+
+    // The cursor's shapes, the blink switch and the one text size.
+    auto& video = l.m.video();
+    EXPECT_EQ(num("SETCURSOR"), 1);
+    EXPECT_EQ(*l.call("SETCURSOR", {Param{Item(0)}})->num(), 1);
+    EXPECT_FALSE(video.cursor_visible());
+    EXPECT_EQ(*l.call("SETCURSOR", {Param{Item(3)}})->num(), 0);
+    EXPECT_EQ(video.cursor_shape(), 0x0007);
+    EXPECT_EQ(*l.call("SETCURSOR", {Param{Item(9)}})->num(), 3); // no such shape
+    EXPECT_EQ(video.cursor_shape(), 0x0007);
+    EXPECT_TRUE(*l.call("SETBLINK", {Param{Item(false)}})->flag());
+    EXPECT_FALSE(video.blink());
+    l.call("SETBLINK", {Param{Item(true)}});
+    EXPECT_TRUE(video.blink());
+    EXPECT_TRUE(*l.call("SETMODE", {Param{Item(25)}, Param{Item(80)}})->flag());
+    EXPECT_FALSE(*l.call("SETMODE", {Param{Item(50)}, Param{Item(80)}})->flag());
+}
+
+// INKEY: characters as their codes, extended keys as 256 + scan code (a
+// word 0000h too), 0 when no key waits; INKEY(0) waits for one.
+TEST(ConsoleText, InkeyGivesTheDisplayLibrarysCodes) {
+    testlib::Library l;
+    const struct {
+        pc::u16 word;
+        int code;
+    } cases[] = {{0x1E61, 'a'}, {0x1C0D, 13}, {0x4800, 256 + 0x48}, {0x0000, 256}};
+    for (const auto& c : cases) {
+        l.m.keyboard().store(c.word);
+        EXPECT_EQ(*l.call("INKEY")->num(), c.code) << std::hex << c.word;
+    }
+    EXPECT_EQ(*l.call("INKEY")->num(), 0);
+    EXPECT_EQ(*l.call("INKEY", {Param{Item(1)}})->num(), 0); // a count is no wait here
+    l.m.keyboard().store(0x011B);
+    EXPECT_EQ(*l.call("INKEY", {Param{Item(0)}})->num(), 27);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
-// A sample page for people to look at: Hangul sentences, Hanja, symbols,
-// English, every effect and every scale, drawn with the library's own
-// fonts and glyph files on the VGA and on the Hercules card, written as
-// text_sample_vga.png and text_sample_herc.png into the test's working
-// directory in the build tree.
+// A picture writer more than a test: a sample page for people to look at
+// (Hangul sentences, Hanja, symbols, English, every effect and every scale,
+// drawn with the library's own fonts and glyph files on the VGA and on the
+// Hercules card), written as text_sample_vga.png and text_sample_herc.png
+// under the build tree's test pictures. What it checks is only that the
+// page was written and that its English line is the ROM font's glyphs; the
+// renderer's own tests check the rest with a fixture font.
 #include "hangul_pixels.h"
 #include "libs/hangul/effects.h"
 #include "libs/hangul/text_render.h"
 #include "libs/hangul/video.h"
+#include "pc/dev/font8x16.h"
 #include "pc/front/png.h"
 #include "pc/front/screen.h"
 #include "tests/support/host_tree.h"
@@ -43,9 +46,11 @@ const char* const scales =
     "/S11/A\xB0\xA1 /S21/A\xB0\xA1 /S31/A\xB0\xA1/S12/ A\xB0\xA1 /S22/A\xB0\xA1"
     " /S34/A\xB0\xA1/S11/";
 
-class TextSample : public ::testing::TestWithParam<pc::Adapter> {};
+constexpr int english_line = 3; // drawn at row 8 + 24 * 3 in colour 15
 
-TEST_P(TextSample, PageWithEveryEffectAndScale) {
+class TextSamplePicture : public ::testing::TestWithParam<pc::Adapter> {};
+
+TEST_P(TextSamplePicture, WritesThePageWithEveryEffectAndScale) {
     testing_support::Tree tree;
     const std::filesystem::path package = std::filesystem::path(MIRTEL_SOURCE_DIR) / "package";
     for (const char* f : {"HANJA.FNT", "GRAPHIC.FNT"})
@@ -54,8 +59,6 @@ TEST_P(TextSample, PageWithEveryEffectAndScale) {
     auto s = testlib::Library::settings(GetParam());
     s.dos.mounts.push_back({'C', tree.root()});
     testlib::Library l(s);
-    if (!l.r.defined("F_HANGODIK") || !l.r.defined("F_ENGBIG"))
-        GTEST_SKIP() << "the built-in fonts are not in this build";
     const bool vga = GetParam() == pc::Adapter::vga;
     l.start();
     l.call("F_HANGODIK");
@@ -84,18 +87,21 @@ TEST_P(TextSample, PageWithEveryEffectAndScale) {
         testing_support::picture_path(vga ? "text_sample_vga.png" : "text_sample_herc.png");
     EXPECT_EQ(pc::front::write_png(pc::front::render_screen(l.m), name), "");
     EXPECT_TRUE(std::filesystem::exists(name));
-    // Every line left ink on the screen.
+    // The English line, glyph by glyph from the left margin: the BIOS's
+    // 8x16 set in colour 15 (white on Hercules) on black.
     testlib::Screen screen{l};
-    for (i16 row = 8; row < y; row = i16(row + 24)) {
-        int ink = 0;
-        for (int py = row; py < row + 16; ++py)
-            for (int px = 0; px < 640; ++px)
-                ink += screen.pixel(px, py) != 0;
-        EXPECT_GT(ink, 100) << row;
-    }
+    const std::string english = lines[english_line];
+    const int top = 8 + 24 * english_line;
+    for (std::size_t k = 0; k < english.size(); ++k)
+        for (int row = 0; row < pc::glyph_height; ++row)
+            for (int bit = 0; bit < pc::glyph_width; ++bit) {
+                const bool ink = pc::font8x16[u8(english[k])][row] & (0x80 >> bit);
+                ASSERT_EQ(screen.pixel(8 + 8 * int(k) + bit, top + row), ink ? 15 : 0)
+                    << "'" << english[k] << "' row " << row;
+            }
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, TextSample,
+INSTANTIATE_TEST_SUITE_P(Adapters, TextSamplePicture,
                          ::testing::Values(pc::Adapter::vga, pc::Adapter::hercules));
 
 } // namespace
