@@ -174,8 +174,8 @@ Step<Place> prepare_drives(Place p, const host::Options& o, const char* argv0, s
 
 // The front end the options choose: a key script without a display, the
 // window or the terminal.
-Step<std::unique_ptr<pc::Frontend>> open_front(const host::Options& o, bool scripted,
-                                               std::ostream& err) {
+Step<std::unique_ptr<pc::Frontend>> open_front(const host::Options& o, const host::Settings& settings,
+                                               bool scripted, std::ostream& err) {
     if (scripted) {
         auto script = pc::front::parse_script(o.keys);
         if (!script.error.empty()) {
@@ -193,7 +193,14 @@ Step<std::unique_ptr<pc::Frontend>> open_front(const host::Options& o, bool scri
         }
         return std::unique_ptr<pc::Frontend>(std::move(win));
     }
-    auto term = std::make_unique<pc::front::Terminal>();
+    using G = host::Settings::Graphics;
+    using T = pc::front::TermGraphics;
+    const T g = settings.graphics == G::sixel     ? T::sixel
+                : settings.graphics == G::kitty   ? T::kitty
+                : settings.graphics == G::symbols ? T::symbols
+                : settings.graphics == G::off     ? T::off
+                                                  : T::automatic;
+    auto term = std::make_unique<pc::front::Terminal>(g);
     if (const std::string e = term->open(); !e.empty()) {
         err << "mirtel: " << e << "\n";
         return Stop{1};
@@ -278,7 +285,7 @@ int run(const Options& o, const char* argv0, std::ostream& out, std::ostream& er
     ms.pace = scripted ? pc::Clock::Pace::instant : pc::Clock::Pace::realtime;
     pc::Machine machine(ms);
     apply_states(machine, place->settings);
-    auto front = open_front(o, scripted, err);
+    auto front = open_front(o, place->settings, scripted, err);
     if (!front) return front.error().code;
 
     machine.attach(front->get());

@@ -94,6 +94,17 @@ std::string apply_setting(Settings& s, std::string_view line) {
         else return "unknown adapter '" + value + "' (vga or hercules)";
         return {};
     }
+    if (key == "graphics") {
+        using G = Settings::Graphics;
+        static constexpr std::pair<std::string_view, G> names[] = {
+            {"auto", G::automatic}, {"sixel", G::sixel}, {"kitty", G::kitty}, {"symbols", G::symbols}, {"off", G::off}};
+        for (const auto& [name, g] : names)
+            if (value == name) {
+                s.graphics = g;
+                return {};
+            }
+        return "unknown graphics '" + value + "' (auto, sixel, kitty, symbols or off)";
+    }
     if (drive_key(key, "drive.", letter)) {
         DriveMount m{value};
         // Options after the directory, in any order: ,ro ,cdrom ,net.
@@ -230,6 +241,7 @@ std::string write_settings_template(const std::filesystem::path& file) {
                      "# mirtel's settings, one KEY=VALUE a line (mirtel --help lists them).\n"
                      "# dos=5.0\n"
                      "# adapter=vga\n"
+                     "# graphics=auto\n"
                      "# drive.D=/home/me/work\n"
                      "# printer=/home/me/printer.txt\n",
                      true);

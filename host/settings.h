@@ -45,6 +45,8 @@ struct Settings {
     bool clock_host = false; // clock=host: the host's time, the kept offset dropped
     std::string printer;
     enum class Printer { ready, not_ready, paper_out } printer_state = Printer::ready;
+    // How the terminal shows graphics modes: as it answers, or forced.
+    enum class Graphics { automatic, sixel, kitty, symbols, off } graphics = Graphics::automatic;
 };
 
 // What is wrong with a host file name given in an option or a setting (a

@@ -3,7 +3,8 @@
 # one list; installs those that are missing (through sudo unless run as
 # root). `tools/deps.sh --list` prints the list.
 set -euo pipefail
-packages=(cmake g++ binutils clang make libgtest-dev libbenchmark-dev zlib1g-dev libsdl2-dev python3-dbfread xvfb libgl1-mesa-dri)
+packages=(cmake g++ binutils clang make pkg-config libgtest-dev libbenchmark-dev zlib1g-dev libsdl2-dev
+          libchafa-dev python3-dbfread xterm xvfb libgl1-mesa-dri imagemagick xdotool tmux)
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"
   exit 0

@@ -35,21 +35,17 @@ void chunk(std::vector<u8>& out, const char (&type)[5], const std::vector<u8>& d
 }
 } // namespace
 
-std::string write_png_rgb(const std::string& path, int width, int height, const std::vector<u32>& pixels) {
-    if (width <= 0 || height <= 0 || width > max_side || height > max_side)
-        return "cannot write " + path + ": bad picture size " + std::to_string(width) + "x" + std::to_string(height);
-    if (pixels.size() != std::size_t(width) * std::size_t(height))
-        return "cannot write " + path + ": " + std::to_string(pixels.size()) + " pixels for a " +
-               std::to_string(width) + "x" + std::to_string(height) + " picture";
-
+std::vector<u8> png_bytes(int width, int height, const u32* pixels, std::size_t stride, int level) {
+    if (width <= 0 || height <= 0 || width > max_side || height > max_side) return {};
     // Each scanline is a filter byte and then R, G, B per pixel.
     const std::size_t line = 1 + 3 * std::size_t(width);
     std::vector<u8> raw(line * std::size_t(height));
     for (int y = 0; y < height; ++y) {
         u8* p = &raw[line * std::size_t(y)];
+        const u32* row = pixels + std::size_t(y) * stride;
         *p++ = filter_none;
         for (int x = 0; x < width; ++x) {
-            const u32 c = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            const u32 c = row[x];
             *p++ = u8(c >> 16);
             *p++ = u8(c >> 8);
             *p++ = u8(c);
@@ -57,8 +53,7 @@ std::string write_png_rgb(const std::string& path, int width, int height, const 
     }
     uLongf packed_size = compressBound(uLong(raw.size()));
     std::vector<u8> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
-        return "cannot write " + path + ": out of memory compressing the picture";
+    if (compress2(packed.data(), &packed_size, raw.data(), uLong(raw.size()), level) != Z_OK) return {};
     packed.resize(packed_size);
 
     std::vector<u8> header;
@@ -70,6 +65,17 @@ std::string write_png_rgb(const std::string& path, int width, int height, const 
     chunk(file, "IHDR", header);
     chunk(file, "IDAT", packed);
     chunk(file, "IEND", {});
+    return file;
+}
+
+std::string write_png_rgb(const std::string& path, int width, int height, const std::vector<u32>& pixels) {
+    if (width <= 0 || height <= 0 || width > max_side || height > max_side)
+        return "cannot write " + path + ": bad picture size " + std::to_string(width) + "x" + std::to_string(height);
+    if (pixels.size() != std::size_t(width) * std::size_t(height))
+        return "cannot write " + path + ": " + std::to_string(pixels.size()) + " pixels for a " +
+               std::to_string(width) + "x" + std::to_string(height) + " picture";
+    const std::vector<u8> file = png_bytes(width, height, pixels.data(), std::size_t(width), Z_BEST_COMPRESSION);
+    if (file.empty()) return "cannot write " + path + ": out of memory compressing the picture";
 
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return "cannot write " + path + ": " + std::strerror(errno);

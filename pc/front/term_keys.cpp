@@ -3,6 +3,7 @@
 #include "pc/facts/bda.h"
 #include "pc/front/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace pc::front {
@@ -258,7 +259,37 @@ void kitty_key(int code, int mod_value, Action a, std::vector<TermEvent>& out, b
     push_key(e, a, out);
 }
 
+// SGR mouse reports (CSI < b ; x ; y M, m for a release) and the answer to
+// CSI 14 t (CSI 4 ; height ; width t); true when `params` was one.
+bool report(std::string_view params, u8 final, std::vector<TermEvent>& out) {
+    if (params.starts_with('<') && (final == 'M' || final == 'm')) {
+        const Params p(params.substr(1));
+        if (!p.ok || p.get(0, 0, -1) < 0 || p.get(1, 0, -1) < 1 || p.get(2, 0, -1) < 1) return true;
+        TermEvent e;
+        e.kind = TermEvent::Kind::mouse;
+        e.button = u8(std::min(p.get(0, 0, 0), 255));
+        e.x = p.get(1, 0, 1);
+        e.y = p.get(2, 0, 1);
+        e.up = final == 'm';
+        out.push_back(e);
+        return true;
+    }
+    if (final == 't') {
+        const Params p(params);
+        if (p.ok && p.get(0, 0, -1) == 4 && p.get(1, 0, -1) > 0 && p.get(2, 0, -1) > 0) {
+            TermEvent e;
+            e.kind = TermEvent::Kind::area;
+            e.y = p.get(1, 0, 0);
+            e.x = p.get(2, 0, 0);
+            out.push_back(e);
+        }
+        return true;
+    }
+    return false;
+}
+
 void decode_csi(std::string_view params, u8 final, std::vector<TermEvent>& out) {
+    if (report(params, final, out)) return;
     const Params p(params);
     if (!p.ok) return; // answers to queries (CSI ? ...), mouse reports, ...
     const u8 mods = mods_of(p.get(1, 0, 1));
@@ -486,6 +517,7 @@ bool KeyDelivery::begin(Keyboard& kbd) {
 }
 
 bool KeyDelivery::deliver(Keyboard& kbd, const TermEvent& e, bool polling) {
+    if (e.kind == TermEvent::Kind::mouse || e.kind == TermEvent::Kind::area) return false; // not keys
     if (e.kind != TermEvent::Kind::key) {
         held_[int(e.modifier)] = e.kind == TermEvent::Kind::press;
         show_flags(kbd);
@@ -526,28 +558,64 @@ bool KeyDelivery::deliver(Keyboard& kbd, const TermEvent& e, bool polling) {
     return true;
 }
 
+namespace {
+// The numbers of a parameter string "1;2;3" (absent ones as 0).
+std::vector<int> numbers(std::string_view s) {
+    std::vector<int> v{0};
+    for (char c : s) {
+        if (c == ';') v.push_back(0);
+        else if (c >= '0' && c <= '9' && v.back() < 100000) v.back() = v.back() * 10 + (c - '0');
+    }
+    return v;
+}
+} // namespace
+
+long ProtocolProbe::answer(std::string_view s) {
+    constexpr std::string_view csi = "\x1b[", apc = "\x1b_G", st = "\x1b\\";
+    if (s.size() < apc.size() && (apc.starts_with(s) || csi.starts_with(s))) return 0;
+    if (s.starts_with(apc)) { // the graphics answer: ESC _ G i=31;OK ESC \ (or an error text)
+        const std::size_t end = s.find(st);
+        if (end == std::string_view::npos) return s.size() > max_sequence ? -1 : 0;
+        const std::string_view body = s.substr(apc.size(), end - apc.size());
+        if (body.starts_with("i=31;")) kitty_graphics_ = body.substr(5) == "OK";
+        return long(end + st.size());
+    }
+    if (!s.starts_with(csi)) return -1;
+    std::size_t j = csi.size();
+    const bool priv = j < s.size() && s[j] == '?';
+    if (priv) ++j;
+    const std::size_t params = j;
+    while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';')) ++j;
+    const std::size_t inter = j;
+    while (j < s.size() && u8(s[j]) >= 0x20 && u8(s[j]) <= 0x2F) ++j;
+    if (j == s.size()) return j > max_sequence ? -1 : 0;
+    const u8 f = u8(s[j]);
+    const std::vector<int> n = numbers(s.substr(params, inter - params));
+    const std::string_view mid = s.substr(inter, j - inter);
+    if (priv && mid.empty() && f == 'u') {
+        kitty_ = true;
+    } else if (priv && mid.empty() && f == 'c') {
+        done_ = true;
+        for (std::size_t i = 1; i < n.size(); ++i) sixel_ = sixel_ || n[i] == 4;
+    } else if (priv && mid == "$" && f == 'y' && n.size() == 2 && n[0] == 1016) {
+        pixel_mouse_ = n[1] >= 1 && n[1] <= 4; // 0: not recognised
+    } else if (!priv && mid.empty() && f == 't' && n.size() == 3 && n[0] == 4) {
+        height_ = n[1];
+        width_ = n[2];
+    } else {
+        return -1; // a key's sequence, typed meanwhile
+    }
+    return long(j + 1);
+}
+
 void ProtocolProbe::feed(std::string_view bytes) {
-    constexpr std::string_view intro = "\x1b[?";
     buf_.append(bytes);
     std::size_t i = 0;
     while (i < buf_.size() && !done_) {
-        const std::string_view rest = std::string_view(buf_).substr(i);
-        if (rest.size() < intro.size() && intro.starts_with(rest)) break; // wait for more
-        if (!rest.starts_with(intro)) {
-            typed_ += buf_[i++];
-            continue;
-        }
-        std::size_t j = intro.size();
-        while (j < rest.size() && u8(rest[j]) >= 0x30 && u8(rest[j]) <= 0x3F) ++j;
-        if (j == rest.size()) break; // wait for more
-        const u8 f = u8(rest[j]);
-        if (f == 'u') kitty_ = true;
-        else if (f == 'c') done_ = true;
-        else if (f < 0x40 || f > 0x7E) { // not an answer after all
-            typed_ += buf_[i++];
-            continue;
-        }
-        i += j + 1;
+        const long n = answer(std::string_view(buf_).substr(i));
+        if (n == 0) break; // wait for more
+        if (n < 0) typed_ += buf_[i++];
+        else i += std::size_t(n);
     }
     if (done_) {
         typed_.append(buf_, i);

@@ -22,6 +22,8 @@ struct TermEvent {
         key,     // a key pressed (or repeating) with modifiers
         press,   // a modifier key went down
         release, // a modifier key came up
+        mouse,   // an SGR mouse report (CSI < b ; x ; y M, or m for a release)
+        area,    // the answer to CSI 14 t: the text area's size in pixels
     };
     Kind kind = Kind::key;
     keys::Key key{};     // key: the key, empty when `byte` is set
@@ -31,6 +33,10 @@ struct TermEvent {
     ModKey modifier{};   // press, release: which modifier key
     bool locks_known = false; // key: the kitty protocol reported the lock state
     u8 locks = 0;        // key, when known: the BIOS Caps and Num Lock bits
+    int x = 0, y = 0;    // mouse: 1-based column and row (or pixels); area: width, height
+    u8 button = 0;       // mouse: the report's button code (low bits 0 left, 1 middle,
+                         // 2 right, 3 none; +32 motion, +64 wheel)
+    bool up = false;     // mouse: a release
 
     friend bool operator==(const TermEvent& a, const TermEvent& b) {
         return a.kind == b.kind && a.key.ch == b.key.ch && a.key.named == b.key.named &&
@@ -90,22 +96,42 @@ class KeyDelivery final {
     std::optional<u16> pending_; // a chord's key, stored once its flags showed
 };
 
-// Picks the answers to the start-up queries `CSI ? u` (kitty keyboard flags)
-// and the primary device attributes `CSI c` out of what the terminal sends.
-// The attributes answer comes last: when it has come, done() is true and
-// kitty() tells whether the flags answer came before it. Keys typed in the
-// meantime are kept, in order, in typed().
+// The start-up queries: the kitty graphics protocol (a one-pixel query
+// image), the text area's size in pixels (CSI 14 t), whether SGR mouse
+// reports can come in pixels (DECRQM 1016), the kitty keyboard flags
+// (CSI ? u), and last the primary device attributes (CSI c), which every
+// terminal answers.
+inline constexpr std::string_view probe_queries =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[?1016$p\x1b[?u\x1b[c";
+// The same without the graphics query, for the Linux console, which shows
+// the text of a command string (ESC _ ... ESC \) it does not know.
+inline constexpr std::string_view probe_queries_console = probe_queries.substr(probe_queries.find("\x1b[14t"));
+
+// Picks the answers to probe_queries out of what the terminal sends. The
+// attributes answer comes last: when it has come, done() is true and the
+// others tell what came before it. Keys typed in the meantime are kept, in
+// order, in typed().
 class ProtocolProbe final {
   public:
     void feed(std::string_view bytes);
     bool done() const { return done_; }
     bool kitty() const { return kitty_; }
+    bool kitty_graphics() const { return kitty_graphics_; } // the query image was taken
+    bool sixel() const { return sixel_; }                   // device attribute 4
+    bool pixel_mouse() const { return pixel_mouse_; }       // mode 1016 is known
+    int width() const { return width_; }                    // CSI 14 t's answer, 0 if none
+    int height() const { return height_; }
     // All bytes that were not answers (an unfinished answer when not done).
     std::string typed() const { return typed_ + buf_; }
 
   private:
+    // The answer at the start of `s`: its length, 0 when it needs more
+    // bytes, -1 when `s` does not start with one.
+    long answer(std::string_view s);
+
     std::string buf_, typed_;
-    bool done_ = false, kitty_ = false;
+    bool done_ = false, kitty_ = false, kitty_graphics_ = false, sixel_ = false, pixel_mouse_ = false;
+    int width_ = 0, height_ = 0;
 };
 
 } // namespace pc::front

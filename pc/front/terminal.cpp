@@ -1,6 +1,8 @@
 #include "pc/front/terminal.h"
 
+#include "pc/front/screen.h"
 #include "pc/front/term_keys.h"
+#include "pc/front/term_picture.h"
 #include "pc/front/term_render.h"
 #include "pc/machine/machine.h"
 
@@ -33,11 +35,9 @@ constexpr auto look_interval = std::chrono::milliseconds(10);
 // answered after this long is taken to have no kitty keyboard protocol.
 constexpr auto probe_limit = std::chrono::seconds(1);
 
-// The kitty keyboard protocol: ask for its flags, then for the primary
-// device attributes, which every terminal answers (after the flags, if it
-// knows them). Push 1|2|8: disambiguate escape codes, report press, repeat
+// The kitty keyboard protocol (asked for with the other queries, see
+// probe_queries). Push 1|2|8: disambiguate escape codes, report press, repeat
 // and release, report every key (modifiers too) as an escape code.
-constexpr std::string_view probe_query = "\x1b[?u\x1b[c";
 constexpr std::string_view kitty_push = "\x1b[>11u";
 constexpr std::string_view kitty_pop = "\x1b[<u\x1b[=0u";
 // Alternate screen, cursor hidden, no automatic wrap at the last column,
@@ -46,9 +46,28 @@ constexpr std::string_view screen_enter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x
 constexpr std::string_view screen_leave = "\x1b[0m\x1b[?7h\x1b[?1049l\x1b[?25h";
 constexpr std::string_view screen_clear = "\x1b[0m\x1b[2J\x1b[H";
 constexpr std::string_view bell = "\a";
+constexpr std::string_view cursor_off = "\x1b[?25l";
+// Mouse reports over the picture: presses and releases (1000), all motion
+// (1003), in the SGR form (1006), in pixels where the terminal has it (1016).
+constexpr std::string_view mouse_on = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view mouse_pixels_on = "\x1b[?1016h";
+constexpr std::string_view mouse_off = "\x1b[?1016l\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+// Asks for the text area's size in pixels (answered as CSI 4 ; h ; w t).
+constexpr std::string_view area_query = "\x1b[14t";
+constexpr std::string_view graphics_off_notice =
+    "The program is in a graphics mode (graphics=off): mirtel --display window shows it.";
 
-// BIOS text modes; the others are graphics, which a terminal cannot show.
+// BIOS text modes; the others are graphics.
 bool text_mode(u8 mode) { return mode <= 3 || mode == 7; }
+
+// Whether the display shows a graphics page: the VGA in a graphics mode, or
+// the Hercules card switched to its graphics page by its own ports (the
+// BIOS mode stays 7 then), or a BIOS graphics mode.
+bool graphics_shown(Machine& m) {
+    if (const Vga* v = m.vga(); v && v->graphics()) return true;
+    if (const Hercules* h = m.hercules(); h && h->graphics()) return true;
+    return !text_mode(m.video().mode());
+}
 
 const int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 const int fatal_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -63,7 +82,7 @@ struct TtyGuard {
     volatile sig_atomic_t redraw = 0;  // resized or continued: size up, draw everything
     bool in_use = false;               // a Terminal is open
     termios saved{}, raw{};
-    char enter[64] = {}, leave[64] = {};
+    char enter[64] = {}, leave[160] = {};
     std::size_t enter_len = 0, leave_len = 0;
     int wake[2] = {-1, -1};            // self-pipe: a signal wakes the input wait
     struct sigaction old[16] = {};
@@ -166,10 +185,11 @@ extern "C" void on_other_signal(int sig) {
     errno = e;
 }
 
-void set_sequence(char* dst, std::size_t& len, std::string_view a, std::string_view b) {
+void set_sequence(char* dst, std::size_t& len, std::string_view a, std::string_view b,
+                  std::string_view c = {}) {
     len = 0;
-    for (std::string_view part : {a, b})
-        for (char c : part) dst[len++] = c;
+    for (std::string_view part : {a, b, c})
+        for (char ch : part) dst[len++] = ch;
 }
 
 termios raw_mode(const termios& t0) {
@@ -191,6 +211,17 @@ termios raw_mode(const termios& t0) {
 struct Terminal::Impl {
     bool open = false;
     bool kitty = false;
+    TermGraphics graphics = TermGraphics::automatic;
+    std::optional<PictureFormat> format; // how pictures are shown; none: not at all
+    bool pixel_mouse = false;            // mouse reports can come in pixels
+    TermSize size;
+    int area_w = 0, area_h = 0;          // the text area in pixels, as last answered
+    bool area_asked = false;             // CSI 14 t sent, no answer yet
+    std::unique_ptr<TermPicture> picture; // while a graphics mode is shown
+    std::uint64_t picture_changes = 0;   // the VGA's count of changes when last drawn
+    u8 mouse_held = 0;                   // the buttons the reports hold down
+    bool mouse_reports = false;          // the terminal was asked for mouse reports
+    std::string no_pictures;             // why pictures cannot be shown, when they cannot
     bool gone = false; // the terminal went away
     TermKeys keys;
     std::vector<TermEvent> events; // decoded, not yet handled
@@ -223,6 +254,9 @@ struct Terminal::Impl {
     void wait_for_input();
     void idle(std::chrono::nanoseconds t);
     std::string size_notice() const;
+    void measure();
+    void mouse(Machine& m, const TermEvent& e);
+    bool graphics_still(Machine& m) const;
 };
 
 std::string Terminal::Impl::start() {
@@ -255,7 +289,9 @@ std::string Terminal::Impl::start() {
 
     // Ask before taking over the screen; keys typed meanwhile are kept.
     ProtocolProbe probe;
-    send(probe_query);
+    const char* term = std::getenv("TERM");
+    const bool console = term && std::strncmp(term, "linux", 5) == 0;
+    send(console ? probe_queries_console : probe_queries);
     const auto until = Steady::now() + probe_limit;
     while (!probe.done() && !gone && !guard.stop) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now());
@@ -275,6 +311,25 @@ std::string Terminal::Impl::start() {
     }
     kitty = probe.done() && probe.kitty();
     delivery.emplace(kitty);
+    pixel_mouse = probe.pixel_mouse();
+    if (winsize ws{}; ::ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col && ws.ws_row)
+        size = {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
+    area_w = probe.width();
+    area_h = probe.height();
+    switch (graphics) {
+    case TermGraphics::automatic:
+        format = probe.kitty_graphics() ? PictureFormat::kitty
+                 : probe.sixel()        ? PictureFormat::sixel
+                                        : PictureFormat::symbols;
+        break;
+    case TermGraphics::sixel: format = PictureFormat::sixel; break;
+    case TermGraphics::kitty: format = PictureFormat::kitty; break;
+    case TermGraphics::symbols: format = PictureFormat::symbols; break;
+    case TermGraphics::off: format.reset(); break;
+    }
+    // Kitty images live apart from the text: they are deleted on the way
+    // out too. Sixels and symbols go with the alternate screen.
+    const std::string_view images_off = format == PictureFormat::kitty ? kitty_delete_all : "";
 
     // The keyboard flags belong to the alternate screen: pushed after
     // entering it, popped before leaving it.
@@ -282,7 +337,8 @@ std::string Terminal::Impl::start() {
     sigfillset(&all);
     ::sigprocmask(SIG_BLOCK, &all, &old);
     set_sequence(guard.enter, guard.enter_len, screen_enter, kitty ? kitty_push : "");
-    set_sequence(guard.leave, guard.leave_len, kitty ? kitty_pop : "", screen_leave);
+    set_sequence(guard.leave, guard.leave_len, images_off, mouse_off,
+                 std::string(kitty ? kitty_pop : "") + std::string(screen_leave));
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
     send(std::string_view(guard.enter, guard.enter_len));
     keys.feed(probe.typed(), events);
@@ -395,7 +451,23 @@ void Terminal::Impl::input(Machine& m, Frontend::Wait w) {
         check_stop();
         if (keys.pending() && Steady::now() >= esc_deadline) keys.timeout(events);
         while (next_event < events.size()) {
-            if (delivery->deliver(kbd, events[next_event++], w != Frontend::Wait::block)) {
+            const TermEvent& e = events[next_event++];
+            bool delivered = false;
+            if (e.kind == TermEvent::Kind::area) {
+                // The answer to CSI 14 t: the picture is fitted again.
+                area_w = e.x;
+                area_h = e.y;
+                area_asked = false;
+                guard.redraw = 1;
+                continue;
+            } else if (e.kind == TermEvent::Kind::mouse) {
+                const u32 before = m.mouse().events();
+                mouse(m, e);
+                delivered = m.mouse().events() != before;
+            } else {
+                delivered = delivery->deliver(kbd, e, w != Frontend::Wait::block);
+            }
+            if (delivered) {
                 events.erase(events.begin(), events.begin() + std::ptrdiff_t(next_event));
                 next_event = 0;
                 return;
@@ -410,27 +482,75 @@ void Terminal::Impl::input(Machine& m, Frontend::Wait w) {
 }
 
 std::string Terminal::Impl::size_notice() const {
-    winsize ws{};
-    if (::ioctl(out_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {};
-    if (ws.ws_col >= Video::columns && ws.ws_row >= Video::rows) return {};
-    return "The PC's screen needs 80x25.\r\nThis terminal is " + std::to_string(ws.ws_col) + "x" +
-           std::to_string(ws.ws_row) + ".\r\nPlease make it larger.";
+    if (size.cols >= Video::columns && size.rows >= Video::rows) return {};
+    return "The PC's screen needs 80x25.\r\nThis terminal is " + std::to_string(size.cols) + "x" +
+           std::to_string(size.rows) + ".\r\nPlease make it larger.";
 }
 
-// What is shown in place of the page, if anything.
+// The terminal's size in cells and pixels. Where the kernel does not know
+// the pixels (many terminals leave them 0), the terminal is asked (CSI 14 t)
+// and its answer, when it comes, fits the picture again; until then the
+// last answer stands, if the cells did not change.
+void Terminal::Impl::measure() {
+    winsize ws{};
+    const TermSize old = size;
+    if (::ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col && ws.ws_row) {
+        size = {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
+    } else {
+        size = {Video::columns, Video::rows, 0, 0};
+    }
+    if (size.width && size.height) return;
+    if (old.cols == size.cols && old.rows == size.rows && area_w && area_h) {
+        size.width = area_w;
+        size.height = area_h;
+    } else if (format && *format != PictureFormat::symbols && !area_asked) {
+        area_asked = true;
+        send(area_query);
+    }
+}
+
+// An SGR mouse report over the picture: the button it names goes down or
+// up (motion reports carry the button held, 3 for none; the wheel is not
+// a PC mouse's), and the position moves to the picture's pixel under it.
+void Terminal::Impl::mouse(Machine& m, const TermEvent& e) {
+    if (!picture) return;
+    constexpr u8 motion = 32, wheel = 64, none = 3;
+    if (e.button & wheel) return;
+    const int b = e.button & 3;
+    const u8 bit = b == 0 ? Mouse::left : b == 1 ? Mouse::middle : b == 2 ? Mouse::right : 0;
+    if (e.up) mouse_held = u8(mouse_held & ~bit);
+    else if (!(e.button & motion)) mouse_held = u8(mouse_held | bit);
+    else if (b == none) mouse_held = 0;
+    if (const auto p = picture->pixel_at(e.x, e.y, pixel_mouse)) m.mouse().report(p->first, p->second, mouse_held);
+}
+
+// What is shown in place of the page, if anything: in a graphics mode a
+// picture, unless pictures are off; in a text mode the page, unless the
+// terminal is too small for it.
 std::string Terminal::Impl::wanted_notice(Machine& m) const {
+    if (graphics_shown(m)) {
+        if (!no_pictures.empty())
+            return "The program is in a graphics mode, and " + no_pictures +
+                   ":\r\nmirtel --display window shows it.";
+        return format ? std::string() : std::string(graphics_off_notice);
+    }
     if (!too_small.empty()) return too_small;
-    // The Hercules card shows its graphics page while the BIOS mode stays 7.
-    const Hercules* h = m.hercules();
-    if (!text_mode(m.video().mode()) || (h && h->graphics()))
-        return "The program has switched to a graphics mode,\r\nwhich a terminal cannot show.";
     return {};
+}
+
+// The picture shown is the one the screen holds: the VGA counts its
+// changes; the Hercules page is looked at.
+bool Terminal::Impl::graphics_still(Machine& m) const {
+    if (!picture) return false;
+    if (const Vga* v = m.vga(); v && v->graphics()) return v->changes() == picture_changes;
+    return picture->shows(render_screen(m));
 }
 
 bool Terminal::Impl::still(Machine& m) const {
     if (guard.redraw || wanted_notice(m) != notice) return false;
     if (!notice.empty()) return true;
-    return shown && capture(m.video()) == shown->frame;
+    if (graphics_shown(m)) return graphics_still(m);
+    return !picture && shown && capture(m.video()) == shown->frame;
 }
 
 void Terminal::Impl::present(Machine& m) {
@@ -440,8 +560,26 @@ void Terminal::Impl::present(Machine& m) {
         guard.redraw = 0;
         shown.reset();
         notice.clear();
+        measure();
         too_small = size_notice();
+        if (picture) picture->remove(out);
+        picture.reset();
         out += screen_clear;
+    }
+    const bool graphics = graphics_shown(m);
+    // libchafa is opened at the first sixel or symbols picture.
+    if (graphics && format && *format != PictureFormat::kitty && no_pictures.empty())
+        if (const std::string e = open_picture_library(); !e.empty()) no_pictures = e;
+    if (!graphics && picture) { // back to text: no picture stays behind
+        picture->remove(out);
+        picture.reset();
+        out += screen_clear;
+        shown.reset();
+    }
+    if (!graphics && mouse_reports) { // the terminal's own mouse again (selection)
+        out += mouse_off;
+        mouse_reports = false;
+        mouse_held = 0;
     }
     const std::string note = wanted_notice(m);
     if (!note.empty()) {
@@ -456,13 +594,33 @@ void Terminal::Impl::present(Machine& m) {
             out += screen_clear;
             notice.clear();
         }
-        render(shown, capture(m.video()), out);
+        if (graphics && no_pictures.empty()) {
+            if (!picture) {
+                picture = std::make_unique<TermPicture>(*format, size);
+                out += screen_clear;
+                out += cursor_off; // the text page's cursor has no place on a picture
+                shown.reset();
+            }
+            if (!mouse_reports) {
+                out += mouse_on;
+                if (pixel_mouse) out += mouse_pixels_on;
+                mouse_reports = true;
+            }
+            const Vga* v = m.vga();
+            const bool vga = v && v->graphics();
+            if (!vga || v->changes() != picture_changes || !picture->fit().width) {
+                picture->draw(render_screen(m), out);
+                if (vga) picture_changes = v->changes();
+            }
+        } else {
+            render(shown, capture(m.video()), out);
+        }
     }
     send(out);
     check_stop();
 }
 
-Terminal::Terminal() : p_(std::make_unique<Impl>()) {}
+Terminal::Terminal(TermGraphics g) : p_(std::make_unique<Impl>()) { p_->graphics = g; }
 Terminal::~Terminal() = default;
 
 std::string Terminal::open() {

@@ -8,12 +8,18 @@
 // for the next key (pressed again, they let go), so the bars that DOS
 // programs show while Alt or Ctrl is held can still be seen.
 //
+// In a graphics mode it shows the picture: as sixel images or images of the
+// kitty graphics protocol where the terminal says it has them, else in
+// Unicode symbols with a line naming the window; mouse reports over the
+// picture move the PC's mouse.
+//
 // The terminal is put back (keyboard mode, alternate screen, cursor, tty
 // mode) on every way out: the destructor, and the signals SIGINT, SIGTERM,
 // SIGHUP, SIGQUIT (the run ends at the next pump point, and the process then
 // ends by that signal) and the fatal ones. Only one Terminal can be open in a
 // process: the signal handlers need to find it.
 #pragma once
+#include "pc/base/types.h"
 #include "pc/machine/frontend.h"
 
 #include <memory>
@@ -21,9 +27,12 @@
 
 namespace pc::front {
 
+// How graphics modes are shown: as the terminal's answers say, or forced.
+enum class TermGraphics : u8 { automatic, sixel, kitty, symbols, off };
+
 class Terminal final : public Frontend {
   public:
-    Terminal();
+    explicit Terminal(TermGraphics g = TermGraphics::automatic);
     ~Terminal() override;
 
     // Takes over the terminal on standard input and output (raw mode,

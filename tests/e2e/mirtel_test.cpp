@@ -89,6 +89,8 @@ TEST(Mirtel, SettingsLines) {
         {"dos=4.0", "unknown DOS version '4.0' (5.0, 3.30, 3.20 or 2.11)"},
         {"adapter=hercules", ""},
         {"adapter=cga", "unknown adapter 'cga' (vga or hercules)"},
+        {"graphics=sixel", ""},
+        {"graphics=iterm", "unknown graphics 'iterm' (auto, sixel, kitty, symbols or off)"},
         {"drive.e=/media/cd,ro", ""},
         {"drive.f=/media/cd,cdrom", ""},
         {"drive.g=/srv/share,net,ro", ""},
@@ -120,6 +122,7 @@ TEST(Mirtel, SettingsLines) {
     EXPECT_EQ(s.states.at('A').kind, host::DriveState::Kind::ready_after);
     EXPECT_EQ(s.states.at('A').count, 3);
     EXPECT_EQ(s.clock_offset, -500);
+    EXPECT_EQ(s.graphics, host::Settings::Graphics::sixel);
 }
 
 TEST(Mirtel, TheClockOffsetIsSavedBesideTheOtherSettings) {

@@ -220,6 +220,62 @@ TEST(ProtocolProbe, AnswersInEitherOrderWithKeysBetween) {
     }
 }
 
+// The graphics answers: kitty's to its query image, device attribute 4
+// (sixel), the mouse's pixel mode known, the text area's pixels; keys typed
+// among them stay keys.
+TEST(ProtocolProbe, TellsWhatPicturesTheTerminalCanShow) {
+    struct Row {
+        std::vector<std::string_view> reads;
+        bool kitty_graphics, sixel, pixel_mouse;
+        int width, height;
+        std::string_view typed;
+    } rows[] = {
+        {{"\x1b_Gi=31;OK\x1b\\\x1b[4;496;640t\x1b[?1016;2$y\x1b[?0u\x1b[?62;c"}, true, false, true, 640, 496, ""},
+        {{"\x1b[?1016;0$y\x1b[?63;1;2;4;6;9c"}, false, true, false, 0, 0, ""},
+        {{"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;4c"}, false, true, false, 0, 0, ""},
+        {{"\x1b_Gi=3", "1;OK\x1b", "\\x\x1b[4;4", "80;64", "0t\x1b[?6", "4c"}, true, false, false, 640, 480, "x"},
+        {{"\x1b[2;3t\x1b[?14c"}, false, false, false, 0, 0, "\x1b[2;3t"}, // another report, attribute 14
+    };
+    for (const auto& r : rows) {
+        ProtocolProbe p;
+        for (auto s : r.reads) p.feed(s);
+        const std::string what = printable(r.reads[0]);
+        EXPECT_TRUE(p.done()) << what;
+        EXPECT_EQ(p.kitty_graphics(), r.kitty_graphics) << what;
+        EXPECT_EQ(p.sixel(), r.sixel) << what;
+        EXPECT_EQ(p.pixel_mouse(), r.pixel_mouse) << what;
+        EXPECT_EQ(p.width(), r.width) << what;
+        EXPECT_EQ(p.height(), r.height) << what;
+        EXPECT_EQ(p.typed(), r.typed) << what;
+    }
+}
+
+// SGR mouse reports and the text area's size come as events of their own,
+// among keys, and type nothing.
+TEST(TermKeys, MouseReportsAndTheAreaAreNoKeys) {
+    TermKeys k;
+    std::vector<TermEvent> ev;
+    k.feed("\x1b[<0;12;5M\x1b[<3", ev);
+    k.feed("5;300;200Ma\x1b[<0;12;5m\x1b[<64;1;1M\x1b[4;480;640t\x1b[<;;M", ev);
+    ASSERT_EQ(ev.size(), 6u);
+    using K = TermEvent::Kind;
+    struct Want {
+        K kind;
+        int x, y, button;
+        bool up;
+    } want[] = {{K::mouse, 12, 5, 0, false}, {K::mouse, 300, 200, 35, false}, {K::key, 0, 0, 0, false},
+                {K::mouse, 12, 5, 0, true},  {K::mouse, 1, 1, 64, false},     {K::area, 640, 480, 0, false}};
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        EXPECT_EQ(ev[i].kind, want[i].kind) << i;
+        if (want[i].kind == K::key) continue;
+        EXPECT_EQ(ev[i].x, want[i].x) << i;
+        EXPECT_EQ(ev[i].y, want[i].y) << i;
+        EXPECT_EQ(ev[i].button, want[i].button) << i;
+        EXPECT_EQ(ev[i].up, want[i].up) << i;
+        EXPECT_FALSE(pc::front::bios_word(ev[i])) << i;
+    }
+}
+
 } // namespace
 
 namespace {
