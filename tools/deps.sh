@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# The Debian and Ubuntu packages that building and testing mirtel need, in
-# one list; installs those that are missing (through sudo unless run as
-# root). `tools/deps.sh --list` prints the list.
+# The Debian and Ubuntu packages mirtel needs, in one place; installs those
+# that are missing (through sudo unless run as root).
+#   tools/deps.sh            what building and running mirtel needs (tools/start.sh)
+#   tools/deps.sh --tests    that and what the tests and benchmarks use (tools/test.sh)
+#   tools/deps.sh --list     every package, one a line
 set -euo pipefail
-packages=(cmake g++ binutils clang make pkg-config libgtest-dev libbenchmark-dev zlib1g-dev libsdl2-dev
-          libchafa-dev python3-dbfread xterm xvfb libgl1-mesa-dri imagemagick xdotool tmux)
-if [ "${1:-}" = "--list" ]; then
-  printf '%s\n' "${packages[@]}"
-  exit 0
-fi
+build=(cmake g++ binutils make pkg-config zlib1g-dev libsdl2-dev libchafa-dev)
+tests=(clang libgtest-dev libbenchmark-dev python3-dbfread xterm xvfb libgl1-mesa-dri imagemagick
+       xdotool tmux)
+packages=("${build[@]}")
+case "${1:-}" in
+  --list) printf '%s\n' "${build[@]}" "${tests[@]}"; exit 0 ;;
+  --tests) packages+=("${tests[@]}") ;;
+  "") ;;
+  *) echo "usage: tools/deps.sh [--tests | --list]" >&2; exit 2 ;;
+esac
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "deps.sh: not a Debian or Ubuntu system; make sure these are installed: ${packages[*]}" >&2
   exit 0 # the build says what it misses

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the build needs (tools/deps.sh), then builds and runs every
+# Installs what the tests need (tools/deps.sh --tests), then builds and runs every
 # test in three configurations: the sanitizer build (GCC, AddressSanitizer
 # and UndefinedBehaviorSanitizer), a Release build with warnings as errors,
 # and a Clang build without the window front end (-DMIRTEL_WINDOW=OFF, so
@@ -7,7 +7,7 @@
 # first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
+tools/deps.sh --tests
 jobs="$(nproc)"
 
 run() { # name, then cmake options
