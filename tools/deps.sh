@@ -3,7 +3,7 @@
 # one list; installs those that are missing (through sudo unless run as
 # root). `tools/deps.sh --list` prints the list.
 set -euo pipefail
-packages=(cmake g++ clang make libgtest-dev libbenchmark-dev zlib1g-dev libsdl2-dev python3-dbfread)
+packages=(cmake g++ clang make libgtest-dev libbenchmark-dev zlib1g-dev libsdl2-dev python3-dbfread bindfs fuse3)
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"
   exit 0

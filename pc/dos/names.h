@@ -3,6 +3,8 @@
 // the lower-case host names of new files. Pure functions; see NAMES.md.
 #pragma once
 #include <array>
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,22 @@ bool fits(std::string_view host);
 // three of its extension ("LONG~K3Z.TXT"). `salt` picks another hash for
 // the rare collision.
 std::string alias(std::string_view host, unsigned salt = 0);
+
+// A DOS name (NAME.EXT, at most 12 characters) packed into 12 bytes,
+// first character highest and zero-padded, so that comparing two packed
+// names compares the names byte by byte.
+struct Packed {
+    std::uint64_t hi = 0;
+    std::uint32_t lo = 0;
+    static Packed of(std::string_view dos);
+    std::string str() const;
+    auto operator<=>(const Packed&) const = default;
+};
+
+// The DOS name of each host name of one directory, in the order given: the
+// names map_directory gives them, found without sorting the directory (only
+// the few names whose aliases meet are put in byte order).
+std::vector<Packed> dos_names(const std::vector<std::string_view>& host_names);
 
 struct Entry {
     std::string host; // the host's own name
