@@ -1,12 +1,14 @@
 // The text renderer over a page of 30 lines of 40 characters, Hangul
 // syllables and English letters in turn, against the floor: the same page
-// of precomposed glyphs written at the same places, a 16-wide glyph for
-// each syllable and an 8-wide one for each letter, so that the floor does
-// the renderer's writes without its composition. Both run in each round,
+// of glyphs composed beforehand (the very bitmaps the renderer makes)
+// written at the same places, a 16-wide glyph for each syllable and an
+// 8-wide one for each letter, so that the floor does the renderer's writes
+// without its decoding and composition. Both run in each round,
 // in turn (bench/paired.h); the run fails when the renderer takes more
 // than 1.5 times the floor.
 #include "bench/paired.h"
 #include "libs/hangul/calls.h"
+#include "libs/hangul/font.h"
 #include "libs/hangul/text_render.h"
 #include "libs/hangul/video.h"
 #include "libs/menu_runtime/menu_runtime.h"
@@ -87,8 +89,7 @@ struct Rig {
             i16 x = 0;
             for (int col = 0; col < columns; ++col) {
                 const bool wide = col % 2 == 0;
-                glyphs.push_back({x, i16(line * 16), wide,
-                                  block(wide ? 32 : 16, u32(line * columns + col + 7))});
+                glyphs.push_back({x, i16(line * 16), wide, block(wide ? 32 : 16, 0)});
                 if (wide) {
                     // Initial 2-20, medial 3-7 or 10-15, final 1 (none) or 2-17.
                     const int k = line * columns + col;
@@ -97,9 +98,13 @@ struct Rig {
                     const u16 code = u16(0x8000 | i0 << 10 | m0 << 5 | f0);
                     s += char(code >> 8);
                     s += char(code & 0xFF);
+                    f_compose(h, code, glyphs.back().bitmap); // the glyph the renderer draws
                     x = i16(x + 16);
                 } else {
-                    s += char('A' + (line + col) % 26);
+                    const char c = char('A' + (line + col) % 26);
+                    s += c;
+                    for (long k = 0; k < narrow_glyph_bytes; ++k)
+                        glyphs.back().bitmap[k] = st.eng_font[long(u8(c)) * narrow_glyph_bytes + k];
                     x = i16(x + 8);
                 }
             }
