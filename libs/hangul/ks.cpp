@@ -152,9 +152,9 @@ const code_tables& tables() {
 // (its offset wraps within the segment, as the library's string length
 // stops there).
 std::vector<u8> string_bytes(far_ptr<char> s) {
-    constexpr u32 longest = 0xFFFF, chunk = 512;
+    constexpr u32 longest = 0xFFFF;
     std::vector<u8> b;
-    while (b.size() < longest) {
+    for (u32 chunk = 1024; b.size() < longest; chunk *= 2) {
         const u32 at = u32(b.size());
         // A piece ends at the chunk's end or where the offset wraps.
         const u32 n = std::min({chunk, longest - at, 0x10000u - u16(s.off() + at)});
