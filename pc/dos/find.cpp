@@ -119,9 +119,10 @@ Listing::Listing(NameList host) : host_(std::move(host)) {
     for (std::size_t i = 0; i < views.size(); ++i)
         views[i] = host_[i];
     const std::vector<names::Packed> dos = names::dos_names(views);
-    order_.resize(dos.size());
+    order_.reserve(dos.size());
     for (std::size_t i = 0; i < dos.size(); ++i)
-        order_[i] = Key{dos[i], std::uint32_t(i)};
+        if (dos[i] != names::Packed{}) // else the name has no DOS name: not shown
+            order_.push_back(Key{dos[i], std::uint32_t(i)});
 }
 
 void Listing::order_through(std::size_t k) const {

@@ -44,7 +44,7 @@ class Listing {
   public:
     explicit Listing(NameList host);
     const NameList& host() const { return host_; }
-    std::size_t size() const { return host_.size(); }
+    std::size_t size() const { return order_.size(); } // the names shown
     // The k-th entry in DOS name order: its host name and DOS name.
     std::string_view host_name(std::size_t k) const { return host_[index(k).at]; }
     const names::Packed& dos_name(std::size_t k) const { return index(k).dos; }

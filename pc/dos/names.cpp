@@ -45,12 +45,17 @@ struct Short {
 
 Short alias_of(std::string_view host, unsigned salt);
 
-std::uint32_t hash(std::string_view s, unsigned salt) {
+std::uint32_t fnv(std::string_view s) {
     std::uint32_t h = 2166136261u; // FNV-1a
     for (char c : s) {
         h ^= static_cast<unsigned char>(c);
         h *= 16777619u;
     }
+    return h;
+}
+
+// The hash of a name (its FNV-1a `h`) for one salt.
+std::uint32_t salted(std::uint32_t h, unsigned salt) {
     h ^= salt * 0x9E3779B9u;
     h ^= h >> 16; // spread the low bits that the base-36 digits take
     h *= 0x85EBCA6Bu;
@@ -151,30 +156,42 @@ bool fits(std::string_view host) {
 
 namespace {
 
-Short alias_of(std::string_view host, unsigned salt) {
-    // The extension is what follows the last dot, unless that dot leads the
-    // name (".profile" has none).
-    std::size_t dot = host.rfind('.');
-    if (dot == 0 || dot == std::string_view::npos) dot = host.size();
-    Short r;
-    r.n = clean(host.substr(0, dot), 4, r.c);
-    if (r.n == 0) r.c[r.n++] = '_';
-    static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::uint32_t h = hash(host, salt) % (36u * 36u * 36u);
-    r.c[r.n++] = '~';
-    for (int i = 2; i >= 0; --i, h /= 36)
-        r.c[r.n + std::size_t(i)] = digits[h % 36];
-    r.n += 3;
-    if (dot < host.size()) {
-        char ext[3];
-        const std::size_t e = clean(host.substr(dot + 1), 3, ext);
-        if (e) {
-            r.c[r.n++] = '.';
-            for (std::size_t i = 0; i < e; ++i)
-                r.c[r.n++] = ext[i];
-        }
+// The aliases of one host name: what stays the same from salt to salt is
+// worked out once.
+class Aliases {
+  public:
+    explicit Aliases(std::string_view host) : fnv_(fnv(host)) {
+        // The extension is what follows the last dot, unless that dot leads
+        // the name (".profile" has none).
+        std::size_t dot = host.rfind('.');
+        if (dot == 0 || dot == std::string_view::npos) dot = host.size();
+        base_.n = clean(host.substr(0, dot), 4, base_.c);
+        if (base_.n == 0) base_.c[base_.n++] = '_';
+        if (dot < host.size()) ext_.n = clean(host.substr(dot + 1), 3, ext_.c);
     }
-    return r;
+    Short operator()(unsigned salt) const {
+        static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        Short r = base_;
+        std::uint32_t h = salted(fnv_, salt) % (36u * 36u * 36u);
+        r.c[r.n++] = '~';
+        for (int i = 2; i >= 0; --i, h /= 36)
+            r.c[r.n + std::size_t(i)] = digits[h % 36];
+        r.n += 3;
+        if (ext_.n) {
+            r.c[r.n++] = '.';
+            for (std::size_t i = 0; i < ext_.n; ++i)
+                r.c[r.n++] = ext_.c[i];
+        }
+        return r;
+    }
+
+  private:
+    std::uint32_t fnv_;
+    Short base_, ext_;
+};
+
+Short alias_of(std::string_view host, unsigned salt) {
+    return Aliases(host)(salt);
 }
 
 Packed pack(const Short& s) {
@@ -279,7 +296,7 @@ std::string alias(std::string_view host, unsigned salt) {
 
 // Each name that fits keeps it (of names alike in upper case, the smallest
 // in byte order); every other one takes the first of its aliases (salt 0,
-// 1, ...) not yet given, going through them in byte order. Most take their
+// 1, ... below alias_salts) not yet given, going through them in byte order. Most take their
 // first alias unopposed: only where a first alias meets a name that fits
 // or another first alias do the names concerned go through in byte order,
 // together with any whose first alias one of them takes on the way.
@@ -327,18 +344,24 @@ std::vector<Packed> dos_names(const std::vector<std::string_view>& host) {
         queue.pop_back();
         if (done[std::size_t(j)]) continue;
         const std::string_view h = host[std::size_t(j)];
-        for (unsigned salt = 0;; ++salt) {
-            const Packed a = pack(alias_of(h, salt));
+        const Aliases aliases(h);
+        dos[std::size_t(j)] = Packed{}; // none, unless one is free below
+        done[std::size_t(j)] = true;
+        for (unsigned salt = 0; salt < alias_salts; ++salt) {
+            const Packed a = pack(aliases(salt));
+            // A name no other has or had is free (and is put in the table
+            // only when taken, so the tries of a crowded family cost no room).
+            if (NameTable::Slot* f = table.find(a)) {
+                if (f->fit >= 0 || f->taken) continue;
+                // A name before this one in byte order whose first alias
+                // this is, and that met no other, takes it at its turn.
+                if (f->aliased == 1 && f->first != j && !done[std::size_t(f->first)] &&
+                    host[std::size_t(f->first)] < h)
+                    continue;
+            }
             NameTable::Slot& s = table.at(a);
-            if (s.fit >= 0 || s.taken) continue;
-            // A name before this one in byte order whose first alias this
-            // is, and that met no other, takes it at its turn.
-            if (s.aliased == 1 && s.first != j && !done[std::size_t(s.first)] &&
-                host[std::size_t(s.first)] < h)
-                continue;
             s.taken = true;
             dos[std::size_t(j)] = a;
-            done[std::size_t(j)] = true;
             // A name after this one whose first alias it was must now look
             // further (those that met another are in the queue already).
             if (s.aliased == 1 && s.first != j && !done[std::size_t(s.first)]) {
@@ -362,7 +385,7 @@ std::vector<Entry> map_directory(std::vector<std::string> host_names) {
     std::vector<Entry> out;
     out.reserve(order.size());
     for (const std::size_t i : order)
-        out.push_back({std::move(host_names[i]), dos[i].str()});
+        if (dos[i] != Packed{}) out.push_back({std::move(host_names[i]), dos[i].str()});
     return out;
 }
 

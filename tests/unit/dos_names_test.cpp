@@ -161,7 +161,8 @@ TEST(DosNames, AliasesKeepTheirSpelling) {
 
 // The rule of the map in its plainest form: every name sorted; those that
 // fit keep their name, the smallest of a case group first; then the others
-// in byte order, each taking its first alias not yet given.
+// in byte order, each taking its first alias not yet given (of as many as
+// it may try; none left, it is not shown).
 std::vector<names::Entry> mapped_one_by_one(std::vector<std::string> dir) {
     std::sort(dir.begin(), dir.end());
     std::set<std::string> used;
@@ -177,7 +178,7 @@ std::vector<names::Entry> mapped_one_by_one(std::vector<std::string> dir) {
             others.push_back(h);
     }
     for (const std::string& h : others)
-        for (unsigned salt = 0;; ++salt)
+        for (unsigned salt = 0; salt < names::alias_salts; ++salt)
             if (std::string a = names::alias(h, salt); used.insert(a).second) {
                 out.push_back({h, a});
                 break;
@@ -216,6 +217,9 @@ TEST(DosNames, TheMapOfALargeDirectoryFollowsThePlainRule) {
              }
          }},
         {"a few names", 12, [&] { return "Long name " + std::to_string(pick(20)); }},
+        // More names of one family than it has aliases: the last find none.
+        {"a family of aliases overfull", 48'000,
+         [&] { return "My Photo " + std::to_string(pick(1'000'000)) + ".jpeg"; }},
     };
     for (const Shape& sh : shapes) {
         SCOPED_TRACE(sh.what);
@@ -230,6 +234,7 @@ TEST(DosNames, TheMapOfALargeDirectoryFollowsThePlainRule) {
         for (std::size_t i = 0; i < want.size(); ++i)
             differ += got[i].host != want[i].host || got[i].dos != want[i].dos;
         EXPECT_EQ(differ, 0u);
+        EXPECT_EQ(got.size() < dir.size(), sh.names > 46'656);
     }
 }
 
