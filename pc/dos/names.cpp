@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 namespace pc::dos::names {
 
@@ -169,10 +170,13 @@ class Aliases {
         if (base_.n == 0) base_.c[base_.n++] = '_';
         if (dot < host.size()) ext_.n = clean(host.substr(dot + 1), 3, ext_.c);
     }
-    Short operator()(unsigned salt) const {
+    static constexpr std::uint32_t tails = 36u * 36u * 36u; // aliases of one family
+    // The three base-36 characters after the '~' for a salt, as a number.
+    std::uint32_t tail(unsigned salt) const { return salted(fnv_, salt) % tails; }
+    Short operator()(unsigned salt) const { return with_tail(tail(salt)); }
+    Short with_tail(std::uint32_t h) const {
         static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
         Short r = base_;
-        std::uint32_t h = salted(fnv_, salt) % (36u * 36u * 36u);
         r.c[r.n++] = '~';
         for (int i = 2; i >= 0; --i, h /= 36)
             r.c[r.n + std::size_t(i)] = digits[h % 36];
@@ -183,6 +187,17 @@ class Aliases {
                 r.c[r.n++] = ext_.c[i];
         }
         return r;
+    }
+
+    // The family (the aliases' first four characters and extension) as a
+    // number.
+    std::uint64_t family() const {
+        std::uint64_t k = base_.n << 4 | ext_.n;
+        for (std::size_t i = 0; i < base_.n; ++i)
+            k = k << 8 | static_cast<unsigned char>(base_.c[i]);
+        for (std::size_t i = 0; i < ext_.n; ++i)
+            k = k << 8 | static_cast<unsigned char>(ext_.c[i]);
+        return k;
     }
 
   private:
@@ -337,6 +352,10 @@ std::vector<Packed> dos_names(const std::vector<std::string_view>& host) {
     }
     if (queue.empty()) return dos;
     std::vector<bool> done(n);
+    // For each family met, the aliases known to be given for good (a name
+    // that fits, or taken): a bit each, small enough to stay in the cache
+    // where a crowded family has its names try many aliases.
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> given;
     std::make_heap(queue.begin(), queue.end(), later);
     while (!queue.empty()) {
         std::pop_heap(queue.begin(), queue.end(), later);
@@ -345,14 +364,21 @@ std::vector<Packed> dos_names(const std::vector<std::string_view>& host) {
         if (done[std::size_t(j)]) continue;
         const std::string_view h = host[std::size_t(j)];
         const Aliases aliases(h);
+        std::vector<std::uint64_t>& bits = given[aliases.family()];
+        if (bits.empty()) bits.resize((Aliases::tails + 63) / 64);
         dos[std::size_t(j)] = Packed{}; // none, unless one is free below
         done[std::size_t(j)] = true;
         for (unsigned salt = 0; salt < alias_salts; ++salt) {
-            const Packed a = pack(aliases(salt));
+            const std::uint32_t t = aliases.tail(salt);
+            if (bits[t / 64] >> (t % 64) & 1) continue;
+            const Packed a = pack(aliases.with_tail(t));
             // A name no other has or had is free (and is put in the table
             // only when taken, so the tries of a crowded family cost no room).
             if (NameTable::Slot* f = table.find(a)) {
-                if (f->fit >= 0 || f->taken) continue;
+                if (f->fit >= 0 || f->taken) {
+                    bits[t / 64] |= std::uint64_t(1) << (t % 64);
+                    continue;
+                }
                 // A name before this one in byte order whose first alias
                 // this is, and that met no other, takes it at its turn.
                 if (f->aliased == 1 && f->first != j && !done[std::size_t(f->first)] &&
@@ -361,6 +387,7 @@ std::vector<Packed> dos_names(const std::vector<std::string_view>& host) {
             }
             NameTable::Slot& s = table.at(a);
             s.taken = true;
+            bits[t / 64] |= std::uint64_t(1) << (t % 64);
             dos[std::size_t(j)] = a;
             // A name after this one whose first alias it was must now look
             // further (those that met another are in the queue already).
