@@ -1,8 +1,11 @@
 // The Hangul library's KS C 5601 (EUC-KR) to Johab string conversion in
 // place and back, over a text of 2,000 bytes of Korean syllables with
-// blanks and digits, beside the C library's iconv doing the same two
-// conversions (EUC-KR to JOHAB and back) in the same run. The goal: within
-// a quarter of iconv.
+// blanks and digits in machine memory. The floor is the least any program
+// can do for it: the same text in host memory, each code looked up in one
+// of two tables (KS to Johab, Johab to KS) made before the timing. Goal:
+// within half again of that floor. The C library's iconv doing the same two
+// conversions (EUC-KR to JOHAB and back) is timed too, as a peer (goal: no
+// slower than it).
 #include "bench/paired.h"
 #include "libs/hangul/ks.h"
 #include "libs/menu_runtime/menu_runtime.h"
@@ -31,6 +34,39 @@ std::string korean_text() {
     return text;
 }
 
+// The floor's tables: every two-byte code from the lowest lead up.
+struct Tables {
+    std::vector<pc::u16> to_johab = std::vector<pc::u16>(0x5F00),
+                         to_ks = std::vector<pc::u16>(0x8000);
+    Tables() {
+        for (std::size_t i = 0; i < to_johab.size(); ++i)
+            to_johab[i] = hangul::f_ks_to_johab(pc::u16(0xA100 + i));
+        for (std::size_t i = 0; i < to_ks.size(); ++i)
+            to_ks[i] = hangul::f_johab_to_ks(pc::u16(0x8000 + i));
+    }
+};
+
+// One pass over a host string in place: codes from `lead_min` up through
+// the table, two blanks where it has none.
+void floor_pass(std::string& t, const std::vector<pc::u16>& table, unsigned lead_min) {
+    const std::size_t n = t.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned lead = static_cast<unsigned char>(t[i]);
+        if (lead < lead_min) {
+            ++i;
+            continue;
+        }
+        if (i + 1 == n) {
+            t[i] = ' ';
+            break;
+        }
+        const pc::u16 c = table[(lead - lead_min) << 8 | static_cast<unsigned char>(t[i + 1])];
+        t[i] = c ? char(c >> 8) : ' ';
+        t[i + 1] = c ? char(c) : ' ';
+        i += 2;
+    }
+}
+
 // One iconv conversion of `in` into `out`; the bytes written.
 std::size_t convert(iconv_t cd, const std::string& in, std::vector<char>& out) {
     char* src = const_cast<char*>(in.data());
@@ -55,16 +91,24 @@ void ks_both_ways(benchmark::State& st) {
         return;
     }
     std::vector<char> johab(text.size() * 2), back(text.size() * 2);
-    bench::paired(
-        st, "KS to Johab and back", 1.25,
-        [&] {
-            benchmark::DoNotOptimize(hangul::f_str_to_johab(p));
-            benchmark::DoNotOptimize(hangul::f_str_to_ks(p));
-        },
-        [&] {
+    const auto subject = [&] {
+        benchmark::DoNotOptimize(hangul::f_str_to_johab(p));
+        benchmark::DoNotOptimize(hangul::f_str_to_ks(p));
+    };
+    if (st.range(0) == 0) {
+        const Tables t;
+        std::string host = text;
+        bench::paired(st, "KS to Johab and back", 1.5, subject, [&] {
+            floor_pass(host, t.to_johab, 0xA1);
+            floor_pass(host, t.to_ks, 0x80);
+            benchmark::DoNotOptimize(host.data());
+        });
+    } else {
+        bench::paired(st, "KS to Johab and back, iconv", 1.0, subject, [&] {
             const std::string j(johab.data(), convert(to_johab, text, johab));
             benchmark::DoNotOptimize(convert(to_ks, j, back));
         });
+    }
     st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(text.size()) * 2);
     iconv_close(to_johab);
     iconv_close(to_ks);
@@ -72,7 +116,8 @@ void ks_both_ways(benchmark::State& st) {
 
 } // namespace
 
-BENCHMARK(ks_both_ways)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// 0: against the floor; 1: against iconv.
+BENCHMARK(ks_both_ways)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return bench::run(argc, argv);

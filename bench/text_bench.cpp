@@ -1,20 +1,19 @@
 // The text renderer over a page of 30 lines of 40 characters, Hangul
-// syllables and English letters in turn, against the floor: the same
-// number of 16-wide glyph writes of precomposed bitmaps at the same
-// places. Both run in each round, in turn; the median ratio of their
-// times is printed and the run fails when the renderer takes more than
-// 1.5 times the floor.
+// syllables and English letters in turn, against the floor: the same page
+// of glyphs composed beforehand (the very bitmaps the renderer makes)
+// written at the same places, a 16-wide glyph for each syllable and an
+// 8-wide one for each letter, so that the floor does the renderer's writes
+// without its decoding and composition. Both run in each round,
+// in turn (bench/paired.h); the run fails when the renderer takes more
+// than 1.5 times the floor.
+#include "bench/paired.h"
 #include "libs/hangul/calls.h"
+#include "libs/hangul/font.h"
 #include "libs/hangul/text_render.h"
 #include "libs/hangul/video.h"
 #include "libs/menu_runtime/menu_runtime.h"
 #include "pc/machine/machine.h"
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,17 +27,20 @@ struct Host final : pc::crt::runtime {
 };
 
 constexpr int lines = 30, columns = 40;
-constexpr double goal = 1.5;
+
+struct Glyph {
+    i16 x, y;
+    bool wide;
+    far_ptr<u8> bitmap; // 32 bytes wide, 16 narrow
+};
 
 struct Rig {
     pc::Machine m{settings()};
     Host host{m};
     rt::MenuRuntime r{host};
     hlib h{host, r};
-    std::vector<far_ptr<char>> page;     // one string a line
-    std::vector<far_ptr<u8>> composed;   // one bitmap a character
-    std::vector<std::pair<i16, i16>> at; // where each character stands
-
+    std::vector<far_ptr<char>> page; // one string a line
+    std::vector<Glyph> glyphs;       // the same page precomposed
     static pc::MachineSettings settings() {
         pc::MachineSettings s;
         s.pace = pc::Clock::Pace::instant;
@@ -86,9 +88,9 @@ struct Rig {
             std::string s;
             i16 x = 0;
             for (int col = 0; col < columns; ++col) {
-                at.emplace_back(x, i16(line * 16));
-                composed.push_back(block(32, u32(line * columns + col + 7)));
-                if (col % 2 == 0) {
+                const bool wide = col % 2 == 0;
+                glyphs.push_back({x, i16(line * 16), wide, block(wide ? 32 : 16, 0)});
+                if (wide) {
                     // Initial 2-20, medial 3-7 or 10-15, final 1 (none) or 2-17.
                     const int k = line * columns + col;
                     const int i0 = 2 + k % 19, m0 = (k % 11 < 5) ? 3 + k % 5 : 10 + k % 6;
@@ -96,9 +98,13 @@ struct Rig {
                     const u16 code = u16(0x8000 | i0 << 10 | m0 << 5 | f0);
                     s += char(code >> 8);
                     s += char(code & 0xFF);
+                    f_compose(h, code, glyphs.back().bitmap); // the glyph the renderer draws
                     x = i16(x + 16);
                 } else {
-                    s += char('A' + (line + col) % 26);
+                    const char c = char('A' + (line + col) % 26);
+                    s += c;
+                    for (long k = 0; k < narrow_glyph_bytes; ++k)
+                        glyphs.back().bitmap[k] = st.eng_font[long(u8(c)) * narrow_glyph_bytes + k];
                     x = i16(x + 8);
                 }
             }
@@ -107,55 +113,24 @@ struct Rig {
     }
 };
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void BM_TextPageAgainstGlyphFloor(benchmark::State& state) {
+void text_page(benchmark::State& st) {
     Rig rig;
-    const auto render_page = [&] {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int line = 0; line < lines; ++line)
-            h_text_render(rig.h, 0, i16(line * 16), rig.page[std::size_t(line)]);
-        return seconds_since(t0);
-    };
-    const auto floor_page = [&] {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (std::size_t k = 0; k < rig.composed.size(); ++k)
-            f_put_wide(rig.h, rig.at[k].first, rig.at[k].second, rig.composed[k], rig.h.text_fg);
-        return seconds_since(t0);
-    };
-    // Each round times both, in alternating order; the median of the
-    // rounds' ratios keeps a round disturbed by other load from deciding.
-    double rendered = 0, floor = 0;
-    std::vector<double> ratios;
-    bool render_first = true;
-    for (auto _ : state) {
-        double r = 0, f = 0;
-        if (render_first) {
-            r = render_page();
-            f = floor_page();
-        } else {
-            f = floor_page();
-            r = render_page();
-        }
-        render_first = !render_first;
-        rendered += r;
-        floor += f;
-        ratios.push_back(r / f);
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + long(ratios.size() / 2), ratios.end());
-    const double ratio = ratios[ratios.size() / 2];
-    const double n = double(state.iterations());
-    state.counters["render_us"] = rendered / n * 1e6;
-    state.counters["floor_us"] = floor / n * 1e6;
-    state.counters["ratio"] = ratio;
-    std::printf("text page: renderer %.1f us, floor %.1f us, median ratio %.2f (goal <= %.1f)\n",
-                rendered / n * 1e6, floor / n * 1e6, ratio, goal);
-    if (ratio > goal) state.SkipWithError("the renderer takes more than 1.5 times the floor");
+    bench::paired(
+        st, "text page", 1.5,
+        [&] {
+            for (int line = 0; line < lines; ++line)
+                h_text_render(rig.h, 0, i16(line * 16), rig.page[std::size_t(line)]);
+        },
+        [&] {
+            for (const Glyph& g : rig.glyphs)
+                (g.wide ? f_put_wide : f_put_narrow)(rig.h, g.x, g.y, g.bitmap, rig.h.text_fg);
+        });
 }
-BENCHMARK(BM_TextPageAgainstGlyphFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK(text_page)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+    return bench::run(argc, argv);
+}

@@ -7,7 +7,7 @@
 set -euo pipefail
 build=(cmake g++ binutils make pkg-config zlib1g-dev libsdl2-dev libchafa-dev)
 tests=(clang libgtest-dev libbenchmark-dev python3-dbfread xterm xvfb libgl1-mesa-dri imagemagick
-       xdotool tmux)
+       xdotool tmux bindfs fuse3)
 packages=("${build[@]}")
 case "${1:-}" in
   --list) printf '%s\n' "${build[@]}" "${tests[@]}"; exit 0 ;;

@@ -8,6 +8,7 @@
 #include "libs/hangul/vga.h"
 #include "libs/hangul/video.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -143,9 +144,23 @@ std::vector<u8> read_font_file(hlib& h, far_ptr<char> name, u32 bytes) {
     return out;
 }
 
-void copy_glyph(far_ptr<u8> to, far_ptr<u8> from, u16 n) {
+// A glyph's bytes in machine memory, moved in one block where its offset
+// does not wrap within the segment (byte by byte where it does).
+void far_read(far_ptr<u8> p, u8* out, u16 n) {
+    if (u32(p.off()) + n <= 0x10000u) return p.memory().read_block(p.linear(), out, n);
     for (u16 k = 0; k < n; ++k)
-        to[k] = from ? u8(from[k]) : 0;
+        out[k] = p[k];
+}
+void far_write(far_ptr<u8> p, const u8* in, u16 n) {
+    if (u32(p.off()) + n <= 0x10000u) return p.memory().write_block(p.linear(), in, n);
+    for (u16 k = 0; k < n; ++k)
+        p[k] = in[k];
+}
+
+void copy_glyph(far_ptr<u8> to, far_ptr<u8> from, u16 n) {
+    std::array<u8, wide_glyph_bytes> b{};
+    if (from) far_read(from, b.data(), n);
+    far_write(to, b.data(), n);
 }
 
 } // namespace
@@ -315,11 +330,17 @@ void f_install_vga_out(hlib& h) {
 }
 
 void f_merge_glyph(u16 first, far_ptr<u8> dst, far_ptr<u8> src, u16 words) {
-    for (u16 k = 0; k < 2 * words; ++k) {
-        if (first == 1)
-            dst[k] = u8(src[k]);
-        else
-            dst[k] |= u8(src[k]);
+    std::array<u8, 2 * wide_glyph_bytes> a, b;
+    for (u16 done = 0; done < 2 * words;) { // in pieces of the buffers' size
+        const u16 n = u16(std::min<u32>(u32(2 * words - done), a.size()));
+        far_read(src + done, a.data(), n);
+        if (first != 1) {
+            far_read(dst + done, b.data(), n);
+            for (u16 k = 0; k < n; ++k)
+                a[k] = u8(a[k] | b[k]);
+        }
+        far_write(dst + done, a.data(), n);
+        done = u16(done + n);
     }
 }
 
@@ -334,9 +355,9 @@ void f_compose(hlib& h, u16 code, far_ptr<u8> glyph) {
     const int is = entry(st.initial_sets, 2 * m0 + with_final, 2 * medial_per_set);
 
     // The empty syllable (all three absent) and jamo whose font or set is
-    // not in place leave the glyph blank.
-    for (u16 k = 0; k < wide_glyph_bytes; ++k)
-        glyph[k] = 0;
+    // not in place leave the glyph blank. The jamo are merged (the first
+    // copied, the others ORed over it) in a host copy, written out once.
+    std::array<u8, wide_glyph_bytes> out{}, part;
     struct jamo {
         far_ptr<u8> font;
         int set, index, per_set;
@@ -344,13 +365,14 @@ void f_compose(hlib& h, u16 code, far_ptr<u8> glyph) {
     } const parts[3] = {{st.initial_font, is, i0, initial_per_set, h.font.sets[0]},
                         {st.medial_font, ms, m0, medial_per_set, h.font.sets[1]},
                         {st.final_font, fs, f0, final_per_set, h.font.sets[2]}};
-    u16 first = 1;
     for (const jamo& j : parts) {
         if (j.index <= 0 || j.index >= j.per_set || !j.font || j.set >= j.sets) continue;
-        f_merge_glyph(first, glyph, j.font + (long(j.per_set) * j.set + j.index) * wide_glyph_bytes,
-                      wide_glyph_bytes / 2);
-        first = 0;
+        far_read(j.font + (long(j.per_set) * j.set + j.index) * wide_glyph_bytes, part.data(),
+                 wide_glyph_bytes);
+        for (u16 k = 0; k < wide_glyph_bytes; ++k)
+            out[k] = u8(out[k] | part[k]);
     }
+    far_write(glyph, out.data(), wide_glyph_bytes);
 }
 
 void f_draw_hangul(hlib& h, far_ptr<char> s, u16 i) {

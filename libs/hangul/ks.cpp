@@ -2,7 +2,9 @@
 
 #include "libs/menu_runtime/menu_runtime.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace hangul {
@@ -126,31 +128,78 @@ u16 f_code_convert(u16 direction, u16 code_set, u16 code) {
     return 0;
 }
 
+namespace {
+// Every two-byte code from a lead byte up, converted once: the string
+// conversion then costs one look-up a code. Row A1h up for KS, 80h up for
+// Johab; 0 where the code has no mapping.
+struct code_tables {
+    std::vector<u16> to_johab, to_ks;
+    code_tables()
+        : to_johab(std::size_t(0x100 - ks_lead_min) << 8),
+          to_ks(std::size_t(0x100 - johab_lead_min) << 8) {
+        for (std::size_t i = 0; i < to_johab.size(); ++i)
+            to_johab[i] = f_ks_to_johab(u16((ks_lead_min << 8) + i));
+        for (std::size_t i = 0; i < to_ks.size(); ++i)
+            to_ks[i] = f_johab_to_ks(u16((johab_lead_min << 8) + i));
+    }
+};
+const code_tables& tables() {
+    static const code_tables t;
+    return t;
+}
+
+// The bytes of a zero-terminated string in machine memory, at most 65,535
+// (its offset wraps within the segment, as the library's string length
+// stops there).
+std::vector<u8> string_bytes(far_ptr<char> s) {
+    constexpr u32 longest = 0xFFFF;
+    std::vector<u8> b;
+    for (u32 chunk = 1024; b.size() < longest; chunk *= 2) {
+        const u32 at = u32(b.size());
+        // A piece ends at the chunk's end or where the offset wraps.
+        const u32 n = std::min({chunk, longest - at, 0x10000u - u16(s.off() + at)});
+        b.resize(at + n);
+        s.memory().read_block((s + long(at)).linear(), b.data() + at, n);
+        if (const void* z = std::memchr(b.data() + at, 0, n)) {
+            b.resize(std::size_t(static_cast<const u8*>(z) - b.data()));
+            break;
+        }
+    }
+    return b;
+}
+} // namespace
+
 u16 f_convert_string(far_ptr<char> s, int to_ks) {
     const u8 lead_min = to_ks ? johab_lead_min : ks_lead_min;
-    const u16 direction = to_ks ? ks_dir::to_ks : ks_dir::to_johab;
+    const std::vector<u16>& table = to_ks ? tables().to_ks : tables().to_johab;
     // No conversion writes a zero byte (Johab trails start at 31h, KS bytes
     // at A1h, the blank is 20h), so the terminator stays put and one pass up
     // to it is the same as measuring the string again after every code.
-    for (u16 i = 0; s[i] != 0;) {
-        const u8 lead = u8(s[i]);
+    std::vector<u8> b = string_bytes(s);
+    const std::size_t n = b.size();
+    for (std::size_t i = 0; i < n;) {
+        const u8 lead = b[i];
         if (lead < lead_min) {
             ++i;
             continue;
         }
-        const u8 trail = u8(s[i + 1]);
-        if (trail == 0) {
+        if (i + 1 == n) {
             // A lead byte cut off by the terminator: a blank, and the
             // terminator stays where it is.
-            s[i] = char(blank);
+            b[i] = blank;
             break;
         }
-        const u16 code = f_code_convert(direction, 0, u16(lead << 8 | trail));
-        s[i] = char(code ? u8(code >> 8) : blank);
-        s[i + 1] = char(code ? u8(code) : blank);
+        const u16 code = table[std::size_t(lead - lead_min) << 8 | b[i + 1]];
+        b[i] = code ? u8(code >> 8) : blank;
+        b[i + 1] = code ? u8(code) : blank;
         i += 2;
     }
-    return rt::MenuRuntime::rt_str_len(s);
+    // Written back in the pieces the offset wraps into.
+    const u32 first = std::min(u32(n), 0x10000u - s.off());
+    s.memory().write_block(s.linear(), b.data(), first);
+    if (first < n)
+        s.memory().write_block((s + long(first)).linear(), b.data() + first, u32(n - first));
+    return u16(n);
 }
 
 u16 f_str_to_ks(far_ptr<char> s) {

@@ -171,6 +171,7 @@ template <class T> class far_ptr {
     u16 seg() const { return seg_; }
     u16 off() const { return off_; }
     u32 linear() const { return Memory::linear(seg_, off_); }
+    Memory& memory() const { return *m_; }
     explicit operator bool() const { return m_ != nullptr; }
 
   private:

@@ -43,7 +43,7 @@ Host<std::vector<std::string>> FaultFs::list(const std::string& dir) {
     return real_->list(dir);
 }
 
-Host<std::vector<std::string>> FaultFs::list_at(int fd, const std::string& dir) {
+Host<NameList> FaultFs::list_at(int fd, const std::string& dir) {
     if (const int e = hit(Op::list, dir)) return Errno{e};
     return real_->list_at(fd, dir);
 }

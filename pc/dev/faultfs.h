@@ -75,9 +75,12 @@ class FaultFs final : public HostFs {
         return dir_fds_ ? real_->open_dir(dir) : HostFs::open_dir(dir);
     }
     void close_dir(int fd) override { real_->close_dir(fd); }
-    Host<std::vector<std::string>> list_at(int fd, const std::string& dir) override;
+    Host<NameList> list_at(int fd, const std::string& dir) override;
     Host<HostStat> lstat_at(int fd, const std::string& dir, const std::string& name) override {
         return real_->lstat_at(fd, dir, name);
+    }
+    bool keeps_change_times(int fd, const std::string& dir) override {
+        return real_->keeps_change_times(fd, dir);
     }
     std::int64_t now_ns() override { return real_->now_ns(); }
     Host<int> open_unnamed(const std::string& dir, unsigned mode) override;

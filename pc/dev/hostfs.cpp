@@ -7,8 +7,10 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -93,13 +95,13 @@ class PosixFs final : public HostFs {
     void close_dir(int fd) override {
         if (fd >= 0) ::close(fd);
     }
-    Host<std::vector<std::string>> list_at(int fd, const std::string& dir) override {
-        if (fd < 0) return list(dir);
+    Host<NameList> list_at(int fd, const std::string& dir) override {
+        if (fd < 0) return HostFs::list_at(fd, dir);
         // The entries are read straight from the descriptor kept, from the
         // top: a directory stream would want a descriptor of its own (a
         // copy, checked and set up again on every listing).
         if (::lseek(fd, 0, SEEK_SET) < 0) return err();
-        std::vector<std::string> names;
+        NameList names;
         alignas(dirent64) char buf[32768];
         for (;;) {
             const ssize_t n = ::getdents64(fd, buf, sizeof buf);
@@ -108,7 +110,7 @@ class PosixFs final : public HostFs {
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const dirent64*>(buf + at);
                 at += e->d_reclen;
-                if (!dot_or_dotdot(e->d_name)) names.emplace_back(e->d_name);
+                if (!dot_or_dotdot(e->d_name)) names.add(e->d_name);
             }
         }
     }
@@ -117,6 +119,11 @@ class PosixFs final : public HostFs {
         struct stat s;
         if (::fstatat(fd, name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return err();
         return to_stat(s);
+    }
+    bool keeps_change_times(int fd, const std::string& dir) override {
+        struct statfs v;
+        const int rc = fd >= 0 ? ::fstatfs(fd, &v) : ::statfs(dir.c_str(), &v);
+        return rc == 0 && change_times_kept(static_cast<unsigned long>(v.f_type));
     }
     Host<int> open(const std::string& p, int flags, unsigned mode) override {
         const int fd = ::open(p.c_str(), flags | O_CLOEXEC, mode_t(mode));
@@ -270,12 +277,49 @@ Host<int> HostFs::open_dir(const std::string&) {
     return -1;
 }
 void HostFs::close_dir(int) {}
-Host<std::vector<std::string>> HostFs::list_at(int, const std::string& dir) {
-    return list(dir);
+Host<NameList> HostFs::list_at(int, const std::string& dir) {
+    auto names = list(dir);
+    if (!names) return names.error();
+    NameList out;
+    for (const std::string& n : *names)
+        out.add(n);
+    return out;
 }
 Host<HostStat> HostFs::lstat_at(int, const std::string& dir, const std::string& name) {
     return lstat(dir + "/" + name);
 }
+bool HostFs::keeps_change_times(int, const std::string&) {
+    return false;
+}
+
+bool change_times_kept(unsigned long f_type) {
+    // Local disk and memory filesystems: the kernel itself stamps the change
+    // time of a directory at every entry made, removed or renamed in it.
+    // Every other kind is left out: a FUSE filesystem (bindfs...) and the
+    // network ones (NFS, SMB/CIFS, 9p, virtiofs) hand the kernel times that
+    // it caches for a while, so a directory changed through another path
+    // keeps its old time; an overlay's lower layers change beneath it
+    // unseen.
+    constexpr unsigned long jfs_magic = 0x3153464A, zfs_magic = 0x2FC12FC1,
+                            bcachefs_magic = 0xCA451A4E;
+    switch (f_type) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4 share it
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case NILFS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case jfs_magic:
+    case zfs_magic:
+    case bcachefs_magic:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::int64_t HostFs::now_ns() {
     timespec t;
     ::clock_gettime(CLOCK_REALTIME, &t);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc::dos {
@@ -25,6 +26,25 @@ struct HostStat {
     std::int64_t ctime_ns = 0; // the inode's last change, nanoseconds since the epoch
     unsigned mode = 0;         // permission bits
     std::uint64_t dev = 0, ino = 0;
+};
+
+// The names in a directory, without "." and "..", as the host lists them, in
+// one block (each name followed by a NUL): made and freed in a few steps,
+// however many names there are.
+struct NameList {
+    std::string bytes;
+    std::vector<std::uint32_t> at; // where each name starts in bytes
+    std::size_t size() const { return at.size(); }
+    std::string_view operator[](std::size_t i) const {
+        const std::size_t end = i + 1 < at.size() ? at[i + 1] - 1 : bytes.size() - 1;
+        return std::string_view(bytes).substr(at[i], end - at[i]);
+    }
+    void add(std::string_view name) {
+        at.push_back(std::uint32_t(bytes.size()));
+        bytes.append(name);
+        bytes.push_back('\0');
+    }
+    bool operator==(const NameList& o) const { return bytes == o.bytes; }
 };
 
 struct HostSpace {
@@ -97,13 +117,22 @@ class HostFs {
     // (dir + "/" + name) with no descriptor kept (-1).
     virtual Host<int> open_dir(const std::string& dir);
     virtual void close_dir(int dirfd);
-    virtual Host<std::vector<std::string>> list_at(int dirfd, const std::string& dir);
+    virtual Host<NameList> list_at(int dirfd, const std::string& dir);
     virtual Host<HostStat> lstat_at(int dirfd, const std::string& dir, const std::string& name);
+    // Whether the filesystem holding the directory (held open as dirfd, or
+    // by path) has its change times stamped by the host's own kernel at
+    // every change, through whatever path it was made (local disks and
+    // memory). False where it cannot be told, and by default.
+    virtual bool keeps_change_times(int dirfd, const std::string& dir);
 
     // The host's clock, which stamps the files' change times: nanoseconds
     // since the Unix epoch.
     virtual std::int64_t now_ns();
 };
+
+// Whether the host kernel stamps the change times of a filesystem of this
+// statfs type itself (the one list of them).
+bool change_times_kept(unsigned long f_type);
 
 // Whether a change made after `now_ns` (the host clock, read before what
 // was learnt of the file) must move the file's change time away from
@@ -129,8 +158,9 @@ class HostDir {
     ~HostDir() { reset(); }
 
     const std::string& path() const { return path_; }
-    Host<std::vector<std::string>> list() const { return fs_->list_at(fd_, path_); }
+    Host<NameList> list() const { return fs_->list_at(fd_, path_); }
     Host<HostStat> lstat(const std::string& name) const { return fs_->lstat_at(fd_, path_, name); }
+    bool keeps_change_times() const { return fs_ && fs_->keeps_change_times(fd_, path_); }
 
   private:
     void reset();

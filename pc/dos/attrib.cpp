@@ -81,7 +81,8 @@ namespace {
 
 // Reads of user.DOSATTRIB are kept by inode (Drive::attrib_cache) and
 // reused while the inode's change time and size stay as they were; a read
-// is kept only when that change time was settled (hostfs.h) before it.
+// is kept only when that change time was settled (hostfs.h) before it, on a
+// drive whose change times the host kernel stamps itself.
 constexpr std::size_t cache_limit = 16384; // inodes kept per drive at least
 
 template <class Path>
@@ -107,7 +108,7 @@ std::optional<unsigned char> stored_value(HostFs& fs, Drive& d, const HostStat& 
     } else if (v.error().code != ENODATA) {
         return std::nullopt; // unreadable now: nothing learnt
     }
-    if (settled(st, now)) {
+    if (d.stamped && settled(st, now)) {
         if (seen.size() >= std::max(cache_limit, 2 * d.attrib_room)) seen.clear();
         seen.put(key, AttribCache::Seen{st.ctime_ns, st.size, stored});
     } else {

@@ -23,6 +23,7 @@ Dos::Dos(Memory& m, Clock& c, Devices devs, const DosSettings& s)
         d->mount = mt;
         auto real = fs_->real_path(mt.host_dir);
         d->root = real ? *real : mt.host_dir;
+        d->stamped = fs_->keeps_change_times(-1, d->root);
         drives_[std::size_t(l - 'A')] = std::move(d);
         last = std::max(last, l - 'A' + 1);
     }

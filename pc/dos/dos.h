@@ -172,9 +172,10 @@ class Dos final {
     // known unchanged since it was read; else null.
     std::shared_ptr<const Listing> kept_listing(const HostStat& dir);
     // The listing of a directory just read (the map made before when the
-    // names are the same); `now` is the host clock before the read.
-    std::shared_ptr<const Listing> listing(std::vector<std::string> host, const HostStat& dir,
-                                           std::int64_t now);
+    // names are the same); `now` is the host clock before the read,
+    // `stamped` whether the host kernel stamps the directory's change times.
+    std::shared_ptr<const Listing> listing(NameList host, const HostStat& dir, std::int64_t now,
+                                           bool stamped);
     void keep_first(KeptListing* kept);
     void sync_tables();
     Process& proc() { return procs_.back(); }

@@ -88,6 +88,10 @@ struct Drive {
     int tries = 0;                      // not ready: this many more accesses fail, then ready
     std::optional<std::uint64_t> quota; // bytes that may still be added
     bool xattrs = true;                 // false once the host said it has none
+    // Whether the host kernel stamps the change times of the root's
+    // filesystem itself (HostFs::keeps_change_times): only then are the
+    // attributes read kept while a file's change time stands.
+    bool stamped = false;
     // Attributes kept for the host files (by device and inode) where the
     // filesystem has no extended attributes.
     std::map<std::pair<std::uint64_t, std::uint64_t>, unsigned char> attrib_store;

@@ -76,7 +76,7 @@ Result<FindEntry> Dos::find_first(std::string_view text, u8 mask, FindState stat
             const std::int64_t now = fs_->now_ns();
             auto list = s.dir.list();
             if (!list) return from_errno(list.error().code, DosError::path_not_found);
-            s.listing = listing(std::move(*list), L->st, now);
+            s.listing = listing(std::move(*list), L->st, now, s.dir.keeps_change_times());
         }
     }
     s.pattern = tmpl;
@@ -114,10 +114,38 @@ Result<FindEntry> Dos::find_next(FindState state) {
     return deliver(s, state);
 }
 
-const std::string* Listing::host_of(std::string_view dos) const {
-    const auto it = std::lower_bound(entries.begin(), entries.end(), dos,
-                                     [](const names::Entry& e, std::string_view d) { return e.dos < d; });
-    return it != entries.end() && it->dos == dos ? &it->host : nullptr;
+Listing::Listing(NameList host) : host_(std::move(host)) {
+    std::vector<std::string_view> views(host_.size());
+    for (std::size_t i = 0; i < views.size(); ++i)
+        views[i] = host_[i];
+    const std::vector<names::Packed> dos = names::dos_names(views);
+    order_.reserve(dos.size());
+    for (std::size_t i = 0; i < dos.size(); ++i)
+        if (dos[i] != names::Packed{}) // else the name has no DOS name: not shown
+            order_.push_back(Key{dos[i], std::uint32_t(i)});
+}
+
+void Listing::order_through(std::size_t k) const {
+    // Each stretch at least doubles what is ordered, so going through all
+    // the entries costs about one sort.
+    const auto before = [](const Key& a, const Key& b) { return a.dos < b.dos; };
+    const std::size_t to =
+        std::min(order_.size(), std::max({k + 1, 2 * sorted_, std::size_t(1024)}));
+    const auto from = order_.begin() + long(sorted_), mid = order_.begin() + long(to);
+    if (mid != order_.end()) std::nth_element(from, mid, order_.end(), before);
+    std::sort(from, mid, before);
+    sorted_ = to;
+}
+
+std::optional<std::string_view> Listing::host_of(std::string_view dos) const {
+    if (order_.empty()) return std::nullopt;
+    index(order_.size() - 1); // all in order
+    const names::Packed want = names::Packed::of(dos);
+    const auto it =
+        std::lower_bound(order_.begin(), order_.end(), want,
+                         [](const Key& k, const names::Packed& d) { return k.dos < d; });
+    if (it == order_.end() || it->dos != want || dos.size() > 12) return std::nullopt;
+    return host_[it->at];
 }
 
 std::shared_ptr<const Listing> Dos::kept_listing(const HostStat& dir) {
@@ -129,26 +157,22 @@ std::shared_ptr<const Listing> Dos::kept_listing(const HostStat& dir) {
     return nullptr;
 }
 
-std::shared_ptr<const Listing> Dos::listing(std::vector<std::string> host, const HostStat& dir,
-                                            std::int64_t now) {
-    auto kept = std::find_if(listings_.begin(), listings_.end(),
-                             [&](const KeptListing& k) { return k.listing && k.listing->host == host; });
+std::shared_ptr<const Listing> Dos::listing(NameList host, const HostStat& dir, std::int64_t now,
+                                            bool stamped) {
+    auto kept = std::find_if(listings_.begin(), listings_.end(), [&](const KeptListing& k) {
+        return k.listing && k.listing->host() == host;
+    });
     if (kept == listings_.end()) {
         kept = listings_.end() - 1;
-        auto made = std::make_shared<Listing>();
-        made->entries = names::map_directory(host);
-        made->fcbs.reserve(made->entries.size());
-        for (const names::Entry& e : made->entries)
-            made->fcbs.push_back(names::fcb_form(e.dos));
-        made->host = std::move(host);
-        kept->listing = std::move(made);
+        kept->listing = std::make_shared<const Listing>(std::move(host));
     }
     kept->dev = dir.dev;
     kept->ino = dir.ino;
     kept->mtime = dir.mtime;
     kept->ctime_ns = dir.ctime_ns;
-    // A filesystem that keeps no change times (0) gives nothing to trust.
-    kept->trusted = dir.ctime_ns != 0 && settled(dir, now);
+    // A filesystem that keeps no change times (0), or whose times the host
+    // kernel does not stamp itself, gives nothing to trust.
+    kept->trusted = stamped && dir.ctime_ns != 0 && settled(dir, now);
     keep_first(&*kept);
     return listings_.front().listing;
 }
@@ -161,7 +185,7 @@ void Dos::keep_first(KeptListing* kept) {
     listings_.front() = std::move(k);
     std::size_t in_use = 0;
     for (const auto& l : listings_)
-        if (l.listing) in_use += l.listing->entries.size();
+        if (l.listing) in_use += l.listing->size();
     for (auto& d : drives_)
         if (d) d->attrib_room = in_use;
 }
@@ -190,36 +214,43 @@ Result<FindEntry> Dos::deliver(Search& s, FindState state) {
         // Only the entries given first can be the label, "." or "..": the
         // host's listing has none of them.
         const bool given_first = i < s.first.size();
-        const names::Entry& e = s[i++];
+        const std::size_t k = i++;
         FindEntry out;
-        out.name = e.dos;
-        if (given_first && e.host.empty()) { // the volume label
+        std::string host;
+        if (given_first) {
+            out.name = s.first[k].dos;
+            host = s.first[k].host;
+        } else {
+            out.name = s.listing->dos_name(k - s.first.size()).str();
+            host = s.listing->host_name(k - s.first.size());
+        }
+        if (given_first && host.empty()) { // the volume label
             auto st = fs_->stat(d.root);
             out.attrib = attrib::label;
             if (st) out.stamp = stamps_(st->mtime);
             leave(i);
             return out;
         }
-        const bool dot = given_first && e.host == ".";
-        const bool dotdot = given_first && e.host == "..";
+        const bool dot = given_first && host == ".";
+        const bool dotdot = given_first && host == "..";
         // Names in the directory are looked at relative to it; "." and ".."
         // and links by path, to see where they lead.
         auto st = dot      ? fs_->lstat(s.dir.path())
                   : dotdot ? fs_->lstat(s.dir.path() + "/..")
-                           : s.dir.lstat(e.host);
+                           : s.dir.lstat(host);
         if (!st) continue; // gone since the search began
         std::string real;  // where a link or ".." leads
         if (st->kind == HostStat::Kind::link || dotdot) {
-            auto rp = fs_->real_path(s.dir.path() + "/" + e.host);
+            auto rp = fs_->real_path(s.dir.path() + "/" + host);
             if (!rp || (*rp != d.root && rp->rfind(d.root + "/", 0) != 0)) continue;
             real = std::move(*rp);
             st = fs_->stat(real);
             if (!st) continue;
         }
         if (st->kind != HostStat::Kind::file && st->kind != HostStat::Kind::dir) continue;
-        out.attrib = !real.empty()   ? attrib::get(*fs_, d, real, *st)
-                     : dot           ? attrib::get(*fs_, d, s.dir.path(), *st)
-                                     : attrib::get(*fs_, d, s.dir.path(), e.host, *st);
+        out.attrib = !real.empty() ? attrib::get(*fs_, d, real, *st)
+                     : dot         ? attrib::get(*fs_, d, s.dir.path(), *st)
+                                   : attrib::get(*fs_, d, s.dir.path(), host, *st);
         if (out.attrib & selective & ~mask) continue;
         out.stamp = stamps_(st->mtime);
         out.size = st->kind == HostStat::Kind::dir

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
+#include <unordered_map>
 
 namespace pc::dos::names {
 
@@ -25,23 +25,38 @@ std::string upper(std::string_view s) {
 // Characters of a host name as they may stand in an alias: letters in upper
 // case, other allowed characters as they are, blanks and dots dropped, and
 // anything else (wildcards, separators, bytes of other encodings) as '_'.
-std::string clean(std::string_view s, std::size_t max) {
-    std::string r;
+// Writes at most `max` characters at `out`; returns how many.
+std::size_t clean(std::string_view s, std::size_t max, char* out) {
+    std::size_t n = 0;
     for (char c : s) {
-        if (r.size() == max) break;
+        if (n == max) break;
         const auto u = static_cast<unsigned char>(c);
         if (c == ' ' || c == '.') continue;
-        r += valid_char(u) ? upper(c) : '_';
+        out[n++] = valid_char(u) ? upper(c) : '_';
     }
-    return r;
+    return n;
 }
 
-std::uint32_t hash(std::string_view s, unsigned salt) {
+// A DOS name being put together, at most 12 characters.
+struct Short {
+    char c[12];
+    std::size_t n = 0;
+    std::string_view view() const { return {c, n}; }
+};
+
+Short alias_of(std::string_view host, unsigned salt);
+
+std::uint32_t fnv(std::string_view s) {
     std::uint32_t h = 2166136261u; // FNV-1a
     for (char c : s) {
         h ^= static_cast<unsigned char>(c);
         h *= 16777619u;
     }
+    return h;
+}
+
+// The hash of a name (its FNV-1a `h`) for one salt.
+std::uint32_t salted(std::uint32_t h, unsigned salt) {
     h ^= salt * 0x9E3779B9u;
     h ^= h >> 16; // spread the low bits that the base-36 digits take
     h *= 0x85EBCA6Bu;
@@ -111,12 +126,17 @@ bool fcb_match(const Fcb& pattern, const Fcb& name) {
 }
 
 bool device_name(std::string_view name) {
-    const std::string base = upper(name.substr(0, name.find('.')));
-    static constexpr std::string_view devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1",
-                                                   "COM2", "COM3", "COM4", "LPT1", "LPT2",
-                                                   "LPT3", "CLOCK$"};
-    for (std::string_view d : devices)
-        if (base == d) return true;
+    const std::string_view base = name.substr(0, name.find('.'));
+    static constexpr std::string_view devices[] = {"CON",  "PRN",  "AUX",  "NUL",
+                                                   "COM1", "COM2", "COM3", "COM4",
+                                                   "LPT1", "LPT2", "LPT3", "CLOCK$"};
+    for (std::string_view d : devices) {
+        if (base.size() != d.size()) continue;
+        std::size_t i = 0;
+        while (i < d.size() && upper(base[i]) == d[i])
+            ++i;
+        if (i == d.size()) return true;
+    }
     return false;
 }
 
@@ -135,50 +155,264 @@ bool fits(std::string_view host) {
     return true;
 }
 
-std::string alias(std::string_view host, unsigned salt) {
-    // The extension is what follows the last dot, unless that dot leads the
-    // name (".profile" has none).
-    std::size_t dot = host.rfind('.');
-    if (dot == 0 || dot == std::string_view::npos) dot = host.size();
-    std::string base = clean(host.substr(0, dot), 4);
-    if (base.empty()) base.push_back('_');
-    const std::string ext = dot < host.size() ? clean(host.substr(dot + 1), 3) : std::string();
-    static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::uint32_t h = hash(host, salt) % (36u * 36u * 36u);
-    std::string tail(3, '0');
-    for (int i = 2; i >= 0; --i, h /= 36)
-        tail[std::size_t(i)] = digits[h % 36];
-    std::string r = base + '~' + tail;
-    if (!ext.empty()) r += '.' + ext;
+namespace {
+
+// The aliases of one host name: what stays the same from salt to salt is
+// worked out once.
+class Aliases {
+  public:
+    explicit Aliases(std::string_view host) : fnv_(fnv(host)) {
+        // The extension is what follows the last dot, unless that dot leads
+        // the name (".profile" has none).
+        std::size_t dot = host.rfind('.');
+        if (dot == 0 || dot == std::string_view::npos) dot = host.size();
+        base_.n = clean(host.substr(0, dot), 4, base_.c);
+        if (base_.n == 0) base_.c[base_.n++] = '_';
+        if (dot < host.size()) ext_.n = clean(host.substr(dot + 1), 3, ext_.c);
+    }
+    static constexpr std::uint32_t tails = 36u * 36u * 36u; // aliases of one family
+    // The three base-36 characters after the '~' for a salt, as a number.
+    std::uint32_t tail(unsigned salt) const { return salted(fnv_, salt) % tails; }
+    Short operator()(unsigned salt) const { return with_tail(tail(salt)); }
+    Short with_tail(std::uint32_t h) const {
+        static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        Short r = base_;
+        r.c[r.n++] = '~';
+        for (int i = 2; i >= 0; --i, h /= 36)
+            r.c[r.n + std::size_t(i)] = digits[h % 36];
+        r.n += 3;
+        if (ext_.n) {
+            r.c[r.n++] = '.';
+            for (std::size_t i = 0; i < ext_.n; ++i)
+                r.c[r.n++] = ext_.c[i];
+        }
+        return r;
+    }
+
+    // The family (the aliases' first four characters and extension) as a
+    // number.
+    std::uint64_t family() const {
+        std::uint64_t k = base_.n << 4 | ext_.n;
+        for (std::size_t i = 0; i < base_.n; ++i)
+            k = k << 8 | static_cast<unsigned char>(base_.c[i]);
+        for (std::size_t i = 0; i < ext_.n; ++i)
+            k = k << 8 | static_cast<unsigned char>(ext_.c[i]);
+        return k;
+    }
+
+  private:
+    std::uint32_t fnv_;
+    Short base_, ext_;
+};
+
+Short alias_of(std::string_view host, unsigned salt) {
+    return Aliases(host)(salt);
+}
+
+Packed pack(const Short& s) {
+    return Packed::of(s.view());
+}
+
+// The packed DOS name of a host name that fits: upper-cased.
+Packed pack_upper(std::string_view h) {
+    Packed p;
+    for (std::size_t i = 0; i < 12; ++i) {
+        const std::uint64_t c = i < h.size() ? static_cast<unsigned char>(upper(h[i])) : 0;
+        if (i < 8)
+            p.hi |= c << (56 - 8 * i);
+        else
+            p.lo |= std::uint32_t(c << (24 - 8 * (i - 8)));
+    }
+    return p;
+}
+
+// An open-addressing table of the DOS names of one directory: which host
+// name keeps each name that fits, and which host names have each as the
+// first alias they would take.
+class NameTable {
+  public:
+    struct Slot {
+        Packed key;
+        std::int32_t fit = -1;            // the host name whose own name this is
+        std::int32_t first = -1;          // a host name whose first alias this is
+        std::uint32_t aliased = 0;        // how many host names that is
+        bool used = false, taken = false; // taken: given as a later alias
+    };
+    explicit NameTable(std::size_t n) { make(n); }
+    Slot& at(const Packed& k) {
+        std::size_t i = place(k);
+        if (!slots_[i].used) {
+            if (2 * (count_ + 1) > slots_.size()) { // kept at most half full
+                std::vector<Slot> old = std::move(slots_);
+                make(count_ + 1);
+                for (const Slot& s : old)
+                    if (s.used) slots_[place(s.key)] = s;
+                i = place(k);
+            }
+            ++count_;
+            slots_[i].used = true;
+            slots_[i].key = k;
+        }
+        return slots_[i];
+    }
+    Slot* find(const Packed& k) {
+        Slot& s = slots_[place(k)];
+        return s.used ? &s : nullptr;
+    }
+
+  private:
+    void make(std::size_t n) {
+        std::size_t size = 16;
+        while (size < 2 * n)
+            size *= 2;
+        slots_.assign(size, Slot{});
+        mask_ = size - 1;
+    }
+    // Where k is, or the free slot where it would go.
+    std::size_t place(const Packed& k) const {
+        const std::uint64_t h = (k.hi ^ (std::uint64_t(k.lo) << 21) ^ k.lo) * 0x9E3779B97F4A7C15u;
+        std::size_t i = std::size_t(h >> 32) & mask_;
+        while (slots_[i].used && slots_[i].key != k)
+            i = (i + 1) & mask_;
+        return i;
+    }
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0, count_ = 0;
+};
+
+} // namespace
+
+Packed Packed::of(std::string_view dos) {
+    Packed p;
+    for (std::size_t i = 0; i < 12 && i < dos.size(); ++i) {
+        const std::uint64_t c = static_cast<unsigned char>(dos[i]);
+        if (i < 8)
+            p.hi |= c << (56 - 8 * i);
+        else
+            p.lo |= std::uint32_t(c << (24 - 8 * (i - 8)));
+    }
+    return p;
+}
+
+std::string Packed::str() const {
+    std::string r;
+    r.reserve(12);
+    for (int i = 0; i < 12; ++i) {
+        const char c = char(i < 8 ? hi >> (56 - 8 * i) : lo >> (24 - 8 * (i - 8)));
+        if (!c) break;
+        r += c;
+    }
     return r;
 }
 
+std::string alias(std::string_view host, unsigned salt) {
+    return std::string(alias_of(host, salt).view());
+}
+
+// Each name that fits keeps it (of names alike in upper case, the smallest
+// in byte order); every other one takes the first of its aliases (salt 0,
+// 1, ... below alias_salts) not yet given, going through them in byte order. Most take their
+// first alias unopposed: only where a first alias meets a name that fits
+// or another first alias do the names concerned go through in byte order,
+// together with any whose first alias one of them takes on the way.
+std::vector<Packed> dos_names(const std::vector<std::string_view>& host) {
+    const std::size_t n = host.size();
+    std::vector<Packed> dos(n);
+    std::vector<std::int32_t> others;
+    NameTable table(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!fits(host[i])) {
+            others.push_back(std::int32_t(i));
+            continue;
+        }
+        dos[i] = pack_upper(host[i]);
+        NameTable::Slot& s = table.at(dos[i]);
+        if (s.fit < 0) {
+            s.fit = std::int32_t(i);
+        } else if (host[i] < host[std::size_t(s.fit)]) {
+            others.push_back(s.fit);
+            s.fit = std::int32_t(i);
+        } else {
+            others.push_back(std::int32_t(i));
+        }
+    }
+    for (const std::int32_t i : others) {
+        dos[std::size_t(i)] = pack(alias_of(host[std::size_t(i)], 0));
+        NameTable::Slot& s = table.at(dos[std::size_t(i)]);
+        if (s.aliased++ == 0) s.first = i;
+    }
+    // The names whose first alias meets another name, smallest first.
+    const auto later = [&](std::int32_t a, std::int32_t b) {
+        return host[std::size_t(b)] < host[std::size_t(a)];
+    };
+    std::vector<std::int32_t> queue;
+    for (const std::int32_t i : others) {
+        const NameTable::Slot& s = *table.find(dos[std::size_t(i)]);
+        if (s.fit >= 0 || s.aliased > 1) queue.push_back(i);
+    }
+    if (queue.empty()) return dos;
+    std::vector<bool> done(n);
+    // For each family met, the aliases known to be given for good (a name
+    // that fits, or taken): a bit each, small enough to stay in the cache
+    // where a crowded family has its names try many aliases.
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> given;
+    std::make_heap(queue.begin(), queue.end(), later);
+    while (!queue.empty()) {
+        std::pop_heap(queue.begin(), queue.end(), later);
+        const std::int32_t j = queue.back();
+        queue.pop_back();
+        if (done[std::size_t(j)]) continue;
+        const std::string_view h = host[std::size_t(j)];
+        const Aliases aliases(h);
+        std::vector<std::uint64_t>& bits = given[aliases.family()];
+        if (bits.empty()) bits.resize((Aliases::tails + 63) / 64);
+        dos[std::size_t(j)] = Packed{}; // none, unless one is free below
+        done[std::size_t(j)] = true;
+        for (unsigned salt = 0; salt < alias_salts; ++salt) {
+            const std::uint32_t t = aliases.tail(salt);
+            if (bits[t / 64] >> (t % 64) & 1) continue;
+            const Packed a = pack(aliases.with_tail(t));
+            // A name no other has or had is free (and is put in the table
+            // only when taken, so the tries of a crowded family cost no room).
+            if (NameTable::Slot* f = table.find(a)) {
+                if (f->fit >= 0 || f->taken) {
+                    bits[t / 64] |= std::uint64_t(1) << (t % 64);
+                    continue;
+                }
+                // A name before this one in byte order whose first alias
+                // this is, and that met no other, takes it at its turn.
+                if (f->aliased == 1 && f->first != j && !done[std::size_t(f->first)] &&
+                    host[std::size_t(f->first)] < h)
+                    continue;
+            }
+            NameTable::Slot& s = table.at(a);
+            s.taken = true;
+            bits[t / 64] |= std::uint64_t(1) << (t % 64);
+            dos[std::size_t(j)] = a;
+            // A name after this one whose first alias it was must now look
+            // further (those that met another are in the queue already).
+            if (s.aliased == 1 && s.first != j && !done[std::size_t(s.first)]) {
+                queue.push_back(s.first);
+                std::push_heap(queue.begin(), queue.end(), later);
+            }
+            break;
+        }
+    }
+    return dos;
+}
+
 std::vector<Entry> map_directory(std::vector<std::string> host_names) {
-    std::sort(host_names.begin(), host_names.end());
+    const std::vector<std::string_view> views(host_names.begin(), host_names.end());
+    const std::vector<Packed> dos = dos_names(views);
+    std::vector<std::size_t> order(dos.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return dos[a] < dos[b]; });
     std::vector<Entry> out;
-    std::set<std::string> used;
-    std::vector<const std::string*> others;
-    // In byte order, the first of the names that upper-case alike keeps it.
-    for (const std::string& h : host_names) {
-        if (fits(h)) {
-            std::string d = upper(h);
-            if (used.insert(d).second) {
-                out.push_back({h, std::move(d)});
-                continue;
-            }
-        }
-        others.push_back(&h);
-    }
-    for (const std::string* h : others) {
-        for (unsigned salt = 0;; ++salt) {
-            std::string a = alias(*h, salt);
-            if (used.insert(a).second) {
-                out.push_back({*h, std::move(a)});
-                break;
-            }
-        }
-    }
-    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.dos < b.dos; });
+    out.reserve(order.size());
+    for (const std::size_t i : order)
+        if (dos[i] != Packed{}) out.push_back({std::move(host_names[i]), dos[i].str()});
     return out;
 }
 

@@ -3,6 +3,8 @@
 // the lower-case host names of new files. Pure functions; see NAMES.md.
 #pragma once
 #include <array>
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,28 @@ bool fits(std::string_view host);
 // three of its extension ("LONG~K3Z.TXT"). `salt` picks another hash for
 // the rare collision.
 std::string alias(std::string_view host, unsigned salt = 0);
+// How many aliases a name may try. A family of aliases (the same four
+// characters and extension) holds 46,656; a directory with nearly that many
+// names of one family would have its last names try for ever. Where all
+// the tries are taken the name has no DOS name and is not shown.
+constexpr unsigned alias_salts = 256;
+
+// A DOS name (NAME.EXT, at most 12 characters) packed into 12 bytes,
+// first character highest and zero-padded, so that comparing two packed
+// names compares the names byte by byte.
+struct Packed {
+    std::uint64_t hi = 0;
+    std::uint32_t lo = 0;
+    static Packed of(std::string_view dos);
+    std::string str() const;
+    auto operator<=>(const Packed&) const = default;
+};
+
+// The DOS name of each host name of one directory, in the order given: the
+// names map_directory gives them, found without sorting the directory (only
+// the few names whose aliases meet are put in byte order). An empty name
+// (Packed{}) for a name left without one.
+std::vector<Packed> dos_names(const std::vector<std::string_view>& host_names);
 
 struct Entry {
     std::string host; // the host's own name
@@ -51,7 +75,8 @@ struct Entry {
 // The DOS names never collide: a name that fits keeps it (of names that
 // differ only in case, the smallest in byte order), all others get aliases,
 // given in byte order of their host names so the result depends only on the
-// set of names, never on the order the host lists them in.
+// set of names, never on the order the host lists them in. A name whose
+// aliases are all taken (alias_salts) is left out.
 std::vector<Entry> map_directory(std::vector<std::string> host_names);
 // The host name of one DOS name in that directory, if any. Cheaper than the
 // whole map when `dos` has no '~' (then it cannot be an alias).

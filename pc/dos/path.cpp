@@ -116,7 +116,7 @@ Result<Dos::Located> Dos::locate(const Parsed& p) {
         const DosError missing = last ? DosError::file_not_found : DosError::path_not_found;
         std::optional<std::string> host;
         if (const auto kept = kept_listing(dir_st)) {
-            if (const std::string* h = kept->host_of(p.parts[k])) host = *h;
+            if (const auto h = kept->host_of(p.parts[k])) host = std::string(*h);
         } else {
             auto list = fs_->list(dir);
             if (!list) return from_errno(list.error().code, DosError::path_not_found);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -279,6 +280,76 @@ TEST_F(Find, NamesKeptForAnUnchangedDirectoryFollowEveryChangeInIt) {
     EXPECT_GE(h, 0);
     rt->_close(h);
     EXPECT_EQ(rt->_open("C:\\SUBDIR\\NEW.TXT", 0), -1); // went with the old directory
+}
+
+// A folder seen through a FUSE mount (bindfs) and changed through its own
+// path: the host kernel keeps what the FUSE filesystem said of the folder
+// for a while, so its change time stands still while names come and go.
+// Nothing read through such a mount is kept: every find reads it again.
+TEST_F(Find, NamesOnAFuseMountAreReadAgainAtEveryFind) {
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no /dev/fuse here";
+    if (std::system("bindfs --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "bindfs is not installed (tools/deps.sh installs it)";
+    testing_support::Tree mnt;
+    d.file("one.txt", "1").file("two.txt", "2").file("three.txt", "3").file("probe.dat", "small");
+    const std::string bind = "bindfs '" + d.root() + "' '" + mnt.root() + "' 2>/dev/null";
+    if (std::system(bind.c_str()) != 0) GTEST_SKIP() << "bindfs cannot mount here";
+    struct Unmount { // before the mount point's tree goes
+        std::string at;
+        ~Unmount() {
+            const std::string cmd =
+                "fusermount3 -u '" + at + "' 2>/dev/null || umount '" + at + "'";
+            if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not unmount " << at;
+        }
+    } unmount{mnt.root()};
+    EXPECT_FALSE(pc::dos::posix_fs()->keeps_change_times(-1, mnt.root()));
+
+    settings.dos.mounts.push_back(mount('E', mnt));
+    boot();
+    auto names = [](dos_test::probe& p) {
+        std::set<std::string> out;
+        ffblk f;
+        for (int r = p.findfirst("E:\\*.*", &f, 0); r == 0; r = p.findnext(&f))
+            out.insert(f.ff_name + std::string(":") + std::to_string(f.ff_fsize));
+        return out;
+    };
+    EXPECT_EQ(names(*rt),
+              (std::set<std::string>{"ONE.TXT:1", "PROBE.DAT:5", "THREE.TXT:1", "TWO.TXT:1"}));
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a file made", [&] { d.file("late.txt", "late"); }},
+        {"a file renamed", [&] { std::filesystem::rename(d.path("two.txt"), d.path("new2.txt")); }},
+        {"a file renamed over another",
+         [&] { std::filesystem::rename(d.path("one.txt"), d.path("three.txt")); }},
+        {"a file grown", [&] { d.file("probe.dat", "not small any more"); }},
+    };
+    // What a host program sees through the mount (sizes too are as the
+    // host kernel keeps them for a while).
+    auto through_mount = [&] {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(mnt.root())) {
+            std::string n = e.path().filename().string();
+            std::transform(n.begin(), n.end(), n.begin(), ::toupper);
+            out.insert(n + ":" + std::to_string(e.file_size()));
+        }
+        return out;
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        // Read when the folder's time has settled (on a local disk the
+        // names would be kept from here) and once more, which leaves the
+        // folder's attributes in the host kernel's cache (a read of the
+        // folder itself makes the kernel ask again); changed; read again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        names(*rt);
+        names(*rt);
+        change();
+        const auto seen = names(*rt);
+        EXPECT_EQ(seen, through_mount());
+    }
+    std::set<std::string> last;
+    for (const std::string& n : names(*rt))
+        last.insert(n.substr(0, n.find(':')));
+    EXPECT_EQ(last, (std::set<std::string>{"LATE.TXT", "NEW2.TXT", "PROBE.DAT", "THREE.TXT"}));
 }
 
 TEST_F(Find, EntriesGoneOrChangedBetweenFirstAndNextAreSeenAsTheyAreNow) {

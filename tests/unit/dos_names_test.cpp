@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <random>
 #include <set>
 
 namespace {
@@ -130,6 +133,109 @@ TEST(DosNames, CharactersDosCannotShowBecomeUnderscores) {
     EXPECT_EQ(names::alias(".profile").substr(0, 5), "PROF~");
     EXPECT_EQ(names::alias("a*b?c.t*t").substr(0, 4), "A_B_");
     EXPECT_EQ(names::alias("a*b?c.t*t").substr(8), ".T_T");
+}
+
+// The aliases of these names are what users have seen on their drives
+// since the first release: the hash and the salts must not move.
+TEST(DosNames, AliasesKeepTheirSpelling) {
+    struct Case {
+        const char* host;
+        unsigned salt;
+        const char* alias;
+    };
+    const Case cases[] = {
+        {"My Long Document.text", 0, "MYLO~WJW.TEX"},
+        {"My Long Document.text", 2, "MYLO~2QI.TEX"},
+        {".profile", 0, "PROF~SQF"},
+        {"test [test]", 1, "TEST~TX9"},
+        {"caf\xC3\xA9.txt", 0, "CAF_~0GD.TXT"},
+        {"con", 0, "CON~948"},
+        {"a.b.c.d", 0, "ABC~ZLL.D"},
+        {"x", 1, "X~868"},
+        {"...", 0, "_~XNE"},
+        {"README.TXT.bak", 2, "READ~KT7.BAK"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names::alias(c.host, c.salt), c.alias) << c.host << " salt " << c.salt;
+}
+
+// The rule of the map in its plainest form: every name sorted; those that
+// fit keep their name, the smallest of a case group first; then the others
+// in byte order, each taking its first alias not yet given (of as many as
+// it may try; none left, it is not shown).
+std::vector<names::Entry> mapped_one_by_one(std::vector<std::string> dir) {
+    std::sort(dir.begin(), dir.end());
+    std::set<std::string> used;
+    std::vector<names::Entry> out;
+    std::vector<std::string> others;
+    for (const std::string& h : dir) {
+        std::string d = h;
+        for (char& c : d)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (names::fits(h) && used.insert(d).second)
+            out.push_back({h, d});
+        else
+            others.push_back(h);
+    }
+    for (const std::string& h : others)
+        for (unsigned salt = 0; salt < names::alias_salts; ++salt)
+            if (std::string a = names::alias(h, salt); used.insert(a).second) {
+                out.push_back({h, a});
+                break;
+            }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.dos < b.dos; });
+    return out;
+}
+
+// Large directories map without sorting all their names: the result must
+// still be that of the plain rule, also where aliases meet each other, a
+// name that fits, or the alias another name moved on to.
+TEST(DosNames, TheMapOfALargeDirectoryFollowsThePlainRule) {
+    std::mt19937 rng(27);
+    const auto pick = [&](std::size_t n) { return std::size_t(rng() % n); };
+    struct Shape {
+        const char* what;
+        std::size_t names;
+        std::function<std::string()> name;
+    };
+    const Shape shapes[] = {
+        // 30,000 long names in 46,656 aliases of one prefix: thousands meet.
+        {"long names of one prefix", 30'000,
+         [&] { return "photo from the trip " + std::to_string(pick(200'000)) + ".jpeg"; }},
+        // Names that fit and look like those aliases, with case twins.
+        {"aliases, names like them and case twins", 20'000,
+         [&] {
+             static constexpr char b36[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+             switch (pick(4)) {
+             case 0:
+                 return std::string("phot~") + b36[pick(36)] + b36[pick(36)] + b36[pick(36)] +
+                        ".jpe";
+             case 1:
+                 return std::string(pick(2) ? "Ab" : "aB") + char('a' + pick(26)) + ".t";
+             default:
+                 return "photo from the trip " + std::to_string(pick(60'000)) + ".jpeg";
+             }
+         }},
+        {"a few names", 12, [&] { return "Long name " + std::to_string(pick(20)); }},
+        // More names of one family than it has aliases: the last find none.
+        {"a family of aliases overfull", 48'000,
+         [&] { return "My Photo " + std::to_string(pick(1'000'000)) + ".jpeg"; }},
+    };
+    for (const Shape& sh : shapes) {
+        SCOPED_TRACE(sh.what);
+        std::set<std::string> set;
+        while (set.size() < sh.names)
+            set.insert(sh.name());
+        std::vector<std::string> dir(set.begin(), set.end());
+        std::shuffle(dir.begin(), dir.end(), rng);
+        const auto want = mapped_one_by_one(dir), got = names::map_directory(dir);
+        ASSERT_EQ(got.size(), want.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            differ += got[i].host != want[i].host || got[i].dos != want[i].dos;
+        EXPECT_EQ(differ, 0u);
+        EXPECT_EQ(got.size() < dir.size(), sh.names > 46'656);
+    }
 }
 
 TEST(DosNames, NewFilesGetLowerCaseHostNames) {

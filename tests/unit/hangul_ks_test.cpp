@@ -175,6 +175,39 @@ TEST_F(KsString, LeadByteBeforeTheTerminatorKeepsIt) {
     EXPECT_EQ(convert("\x88", 1), std::string(" \0#", 3));
 }
 
+// The string is converted whole however long it is, also where its offset
+// wraps past FFFFh to the segment's start; each code as f_ks_to_johab has it.
+TEST_F(KsString, LongStringsAndStringsAcrossTheOffsetWrapConvertWhole) {
+    std::string text;
+    for (int i = 0; text.size() < 1500; ++i) {
+        text += char(0xB0 + i % 25);
+        text += char(0xA1 + i * 7 % 94);
+        if (i % 7 == 0) text += 'x';
+    }
+    std::string want;
+    for (std::size_t i = 0; i < text.size();) {
+        if (u8(text[i]) < 0xA1) {
+            want += text[i++];
+            continue;
+        }
+        const u16 j = f_ks_to_johab(u16(u8(text[i]) << 8 | u8(text[i + 1])));
+        want += char(j >> 8);
+        want += char(j);
+        i += 2;
+    }
+    const far_ptr<char> copied = l.r.far_copy(text);
+    const far_ptr<char> wrapping(copied.memory(), 0x6000, 0xFFF0);
+    for (std::size_t i = 0; i <= text.size(); ++i)
+        wrapping[long(i)] = i < text.size() ? text[i] : '\0';
+    for (const far_ptr<char>& s : {copied, wrapping}) {
+        EXPECT_EQ(f_str_to_johab(s), text.size());
+        std::string got;
+        for (std::size_t i = 0; i <= text.size(); ++i)
+            got += char(s[long(i)]);
+        EXPECT_EQ(got, want + '\0') << std::hex << s.seg() << ":" << s.off();
+    }
+}
+
 TEST_F(KsString, StringRoundTripsThroughJohab) {
     const std::string before = "\xC7\xD1\xB1\xDB 1992 \xA1\xDA\xCA\xA1";
     const far_ptr<char> s = l.r.far_copy(before);
