@@ -308,19 +308,22 @@ TEST_F(Opral, AClickChoosesAnItem) {
 // window frames are drawn.
 TEST_F(Opral, NothingOldStaysUnderThePointer) {
     install();
-    const std::string menu_click = "<mouse 320 104><click left>", lesson_click = "<mouse 320 88><click left>";
+    const std::string menu_click = "<mouse 320 104><click left>",
+                      lesson_click = "<mouse 320 88><click left>";
     const struct {
         const char* what;
         std::string pointer_over, parked; // the same screens, reached two ways
     } cases[] = {
         {"a click opens a chapter", menu_click, "<Down><Down><Enter>"},
         {"a click opens a lesson", menu_click + lesson_click, "<Down><Down><Enter><Down><Enter>"},
-        {"a click makes the explanation active", menu_click + lesson_click + "<mouse 320 300><click left>",
+        {"a click makes the explanation active",
+         menu_click + lesson_click + "<mouse 320 300><click left>",
          "<Down><Down><Enter><Down><Enter><Tab>"},
         {"Down moves the menu's cursor", "<mouse 320 72><Down>", "<Down>"},
         {"PgDn scrolls a pane", "<Enter><Enter><mouse 320 80><PgDn>", "<Enter><Enter><PgDn>"},
     };
-    for (const auto& [adapter, name] : {std::pair{pc::Adapter::vga, "vga"}, {pc::Adapter::hercules, "herc"}}) {
+    for (const auto& [adapter, name] :
+         {std::pair{pc::Adapter::vga, "vga"}, {pc::Adapter::hercules, "herc"}}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(name) + ": " + c.what);
             const std::string away = "<mouse 600 200>";
@@ -342,7 +345,8 @@ TEST_F(Opral, NothingOldStaysUnderThePointer) {
                             << ")";
             if (n) {
                 EXPECT_EQ(pc::front::write_png(a, testing_support::picture_path(
-                                                      "opral_under_pointer_" + std::string(name) + ".png")),
+                                                      "opral_under_pointer_" + std::string(name) +
+                                                      "_" + std::to_string(&c - cases) + ".png")),
                           "");
             }
         }
