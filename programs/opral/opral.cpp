@@ -114,6 +114,18 @@ class Menu {
         call("H_TEXTMODE");
     }
     void clear() { call("H_SCROLL", {0, 0, rows_ - 1, cols_ - 1, 0, black}); }
+    // Runs `draw` with the mouse pointer hidden, and shows it again if it
+    // was shown. The library's pointer is drawn into the screen over a copy
+    // of the pixels it covers, and only its windows and dialogs take it
+    // away while they draw; text and fills go under it unseen, so a screen
+    // drawn around a shown pointer would get the old pixels back where the
+    // pointer stood as soon as it moves.
+    template <class Draw> void hidden(Draw draw) {
+        const bool shown = flag("M_CURSOR");
+        if (shown) call("M_OFF");
+        draw();
+        if (shown) call("M_ON");
+    }
     void help(const char* text) {
         say(rows_ - 1, 1, fit(text, std::size_t(cols_ - 2)), white, black);
     }
@@ -237,12 +249,14 @@ class Menu {
             widest = std::max(widest, s.size() + 2);
         const int width = std::min(int(widest), cols_ - 8);
         const int c1 = (cols_ - (width + 4)) / 2, r1 = 1;
-        clear();
-        window(r1, c1, r1 + int(items.size()) + 3, c1 + width + 3, title);
         const ListPlace p{r1 + 3, c1 + 2, width};
-        for (std::size_t i = 0; i < items.size(); ++i)
-            draw_item(p, items, int(i), int(i) == sel);
-        help(texts::menu_help);
+        hidden([&] {
+            clear();
+            window(r1, c1, r1 + int(items.size()) + 3, c1 + width + 3, title);
+            for (std::size_t i = 0; i < items.size(); ++i)
+                draw_item(p, items, int(i), int(i) == sel);
+            help(texts::menu_help);
+        });
         return p;
     }
     void draw_item(const ListPlace& p, const std::vector<std::string>& items, int i, bool chosen) {
@@ -273,8 +287,10 @@ class Menu {
                 choose = true;
             }
             if (next != sel) {
-                draw_item(p, items, sel, false);
-                draw_item(p, items, next, true);
+                hidden([&] {
+                    draw_item(p, items, sel, false);
+                    draw_item(p, items, next, true);
+                });
                 sel = next;
             }
             if (choose) {
@@ -344,6 +360,13 @@ class Menu {
         window(p.r1, 0, p.r2, cols_ - 1, (active ? "* " : "  ") + p.title);
         draw_lines(p);
     }
+    // Both panes again, the active one marked.
+    void mark_panes(const Pane (&ps)[2], int active) {
+        hidden([&] {
+            draw_pane(ps[0], active == 0);
+            draw_pane(ps[1], active == 1);
+        });
+    }
     void draw_lines(const Pane& p) {
         for (int i = 0; i < p.height(); ++i) {
             const std::size_t n = std::size_t(p.first + i);
@@ -352,11 +375,12 @@ class Menu {
                     std::size_t(cols_ - 4)));
         }
     }
-    void draw_panes(Pane (&ps)[2], int active) {
-        clear();
-        draw_pane(ps[0], active == 0);
-        draw_pane(ps[1], active == 1);
-        help(texts::pane_help);
+    void draw_panes(const Pane (&ps)[2], int active) {
+        hidden([&] {
+            clear();
+            mark_panes(ps, active);
+            help(texts::pane_help);
+        });
     }
 
     void panes(const Lesson& l) {
@@ -376,16 +400,14 @@ class Menu {
             if (k == key::esc) return;
             if (k == key::tab) {
                 active = 1 - active;
-                draw_pane(ps[0], active == 0);
-                draw_pane(ps[1], active == 1);
+                mark_panes(ps, active);
                 continue;
             }
             if (k == key::mouse_left) {
                 const int hit = row >= ps[1].r1 ? 1 : 0;
                 if (hit != active) {
                     active = hit;
-                    draw_pane(ps[0], active == 0);
-                    draw_pane(ps[1], active == 1);
+                    mark_panes(ps, active);
                 }
                 continue;
             }
@@ -403,7 +425,7 @@ class Menu {
             first = std::clamp(first, 0, last);
             if (first != p.first) {
                 p.first = first;
-                draw_lines(p);
+                hidden([&] { draw_lines(p); });
             }
         }
     }

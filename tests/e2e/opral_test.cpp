@@ -301,6 +301,58 @@ TEST_F(Opral, AClickChoosesAnItem) {
     }
 }
 
+// A screen or a line the shell draws while the mouse pointer is over it (a
+// click's screen always is) leaves nothing of the old one under the pointer:
+// once the pointer moves away, the screen is the one the same steps draw
+// with the pointer parked all along in the top-left corner, where only
+// window frames are drawn.
+TEST_F(Opral, NothingOldStaysUnderThePointer) {
+    install();
+    const std::string menu_click = "<mouse 320 104><click left>",
+                      lesson_click = "<mouse 320 88><click left>";
+    const struct {
+        const char* what;
+        std::string pointer_over, parked; // the same screens, reached two ways
+    } cases[] = {
+        {"a click opens a chapter", menu_click, "<Down><Down><Enter>"},
+        {"a click opens a lesson", menu_click + lesson_click, "<Down><Down><Enter><Down><Enter>"},
+        {"a click makes the explanation active",
+         menu_click + lesson_click + "<mouse 320 300><click left>",
+         "<Down><Down><Enter><Down><Enter><Tab>"},
+        {"Down moves the menu's cursor", "<mouse 320 72><Down>", "<Down>"},
+        {"PgDn scrolls a pane", "<Enter><Enter><mouse 320 80><PgDn>", "<Enter><Enter><PgDn>"},
+    };
+    for (const auto& [adapter, name] :
+         {std::pair{pc::Adapter::vga, "vga"}, {pc::Adapter::hercules, "herc"}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + ": " + c.what);
+            const std::string away = "<mouse 600 200>";
+            auto over = boot("c:\\mirtel\\opral", c.pointer_over + away, adapter);
+            auto parked = boot("c:\\mirtel\\opral", "<mouse 0 0>" + c.parked + away, adapter);
+            const pc::front::Image a = pc::front::render_screen(*over.machine);
+            const pc::front::Image b = pc::front::render_screen(*parked.machine);
+            ASSERT_EQ(a.width, b.width);
+            ASSERT_EQ(a.height, b.height);
+            int n = 0, x1 = a.width, y1 = a.height, x2 = -1, y2 = -1;
+            for (int y = 0; y < a.height; ++y)
+                for (int x = 0; x < a.width; ++x)
+                    if (a.at(x, y) != b.at(x, y)) {
+                        ++n;
+                        x1 = std::min(x1, x), x2 = std::max(x2, x);
+                        y1 = std::min(y1, y), y2 = std::max(y2, y);
+                    }
+            EXPECT_EQ(n, 0) << "pixels differ in (" << x1 << "," << y1 << ")-(" << x2 << "," << y2
+                            << ")";
+            if (n) {
+                EXPECT_EQ(pc::front::write_png(a, testing_support::picture_path(
+                                                      "opral_under_pointer_" + std::string(name) +
+                                                      "_" + std::to_string(&c - cases) + ".png")),
+                          "");
+            }
+        }
+    }
+}
+
 // As a user would: after the install, F2 in the file manager opens the menu
 // in graphics (on the Hercules machine its Hercules page) and Esc comes back
 // to the file manager.
