@@ -253,7 +253,7 @@ std::string write_lesson_files(const fs::path& dir, const fs::path& files) {
     if (!table.error.empty()) return table.error;
     if (!write_file(dir / "submenu.dbf", table.bytes)) return "cannot write submenu.dbf";
 
-    // The course's shared files (lesson.h, lesson.c) go beside the
+    // The course's shared files (lesson.h/.c, listing.h/.c) go beside the
     // programs' sources, under their own names.
     for (const SourceFile& f : lesson_source_files) {
         const std::string_view name = f.path.substr(f.path.rfind('/') + 1);

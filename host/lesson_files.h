@@ -1,7 +1,8 @@
 // The lesson files of the package disk: the menu shell's lesson table
 // SUBMENU.DBF; for every lesson its program text NAME.CCC and its source
 // NAME.C, both the C source the build compiled, and its explanation
-// NAME.TTT; and the course's shared LESSON.H and LESSON.C. Texts go to the
+// NAME.TTT; and the course's shared LESSON.H and LESSON.C, with LISTING.H
+// and LISTING.C of the two directory listings. Texts go to the
 // disk with CR LF line ends; they are kept in the tree as UTF-8 (the
 // explanations in package/lessons/) and written in Johab, the code of the
 // shell's screens, no line wider than the shell's text pane.

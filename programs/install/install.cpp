@@ -57,7 +57,7 @@ constexpr transfer moves[] = {
     {"copy *.ttt c:\\mirtel", "del  *.ttt", "*.ttt", "c:\\mirtel"},
     {"copy *.ccc c:\\mirtel", "del  *.ccc", "*.ccc", "c:\\mirtel"},
     {"copy *.c   c:\\mirtel\\source", "del  *.c", "*.c", "c:\\mirtel\\source"},
-    // The course's header the lesson sources include (LESSON.H).
+    // The course's headers the lesson sources include (LESSON.H, LISTING.H).
     {"copy *.h   c:\\mirtel\\source", "del  *.h", "*.h", "c:\\mirtel\\source"},
     {"copy *.ex_ c:\\mirtel", "del  *.ex_", "*.ex_", "c:\\mirtel"},
     {"copy submenu.dbf c:\\mirtel", "del  submenu.dbf", "submenu.dbf", "c:\\mirtel"},

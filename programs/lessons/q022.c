@@ -4,7 +4,9 @@
    시간 ff_ftime: 비트 15-11 시, 10-5 분, 4-0 초 / 2
    날짜 ff_fdate: 비트 15-9 연도 - 1980, 8-5 월, 4-0 일
    속성 ff_attrib: 01h 읽기 전용, 02h 숨김, 04h 시스템, 10h 디렉토리,
-   20h 보관. 찾기 속성 17h 는 디렉토리까지 찾는다. */
+   20h 보관. 찾기 속성 17h 는 디렉토리까지 찾는다.
+   시간과 날짜는 Q023 과 함께 쓰는 LISTING.C 의 fime_f, date_f 가
+   찍는다. */
 #include <conio.h>
 #include <dir.h>
 #include <dos.h>
@@ -12,6 +14,7 @@
 #include <string.h>
 
 #include "lesson.h"
+#include "listing.h"
 
 char now_path[100];
 char sort_file[13];
@@ -39,35 +42,6 @@ int attrib_f(unsigned char mattrib)
         matt_disp[3] = 'R';
     printf("\n    %s       ", matt_disp);
     return 0;
-}
-
-/* 시간을 hh:mm 으로 */
-void fime_f(unsigned mftime)
-{
-    char mtime_disp[6];
-
-    strcpy(mtime_disp, "  :  ");
-    mtime_disp[0] = '0' + (mftime >> 11 & 0x1F) / 10 % 10;
-    mtime_disp[1] = '0' + (mftime >> 11 & 0x1F) % 10;
-    mtime_disp[3] = '0' + (mftime >> 5 & 0x3F) / 10 % 10;
-    mtime_disp[4] = '0' + (mftime >> 5 & 0x3F) % 10;
-    printf("%s       ", mtime_disp);
-}
-
-/* 날짜를 yy-mm-dd 로 (연도는 100 으로 나눈 나머지) */
-void date_f(unsigned mfdate)
-{
-    char mdate_disp[9];
-    unsigned year = ((mfdate >> 9 & 0x7F) + 1980) % 100;
-
-    strcpy(mdate_disp, "  -  -  ");
-    mdate_disp[0] = '0' + year / 10;
-    mdate_disp[1] = '0' + year % 10;
-    mdate_disp[3] = '0' + (mfdate >> 5 & 0x0F) / 10;
-    mdate_disp[4] = '0' + (mfdate >> 5 & 0x0F) % 10;
-    mdate_disp[6] = '0' + (mfdate & 0x1F) / 10;
-    mdate_disp[7] = '0' + (mfdate & 0x1F) % 10;
-    printf("%s", mdate_disp);
 }
 
 void ffind(char *pattern, int *file_cnt, int *directory_cnt)

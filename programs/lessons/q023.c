@@ -4,7 +4,8 @@
    ff_attrib 의 10h 비트로 다시 본다 (보통 파일도 함께 나온다). "." 과
    ".." 는 건너뛴다. 경로는 손으로 잇는다: 루트에서는 드라이브 뒤에
    '\' 가 둘이 되고, 하위 디렉토리가 없으면 '\' 로 끝나지만, 어느 쪽
-   이든 그대로 DOS 에 넘긴다. */
+   이든 그대로 DOS 에 넘긴다. 목록의 시간과 날짜는 LISTING.C 의
+   fime_f, date_f 가 찍는다 (Q022 도 이것을 링크한다). */
 #include <conio.h>
 #include <dir.h>
 #include <dos.h>
@@ -12,6 +13,7 @@
 #include <string.h>
 
 #include "lesson.h"
+#include "listing.h"
 
 char now_path[100];
 char sort_file[13];
@@ -41,35 +43,6 @@ int attrib_f(unsigned char mattrib)
         matt_disp[3] = 'R';
     printf("\n    %s       ", matt_disp);
     return 0;
-}
-
-/* 시간을 hh:mm 으로 */
-void fime_f(unsigned mftime)
-{
-    char mtime_disp[6];
-
-    strcpy(mtime_disp, "  :  ");
-    mtime_disp[0] = '0' + (mftime >> 11 & 0x1F) / 10 % 10;
-    mtime_disp[1] = '0' + (mftime >> 11 & 0x1F) % 10;
-    mtime_disp[3] = '0' + (mftime >> 5 & 0x3F) / 10 % 10;
-    mtime_disp[4] = '0' + (mftime >> 5 & 0x3F) % 10;
-    printf("%s       ", mtime_disp);
-}
-
-/* 날짜를 yy-mm-dd 로 (연도는 100 으로 나눈 나머지) */
-void date_f(unsigned mfdate)
-{
-    char mdate_disp[9];
-    unsigned year = ((mfdate >> 9 & 0x7F) + 1980) % 100;
-
-    strcpy(mdate_disp, "  -  -  ");
-    mdate_disp[0] = '0' + year / 10;
-    mdate_disp[1] = '0' + year % 10;
-    mdate_disp[3] = '0' + (mfdate >> 5 & 0x0F) / 10;
-    mdate_disp[4] = '0' + (mfdate >> 5 & 0x0F) % 10;
-    mdate_disp[6] = '0' + (mfdate & 0x1F) / 10;
-    mdate_disp[7] = '0' + (mfdate & 0x1F) % 10;
-    printf("%s", mdate_disp);
 }
 
 void ffind(char *pattern, int *file_cnt, int *directory_cnt)

@@ -83,13 +83,14 @@ TEST_F(Install, FromThePackageDiskToTheFileManager) {
                           "mirtel/graphic.fnt"})
         EXPECT_TRUE(c.exists(f)) << f;
     // Every lesson's .c and the course's lesson.c and lesson.h beside
-    // them; *.c leaves the *.ccc alone.
+    // them, with the listings' listing.c and listing.h; *.c leaves the
+    // *.ccc alone.
     const auto sources = names("mirtel/source");
-    EXPECT_EQ(sources.size(), 19u);
+    EXPECT_EQ(sources.size(), 21u);
     for (const auto& f : sources)
-        EXPECT_TRUE(f.ends_with(".c") || f == "lesson.h") << f;
-    EXPECT_EQ(c.read("mirtel/source/lesson.h"), a.read("lesson.h"));
-    EXPECT_EQ(c.read("mirtel/source/lesson.c"), a.read("lesson.c"));
+        EXPECT_TRUE(f.ends_with(".c") || f == "lesson.h" || f == "listing.h") << f;
+    for (const char* f : {"lesson.h", "lesson.c", "listing.h", "listing.c"})
+        EXPECT_EQ(c.read(std::string("mirtel/source/") + f), a.read(f)) << f;
     // The package files have left the directory the installer ran in, and
     // the setup batch has removed it.
     EXPECT_FALSE(c.exists("setup"));
@@ -117,7 +118,7 @@ TEST_F(Install, TheLessonTableAndEveryLessonFileReachMirtel) {
     }
     // What the learner finds installed, read back from Johab, is the very
     // source the build compiled: each lesson's .ccc and .c, and the
-    // course's lesson.h and lesson.c beside them.
+    // course's shared files (lesson.h/.c, listing.h/.c) beside them.
     auto text_of = [](const std::string& johab) {
         const host::Text back = host::from_johab(johab);
         std::string out;

@@ -91,10 +91,12 @@ struct Disk : ::testing::Test {
 // Every source the build compiled stands on the disk under its own name,
 // in Johab with CR LF, and converts back to the very bytes of the tree; a
 // lesson's .ccc (what the menu shell shows) is its .c. Every lesson is
-// among them, includes the course's lesson.h, and speaks Korean.
+// among them, includes the course's lesson.h, and speaks Korean; every
+// course file a lesson includes stands on the disk beside it, and the two
+// listings name the formatters they share.
 TEST_F(Disk, ProgramTextsAreTheCompiledSourcesInJohab) {
     const auto sources = testing_support::lesson_sources();
-    ASSERT_EQ(sources.size(), host::lessons.size() + 2);
+    ASSERT_EQ(sources.size(), host::lessons.size() + 4);
     for (const std::string& path : sources) {
         const std::string name = testing_support::disk_name(path);
         const std::string own = Tree::from((source_dir / path).string());
@@ -114,8 +116,14 @@ TEST_F(Disk, ProgramTextsAreTheCompiledSourcesInJohab) {
                   sources.end())
             << name;
         EXPECT_EQ(disk.read(name + ".ccc"), disk.read(name + ".c")) << name;
-        EXPECT_NE(disk.read(name + ".c").find("#include \"lesson.h\"\r\n"), std::string::npos)
+        const std::string text = disk.read(name + ".c");
+        EXPECT_NE(text.find("#include \"lesson.h\"\r\n"), std::string::npos) << name;
+        EXPECT_EQ(text.find("#include \"listing.h\"\r\n") != std::string::npos,
+                  name == "q022" || name == "q023")
             << name;
+        static const std::regex quoted("#include \"([^\"]+)\"\r\n");
+        for (std::sregex_iterator i(text.begin(), text.end(), quoted), end; i != end; ++i)
+            EXPECT_TRUE(disk.exists((*i)[1])) << name << " includes " << (*i)[1];
     }
 }
 
