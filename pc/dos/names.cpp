@@ -174,19 +174,16 @@ class Aliases {
     // The three base-36 characters after the '~' for a salt, as a number.
     std::uint32_t tail(unsigned salt) const { return salted(fnv_, salt) % tails; }
     Short operator()(unsigned salt) const { return with_tail(tail(salt)); }
-    Short with_tail(std::uint32_t h) const {
-        static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        Short r = base_;
-        r.c[r.n++] = '~';
-        for (int i = 2; i >= 0; --i, h /= 36)
-            r.c[r.n + std::size_t(i)] = digits[h % 36];
-        r.n += 3;
-        if (ext_.n) {
-            r.c[r.n++] = '.';
-            for (std::size_t i = 0; i < ext_.n; ++i)
-                r.c[r.n++] = ext_.c[i];
-        }
-        return r;
+    Short with_tail(std::uint32_t h) const { return spell(base_.n, 3, h); }
+
+    // The second family: up to two characters of the name, '~', five of
+    // the hash. A first alias as long as one of these has its '~' where
+    // this has a digit of the hash, so the two families never meet. Its
+    // hashes are those of the salts past the first family's.
+    static constexpr std::uint32_t second_tails = tails * 36u * 36u;
+    Short second(unsigned salt) const {
+        return spell(std::min<std::size_t>(base_.n, 2), 5,
+                     salted(fnv_, alias_salts + salt) % second_tails);
     }
 
     // The family (the aliases' first four characters and extension) as a
@@ -201,6 +198,23 @@ class Aliases {
     }
 
   private:
+    // `base` characters of the name, '~', `digits` base-36 digits of h and
+    // the extension.
+    Short spell(std::size_t base, int digits, std::uint32_t h) const {
+        static constexpr char b36[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        Short r = base_;
+        r.n = base;
+        r.c[r.n++] = '~';
+        for (int i = digits - 1; i >= 0; --i, h /= 36)
+            r.c[r.n + std::size_t(i)] = b36[h % 36];
+        r.n += std::size_t(digits);
+        if (ext_.n) {
+            r.c[r.n++] = '.';
+            for (std::size_t i = 0; i < ext_.n; ++i)
+                r.c[r.n++] = ext_.c[i];
+        }
+        return r;
+    }
     std::uint32_t fnv_;
     Short base_, ext_;
 };
@@ -309,12 +323,17 @@ std::string alias(std::string_view host, unsigned salt) {
     return std::string(alias_of(host, salt).view());
 }
 
+std::string second_alias(std::string_view host, unsigned salt) {
+    return std::string(Aliases(host).second(salt).view());
+}
+
 // Each name that fits keeps it (of names alike in upper case, the smallest
 // in byte order); every other one takes the first of its aliases (salt 0,
 // 1, ... below alias_salts) not yet given, going through them in byte order. Most take their
 // first alias unopposed: only where a first alias meets a name that fits
 // or another first alias do the names concerned go through in byte order,
-// together with any whose first alias one of them takes on the way.
+// together with any whose first alias one of them takes on the way. The
+// names that find none then go through the second family the same way.
 std::vector<Packed> dos_names(const std::vector<std::string_view>& host) {
     const std::size_t n = host.size();
     std::vector<Packed> dos(n);
@@ -356,6 +375,7 @@ std::vector<Packed> dos_names(const std::vector<std::string_view>& host) {
     // that fits, or taken): a bit each, small enough to stay in the cache
     // where a crowded family has its names try many aliases.
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> given;
+    std::vector<std::int32_t> left; // the names that found no free alias
     std::make_heap(queue.begin(), queue.end(), later);
     while (!queue.empty()) {
         std::pop_heap(queue.begin(), queue.end(), later);
@@ -368,6 +388,7 @@ std::vector<Packed> dos_names(const std::vector<std::string_view>& host) {
         if (bits.empty()) bits.resize((Aliases::tails + 63) / 64);
         dos[std::size_t(j)] = Packed{}; // none, unless one is free below
         done[std::size_t(j)] = true;
+        left.push_back(j); // until it takes one
         for (unsigned salt = 0; salt < alias_salts; ++salt) {
             const std::uint32_t t = aliases.tail(salt);
             if (bits[t / 64] >> (t % 64) & 1) continue;
@@ -389,12 +410,30 @@ std::vector<Packed> dos_names(const std::vector<std::string_view>& host) {
             s.taken = true;
             bits[t / 64] |= std::uint64_t(1) << (t % 64);
             dos[std::size_t(j)] = a;
+            left.pop_back();
             // A name after this one whose first alias it was must now look
             // further (those that met another are in the queue already).
             if (s.aliased == 1 && s.first != j && !done[std::size_t(s.first)]) {
                 queue.push_back(s.first);
                 std::push_heap(queue.begin(), queue.end(), later);
             }
+            break;
+        }
+    }
+    // The names whose aliases were all given take one of the second family
+    // in byte order. No first alias can be one of them, so what the names
+    // above took stays as it was; only names that fit, or taken before
+    // here, stand in the way.
+    std::sort(left.begin(), left.end(), [&](std::int32_t a, std::int32_t b) {
+        return host[std::size_t(a)] < host[std::size_t(b)];
+    });
+    for (const std::int32_t j : left) {
+        const Aliases aliases(host[std::size_t(j)]);
+        for (unsigned salt = 0; salt < second_salts; ++salt) {
+            const Packed a = pack(aliases.second(salt));
+            if (const NameTable::Slot* f = table.find(a); f && (f->fit >= 0 || f->taken)) continue;
+            table.at(a).taken = true;
+            dos[std::size_t(j)] = a;
             break;
         }
     }

@@ -47,8 +47,15 @@ std::string alias(std::string_view host, unsigned salt = 0);
 // How many aliases a name may try. A family of aliases (the same four
 // characters and extension) holds 46,656; a directory with nearly that many
 // names of one family would have its last names try for ever. Where all
-// the tries are taken the name has no DOS name and is not shown.
+// the tries are taken the name takes a second alias.
 constexpr unsigned alias_salts = 256;
+// The second alias of a host name whose aliases are all taken: up to two
+// characters of its name, '~', five characters of a hash of the whole host
+// name, and the extension ("IM~K3Z9Q.JPG"). No alias has that shape, and a
+// family of them holds 60,466,176. A name that finds none free in
+// `second_salts` tries has no DOS name and is not shown.
+std::string second_alias(std::string_view host, unsigned salt = 0);
+constexpr unsigned second_salts = 256;
 
 // A DOS name (NAME.EXT, at most 12 characters) packed into 12 bytes,
 // first character highest and zero-padded, so that comparing two packed
@@ -76,7 +83,8 @@ struct Entry {
 // differ only in case, the smallest in byte order), all others get aliases,
 // given in byte order of their host names so the result depends only on the
 // set of names, never on the order the host lists them in. A name whose
-// aliases are all taken (alias_salts) is left out.
+// aliases are all taken (alias_salts) takes a second alias, also in byte
+// order; one that finds none of those either is left out.
 std::vector<Entry> map_directory(std::vector<std::string> host_names);
 // The host name of one DOS name in that directory, if any. Cheaper than the
 // whole map when `dos` has no '~' (then it cannot be an alias).

@@ -201,6 +201,42 @@ TEST_F(Find, LongHostNamesListUnderTheirAliases) {
     rt->_close(h);
 }
 
+// A long name whose every alias a file that fits already has is listed
+// under its second alias, and a program that types that name reaches it:
+// from the directory read afresh and from the names kept of it.
+TEST_F(Find, ANameWithoutAFreeAliasIsReachedByItsSecondAlias) {
+    using Op = pc::dos::FaultFs::Op;
+    namespace names = pc::dos::names;
+    const std::string host = "IMG_20240101_000001.jpg";
+    c.file("photos/" + host, "photo");
+    std::set<std::string> taken;
+    for (unsigned salt = 0; salt < names::alias_salts; ++salt)
+        taken.insert(names::alias(host, salt));
+    for (const std::string& a : taken)
+        c.file("photos/" + names::new_host_name(a), "fits");
+    const std::string second = "C:\\PHOTOS\\" + names::second_alias(host);
+    const auto read_all = [&](const std::string& dos) {
+        const int h = rt->_open(dos.c_str(), 0);
+        if (h < 0) return std::string("<not opened>");
+        char b[16];
+        const int n = rt->_read(h, b, sizeof b);
+        rt->_close(h);
+        return std::string(b, std::size_t(std::max(n, 0)));
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(60)); // past the grain
+    boot();
+    EXPECT_EQ(read_all(second), "photo");
+    EXPECT_EQ(all("PHOTOS\\*.JPG", 0).size(), taken.size() + 1);
+    EXPECT_EQ(all("PHOTOS\\IM~*.JPG", 0), std::vector<std::string>{names::second_alias(host)});
+    all("*.*", 0x10);        // the root's names kept too
+    fs->fail(Op::list, EIO); // the names kept of the directories serve
+    EXPECT_EQ(read_all(second), "photo");
+    fs->clear();
+    EXPECT_EQ(rt->rename(second.c_str(), "C:\\PHOTOS\\PHOTO.JPG"), 0);
+    EXPECT_EQ(c.read("photos/photo.jpg"), "photo");
+    EXPECT_FALSE(c.exists("photos/" + host));
+}
+
 TEST_F(Find, AttributesChangedOnTheHostShowAtTheNextFind) {
     c.file("plain2.txt").file("renamed.txt", "same").file("remade.txt", "same");
     c.dosattrib("renamed.txt", "0x22").dosattrib("remade.txt", "0x24");

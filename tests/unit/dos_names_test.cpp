@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 
@@ -162,8 +163,10 @@ TEST(DosNames, AliasesKeepTheirSpelling) {
 // The rule of the map in its plainest form: every name sorted; those that
 // fit keep their name, the smallest of a case group first; then the others
 // in byte order, each taking its first alias not yet given (of as many as
-// it may try; none left, it is not shown).
-std::vector<names::Entry> mapped_one_by_one(std::vector<std::string> dir) {
+// it may try); then those left without, in byte order, each taking its
+// first second alias not yet given (none left, it is not shown). Without
+// `second`, the map as it was before there were second aliases.
+std::vector<names::Entry> mapped_one_by_one(std::vector<std::string> dir, bool second = true) {
     std::sort(dir.begin(), dir.end());
     std::set<std::string> used;
     std::vector<names::Entry> out;
@@ -177,9 +180,19 @@ std::vector<names::Entry> mapped_one_by_one(std::vector<std::string> dir) {
         else
             others.push_back(h);
     }
-    for (const std::string& h : others)
+    std::vector<std::string> left;
+    for (const std::string& h : others) {
+        left.push_back(h);
         for (unsigned salt = 0; salt < names::alias_salts; ++salt)
             if (std::string a = names::alias(h, salt); used.insert(a).second) {
+                out.push_back({h, a});
+                left.pop_back();
+                break;
+            }
+    }
+    for (const std::string& h : second ? left : std::vector<std::string>())
+        for (unsigned salt = 0; salt < names::second_salts; ++salt)
+            if (std::string a = names::second_alias(h, salt); used.insert(a).second) {
                 out.push_back({h, a});
                 break;
             }
@@ -217,7 +230,8 @@ TEST(DosNames, TheMapOfALargeDirectoryFollowsThePlainRule) {
              }
          }},
         {"a few names", 12, [&] { return "Long name " + std::to_string(pick(20)); }},
-        // More names of one family than it has aliases: the last find none.
+        // More names of one family than it has aliases: the last take
+        // second aliases.
         {"a family of aliases overfull", 48'000,
          [&] { return "My Photo " + std::to_string(pick(1'000'000)) + ".jpeg"; }},
     };
@@ -234,8 +248,102 @@ TEST(DosNames, TheMapOfALargeDirectoryFollowsThePlainRule) {
         for (std::size_t i = 0; i < want.size(); ++i)
             differ += got[i].host != want[i].host || got[i].dos != want[i].dos;
         EXPECT_EQ(differ, 0u);
-        EXPECT_EQ(got.size() < dir.size(), sh.names > 46'656);
+        EXPECT_EQ(got.size(), dir.size());
     }
+}
+
+// A camera's folder holds more names of one family than it has aliases.
+// Every name is shown; those that had an alias before keep it, the others
+// take second aliases, which stay where they are when other files come and
+// go.
+TEST(DosNames, AnOverfullFamilyShowsEveryName) {
+    std::mt19937 rng(31);
+    std::set<std::string> set;
+    while (set.size() < 48'000)
+        set.insert("IMG_20240101_" + std::to_string(100'000 + rng() % 900'000) + ".jpg");
+    std::vector<std::string> dir(set.begin(), set.end());
+    std::shuffle(dir.begin(), dir.end(), rng);
+    const auto map = names::map_directory(dir);
+    ASSERT_EQ(map.size(), dir.size());
+    std::map<std::string, std::string> dos_of;
+    std::set<std::string> given;
+    for (const auto& e : map) {
+        dos_of[e.host] = e.dos;
+        EXPECT_TRUE(given.insert(e.dos).second) << e.dos << " twice";
+    }
+    const auto before = mapped_one_by_one(dir, false);
+    ASSERT_LT(before.size(), dir.size());
+    for (const auto& e : before)
+        EXPECT_EQ(dos_of[e.host], e.dos) << e.host;
+    // The second aliases: their shape, and their names' hashes.
+    std::vector<std::string> seconds;
+    for (const auto& e : map)
+        if (e.dos.find("IMG_~") != 0) {
+            EXPECT_EQ(e.dos.size(), 12u) << e.dos;
+            EXPECT_EQ(e.dos.substr(0, 3), "IM~");
+            EXPECT_EQ(e.dos.substr(8), ".JPG");
+            EXPECT_EQ(names::canonical(e.dos).value_or(""), e.dos);
+            unsigned salt = 0;
+            while (salt < names::second_salts && names::second_alias(e.host, salt) != e.dos)
+                ++salt;
+            EXPECT_LT(salt, names::second_salts) << e.host << " " << e.dos;
+            seconds.push_back(e.host);
+        }
+    EXPECT_EQ(seconds.size(), dir.size() - before.size());
+
+    // Unrelated files come, some of the names with second aliases go, in
+    // another order of listing: the rest keep theirs, and every alias.
+    std::vector<std::string> other = {"notes.txt", "A long letter.doc", "IMG_x.png", "im~00000.jpg",
+                                      "IMG_20240101 copy.jpeg"};
+    std::set<std::string> gone(seconds.begin(), seconds.begin() + 20);
+    for (const std::string& h : dir)
+        if (!gone.count(h)) other.push_back(h);
+    std::shuffle(other.begin(), other.end(), rng);
+    const auto again = names::map_directory(other);
+    ASSERT_EQ(again.size(), other.size());
+    for (const auto& e : again)
+        if (dos_of.count(e.host)) {
+            EXPECT_EQ(e.dos, dos_of[e.host]) << e.host;
+        }
+}
+
+// A name whose every alias a file that fits already has takes its second
+// alias, or the next one where a file that fits has that too.
+TEST(DosNames, SecondAliasesGiveWayToNamesThatFit) {
+    const std::string host = "IMG_20240101_000001.jpg";
+    std::vector<std::string> dir = {host};
+    for (unsigned salt = 0; salt < names::alias_salts; ++salt)
+        dir.push_back(names::new_host_name(names::alias(host, salt)));
+    const auto dos_of_host = [&] {
+        for (const auto& e : names::map_directory(dir))
+            if (e.host == host) return e.dos;
+        return std::string("<not shown>");
+    };
+    EXPECT_EQ(dos_of_host(), names::second_alias(host, 0));
+    dir.push_back(names::new_host_name(names::second_alias(host, 0)));
+    EXPECT_EQ(dos_of_host(), names::second_alias(host, 1));
+    EXPECT_EQ(names::host_name(dir, names::second_alias(host, 1)).value_or(""), host);
+    EXPECT_EQ(names::host_name(dir, names::second_alias(host, 0)).value_or(""), dir.back());
+}
+
+// Second aliases are what users see on their drives too: the hash and the
+// salts must not move.
+TEST(DosNames, SecondAliasesKeepTheirSpelling) {
+    struct Case {
+        const char* host;
+        unsigned salt;
+        const char* alias;
+    };
+    const Case cases[] = {
+        {"IMG_20240101_000001.jpg", 0, "IM~SRW9G.JPG"},
+        {"IMG_20240101_000001.jpg", 1, "IM~PV6C0.JPG"},
+        {".profile", 0, "PR~TVBHH"},
+        {"x", 0, "X~2PP7L"},
+        {"test [test].text", 0, "TE~B6I0H.TEX"},
+        {"~$report.docx", 0, "~$~ULRGM.DOC"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names::second_alias(c.host, c.salt), c.alias) << c.host << " salt " << c.salt;
 }
 
 TEST(DosNames, NewFilesGetLowerCaseHostNames) {
